@@ -103,18 +103,22 @@ void BM_MemoryPerEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPerEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A column click: the sort inputs changed, so the pass sorts all entries.
+// A click on column N: the sort inputs changed, so the pass sorts all entries.
 void BM_ColumnClickResort(benchmark::State& state) {
     FileListModel list;
     list.addFileEntries(benchFiles());
     list.RefreshPreview(true);
-    const int columns[] = {3, 0, 5, 4, 1};
-    int click = 0;
+    // Clicking the same column flips the direction, so every click sorts anew.
+    const int column = int(state.range(0));
     for (auto _ : state) {
-        list.OnFileListColumnClick(columns[click++ % 5]);
+        list.OnFileListColumnClick(column);
     }
 }
-BENCHMARK(BM_ColumnClickResort)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_ColumnClickResort)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(0, 5)
+    ->Iterations(4)
+    ->Repetitions(3);
 
 // A pass with re-sorting whose sort inputs did not change (a rule change), with the list's
 // own names (no rules installed).
