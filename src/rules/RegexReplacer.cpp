@@ -269,7 +269,11 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
     std::wstring out;
     out.reserve(wide.size() + compiled_->format.size());
     const wchar_t* copied = begin;  // the text before this is in `out`
-    auto flags = std::regex_constants::match_default;
+    // A search after the first character may look at the character before it (for \b).
+    auto flagsFrom = [begin](const wchar_t* searchFrom) {
+        return searchFrom == begin ? std::regex_constants::match_default
+                                   : std::regex_constants::match_prev_avail;
+    };
     std::match_results<GuardedIterator> match;
     auto replaceMatch = [&] {
         out.append(copied, match[0].first.position());
@@ -279,13 +283,12 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
     try {
         const wchar_t* searchFrom = begin;
         while (std::regex_search(GuardedIterator(searchFrom, &guard), last, match, compiled_->regex,
-                                 flags)) {
+                                 flagsFrom(searchFrom))) {
             const bool empty = match[0].first.position() == match[0].second.position();
             replaceMatch();
             if (compiled_->replaceOnce) {
                 break;
             }
-            flags |= std::regex_constants::match_prev_avail;
             searchFrom = copied;
             if (!empty) {
                 continue;
@@ -297,7 +300,7 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
             }
             if (std::regex_search(GuardedIterator(searchFrom, &guard), last, match,
                                   compiled_->regex,
-                                  flags | std::regex_constants::match_not_null |
+                                  flagsFrom(searchFrom) | std::regex_constants::match_not_null |
                                       std::regex_constants::match_continuous)) {
                 replaceMatch();
                 searchFrom = copied;
