@@ -17,7 +17,7 @@ qsizetype searchedLength(const QString& name, bool withExtension) {
     if (withExtension) {
         return name.size();
     }
-    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype dot = name.lastIndexOf(QChar(u'.'));
     return dot < 0 ? name.size() : dot;
 }
 

@@ -26,10 +26,10 @@ struct AsciiFoldingTraits : std::regex_traits<wchar_t> {
 
 using Regex = std::basic_regex<wchar_t, AsciiFoldingTraits>;
 
-// Engine steps one replace may take: far above what a name of maxTextLength characters needs
-// with any sensible pattern, and small enough that a runaway pattern gives up in well under a
-// second.
-constexpr qint64 stepBudget = 20'000'000;
+// Engine steps (iterator moves, reads, compares and copies) one replace may take: a pattern
+// with two nested unbounded repeats still passes over a 255-character name, and a runaway
+// pattern gives up within about a second.
+constexpr qint64 stepBudget = 40'000'000;
 // Stack kept free below the deepest engine frame, for the chains of states between two checks.
 constexpr std::uintptr_t minStackMargin = 1u << 20;
 
@@ -73,6 +73,17 @@ public:
     GuardedIterator() = default;
     GuardedIterator(const wchar_t* position, SearchGuard* guard)
         : position_(position), guard_(guard) {}
+    // Copies count too: a lookahead copies the engine's state without moving through the text.
+    GuardedIterator(const GuardedIterator& other)
+        : position_(other.position_), guard_(other.guard_) {
+        step();
+    }
+    GuardedIterator& operator=(const GuardedIterator& other) {
+        position_ = other.position_;
+        guard_ = other.guard_;
+        step();
+        return *this;
+    }
 
     const wchar_t* position() const { return position_; }
 
