@@ -12,6 +12,9 @@ struct MoveResult {
     bool ok() const { return error == 0; }
 };
 
+// The MoveResult for an errno value, with the system's text for it.
+MoveResult moveError(int error);
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;

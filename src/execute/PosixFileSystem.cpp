@@ -33,10 +33,6 @@ MoveResult linkThenUnlink(const QByteArray& from, const QByteArray& to) {
 
 }  // namespace
 
-MoveResult moveError(int error) {
-    return MoveResult{error, qt_error_string(error)};
-}
-
 MoveResult PosixFileSystem::moveNoReplace(const QString& from, const QString& to) {
     const QByteArray fromName = QFile::encodeName(from);
     const QByteArray toName = QFile::encodeName(to);

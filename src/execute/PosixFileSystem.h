@@ -19,6 +19,3 @@ public:
 private:
     Method method_;
 };
-
-// The MoveResult for an errno value, with the system's text for it.
-MoveResult moveError(int error);

@@ -210,11 +210,40 @@ void TestRenameRun::runAndUndo_data() {
         << QStringList{} << 1 << QStringList{} << QStringList{"a.txt=a.txt.tmp"} << QStringList{}
         << QStringList{} << QStringList{"a.txt.tmp=a.txt.tmp"};
 
-    QTest::addRow("a temporary name that is another file's old name is never replaced")
+    QTest::addRow("a temporary name that is another file's old name waits for it to move away")
         << QStringList{"a.txt", "b.txt.tmp"} << QStringList{"a.txt>b.txt", "b.txt.tmp>c.txt"}
-        << QStringList{} << QStringList{} << 1 << QStringList{"a.txt>b.txt temporary-taken"}
-        << QStringList{"a.txt=a.txt", "c.txt=b.txt.tmp"} << QStringList{} << QStringList{}
+        << QStringList{} << QStringList{} << 2 << QStringList{}
+        << QStringList{"b.txt=a.txt", "c.txt=b.txt.tmp"} << QStringList{} << QStringList{}
         << QStringList{"a.txt=a.txt", "b.txt.tmp=b.txt.tmp"};
+
+    QTest::addRow("a new name that is another file's temporary name waits for it to move on")
+        << abc << QStringList{"a.txt>d.txt.tmp", "b.txt>d.txt"} << QStringList{} << QStringList{}
+        << 2 << QStringList{} << QStringList{"c.txt=c.txt", "d.txt=b.txt", "d.txt.tmp=a.txt"}
+        << QStringList{} << QStringList{} << abcOnDisk;
+
+    QTest::addRow("files whose temporary names are each other's old names are left alone")
+        << QStringList{"a.tmp", "b.tmp"} << QStringList{"b.tmp>a", "a.tmp>b"} << QStringList{}
+        << QStringList{} << 0 << QStringList{"b.tmp>a temporary-taken", "a.tmp>b temporary-taken"}
+        << QStringList{"a.tmp=a.tmp", "b.tmp=b.tmp"} << QStringList{} << QStringList{}
+        << QStringList{"a.tmp=a.tmp", "b.tmp=b.tmp"};
+
+    QTest::addRow("a file waiting for a temporary name gets it when that file goes back")
+        << QStringList{"a.txt", "b.txt", "d.txt"} << QStringList{"a.txt>d.txt.tmp", "b.txt>d.txt"}
+        << QStringList{} << QStringList{} << 1 << QStringList{"b.txt>d.txt target-exists"}
+        << QStringList{"b.txt=b.txt", "d.txt=d.txt", "d.txt.tmp=a.txt"} << QStringList{}
+        << QStringList{} << QStringList{"a.txt=a.txt", "b.txt=b.txt", "d.txt=d.txt"};
+
+    QTest::addRow("a vanished file whose old name another file's first phase takes stays out")
+        << QStringList{"a.txt", "b.txt.tmp"} << QStringList{"a.txt>b.txt", "b.txt.tmp>c.txt"}
+        << QStringList{"-b.txt.tmp"} << QStringList{} << 1 << QStringList{"b.txt.tmp>c.txt missing"}
+        << QStringList{"b.txt=a.txt"} << QStringList{} << QStringList{}
+        << QStringList{"a.txt=a.txt"};
+
+    QTest::addRow("a vanished file that bore its temporary name stays out of the second phase")
+        << QStringList{"a.txt.tmp", "b.txt"} << QStringList{"b.txt>a.txt.tmp", "a.txt.tmp>a.txt"}
+        << QStringList{"-a.txt.tmp"} << QStringList{} << 1 << QStringList{"a.txt.tmp>a.txt missing"}
+        << QStringList{"a.txt.tmp=b.txt"} << QStringList{} << QStringList{}
+        << QStringList{"b.txt=b.txt"};
 
     QTest::addRow("unticked entries and unchanged names are not touched")
         << abc << QStringList{"-a.txt>x.txt", "b.txt>b.txt"} << QStringList{} << QStringList{} << 0
@@ -233,11 +262,18 @@ void TestRenameRun::runAndUndo_data() {
         << QStringList{"+a.txt"} << QStringList{"x.txt>a.txt target-exists"}
         << QStringList{"a.txt=new a.txt", "b.txt=b.txt", "c.txt=c.txt", "x.txt=a.txt"};
 
-    QTest::addRow("undo never touches a file bearing its temporary name")
+    QTest::addRow("undo goes around a file bearing its temporary name and leaves it alone")
         << abc << QStringList{"a.txt>x.txt", "b.txt>y.txt"} << QStringList{} << QStringList{} << 2
         << QStringList{} << QStringList{"c.txt=c.txt", "x.txt=a.txt", "y.txt=b.txt"}
-        << QStringList{"+x.txt.tmp"} << QStringList{"x.txt>a.txt temporary-taken"}
-        << QStringList{"b.txt=b.txt", "c.txt=c.txt", "x.txt=a.txt", "x.txt.tmp=new x.txt.tmp"};
+        << QStringList{"+x.txt.tmp"} << QStringList{}
+        << QStringList{"a.txt=a.txt", "b.txt=b.txt", "c.txt=c.txt", "x.txt.tmp=new x.txt.tmp"};
+
+    QTest::addRow("undo leaves a file whose temporary and old names are both taken")
+        << abc << QStringList{"a.txt>x.txt", "b.txt>y.txt"} << QStringList{} << QStringList{} << 2
+        << QStringList{} << QStringList{"c.txt=c.txt", "x.txt=a.txt", "y.txt=b.txt"}
+        << QStringList{"+x.txt.tmp", "+a.txt"} << QStringList{"x.txt>a.txt target-exists"}
+        << QStringList{"a.txt=new a.txt", "b.txt=b.txt", "c.txt=c.txt", "x.txt=a.txt",
+                       "x.txt.tmp=new x.txt.tmp"};
 
     QTest::addRow("undo skips a renamed file removed afterwards and restores the others")
         << abc << QStringList{"a.txt>x.txt", "b.txt>y.txt"} << QStringList{} << QStringList{} << 2
