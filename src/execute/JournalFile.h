@@ -1,0 +1,77 @@
+// The crash-safe journal of the last rename run of the command-line tool, and undo from it.
+//
+// The file holds one JSON object per line:
+//   {"t":"begin","v":1,"n":N}                      the run's plan follows: N records
+//   {"t":"plan","old":OLD,"new":NEW}               one planned rename (temporary path NEW + ".tmp")
+//   {"t":"move","from":FROM,"to":TO}               one move that completed, appended as it happens
+//   {"t":"end","renamed":K}                        the run finished; K files got their new names
+// The plan is written to a side file, synced and then renamed over the journal, so the journal
+// always holds a whole plan; a later run replaces it. Moves are written to the kernel one by one
+// (a killed process keeps them) and synced in batches and at the end. A last line cut short by a
+// crash is a record that did not happen; anything else that does not fit is damage, and a
+// damaged journal is never acted on. Undo appends its own moves, so an undo that was killed can
+// be run again; it removes the journal when it is done.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "execute/RunObserver.h"
+
+// Moves one file without ever replacing an existing one. Returns an empty text on success,
+// otherwise the reason it failed.
+using MoveNoReplace = std::function<QString(const QString& from, const QString& to)>;
+
+enum class JournalStatus {
+    Ok,
+    Missing,  // no run to undo
+    Damaged,  // the file exists but cannot be trusted; nothing was moved
+    Unwritable,
+};
+
+struct UndoFailure {
+    QString path;  // where the file is now
+    QString reason;
+};
+
+struct JournalUndoResult {
+    JournalStatus status = JournalStatus::Ok;
+    QString message;   // why the journal could not be used; empty when status is Ok
+    int restored = 0;  // files back under their old names
+    std::vector<UndoFailure> failures;
+};
+
+class JournalFile : public RunObserver {
+public:
+    // `folder` is the state folder that holds the journal; it is created when a run starts.
+    explicit JournalFile(QString folder);
+    ~JournalFile() override;
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // The user's state folder for the journal: "veskrename" in the generic data location.
+    static QString defaultFolder();
+    QString filePath() const;
+
+    bool planned(const std::vector<PlannedRename>& renames) override;
+    void moved(const QString& from, const QString& to) override;
+    // Writes the closing record and syncs; false when the journal could not be written.
+    bool finish(int renamed);
+    // The first write failure, empty when every record reached the file.
+    QString errorText() const { return writeError; }
+
+    // Puts every file that the journalled run moved back under its old name, through the
+    // temporary name as the dialog's undo does, never replacing a file; then removes the journal.
+    JournalUndoResult undo(const MoveNoReplace& move);
+
+private:
+    bool appendRecord(const QByteArray& line, bool sync);
+    void noteWriteError(const QString& text);
+
+    QString folder;
+    QFile file;
+    int unsyncedRecords = 0;
+    QString writeError;
+};

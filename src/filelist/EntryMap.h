@@ -1,0 +1,42 @@
+// The entry store: every file of the list once, keyed by its full path, visited in store order
+// (the natural order of the full paths). Entries live in slots addressed by EntryId; an id is
+// stable until an erase, which compacts the slots and reports where every id went.
+// Identity is plain equality of the full paths, which is what the natural order's equality is.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+#include "filelist/FileEntry.h"
+
+using EntryId = qint32;
+inline constexpr EntryId noEntry = -1;
+
+class EntryMap {
+public:
+    int size() const { return int(entries_.size()); }
+    bool empty() const { return entries_.empty(); }
+    void reserve(int count);
+
+    // The entry stored under `fullPath`, or noEntry.
+    EntryId find(const QString& fullPath) const;
+    // Stores `entry`, whose fullPath must not be stored yet.
+    EntryId insert(FileEntry entry);
+
+    FileEntry& operator[](EntryId id) { return entries_[std::size_t(id)]; }
+    const FileEntry& operator[](EntryId id) const { return entries_[std::size_t(id)]; }
+
+    // Every id in store order. Sorted lazily after inserts: a batch of inserts sorts once.
+    const std::vector<EntryId>& storeOrder() const;
+
+    // Removes the given entries; returns for every old id its new id, or noEntry if erased.
+    std::vector<EntryId> erase(const std::vector<EntryId>& ids);
+    void clear();
+
+private:
+    std::vector<FileEntry> entries_;
+    QHash<QString, EntryId> idByPath_;
+    mutable std::vector<EntryId> storeOrder_;
+    mutable std::size_t orderedCount_ = 0;  // storeOrder_ is sorted up to here
+};

@@ -1,0 +1,124 @@
+// The file list: the entry store (entryMap), the rows in display order, the row index of the
+// last name computation, the sort state and the preview pass guard, as one Qt table model with
+// six columns and a check box per row (column 0). Views show it; the dialog and the
+// command-line tool drive it through the operations below.
+//
+// Invariants: every row shows exactly one stored entry and every stored entry has exactly one
+// row; a row's texts are its entry's (columns 0 base name, 1 extension, 2 new name, 3 size,
+// 4 date, 5 folder), its check box is its own until the next preview pass copies it into the
+// entry. After a preview pass with re-sorting the entry whose `order` is k is in row k - 1.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "filelist/EntryMap.h"
+#include "filelist/FileEntry.h"
+
+class NameComputer;
+
+class FileListModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column : int {
+        BaseNameColumn = 0,
+        ExtColumn = 1,
+        NewNameColumn = 2,
+        SizeColumn = 3,
+        DateColumn = 4,
+        FolderColumn = 5,
+        ColumnCount = 6,
+    };
+
+    explicit FileListModel(QObject* parent = nullptr);
+    ~FileListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Qt::CheckStateRole on column 0 ticks or unticks a row; a flip runs RefreshPreview(false).
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Adds one file and appends its ticked row; the tick runs RefreshPreview(false). Returns
+    // whether the file was added: a path that makes no entry, or is stored already, is not.
+    bool AddFileEntry(const QString& path);
+    // Adds many files as AddFileEntry one by one would, with a single preview pass at the end.
+    // Returns how many were added.
+    int addFileEntries(const QStringList& paths);
+
+    // The preview pass: takes the rows' check states into the entries, with `resort` sorts
+    // them into the list's order, then has the installed name computer rewrite every new name
+    // and row. A request while a pass runs does nothing.
+    void RefreshPreview(bool resort);
+    bool refreshBusy() const { return refreshBusy_; }
+    // The computer is not owned; without one the new names are the old names.
+    void setNameComputer(NameComputer* computer) { nameComputer_ = computer; }
+
+    // A click on a column title: chooses the sort column or flips its direction, moves the
+    // "↑"/"↓" marker, and runs RefreshPreview(true). The new-name column does not sort.
+    void OnFileListColumnClick(int column);
+    int sortColumn() const { return sortColumn_; }
+    bool sortDescending() const { return sortDescending_; }
+    QString columnTitle(int column) const;
+
+    // The full path that a row's texts stand for.
+    QString RowKey(int row) const;
+    const FileEntry* entryAtRow(int row) const;
+    bool isRowChecked(int row) const;
+    int entryCount() const { return entryMap.size(); }
+    const FileEntry* findEntry(const QString& fullPath) const;
+    std::vector<FileEntry> entriesInStoreOrder() const;
+
+    // Forgets the entries of the given rows (nothing on disk changes). Runs no preview pass:
+    // the caller runs RefreshPreview(true) afterwards.
+    void removeEntriesAtRows(QList<int> rows);
+    // Empties the list; the sort state stays and no preview pass runs.
+    void ClearList();
+    // Moves the given rows, in their order, in front of row `dropIndex` (-1: to the end), as
+    // a drag does; entries and their `order` stay. Returns the rows the moved rows now occupy.
+    // Runs no preview pass: the caller runs RefreshPreview(false).
+    QList<int> DropRows(QList<int> rows, int dropIndex);
+
+    // What a name computation uses (see NameComputer).
+    const std::vector<EntryId>& storeOrder() const { return entryMap.storeOrder(); }
+    FileEntry& entry(EntryId id) { return entryMap[id]; }
+    const FileEntry& entry(EntryId id) const { return entryMap[id]; }
+    // The entry that RowKey(row) names, or noEntry.
+    EntryId entryIdOfRow(int row) const;
+    // Row `row` shows entry `id`, with the entry's check state in its check box.
+    void writeRow(int row, EntryId id);
+    void clearRowIndex();
+    void setRowIndex(int row, EntryId id);
+    // The entry the last name computation wrote into `row`, or noEntry.
+    EntryId rowIndexEntry(int row) const;
+
+private:
+    struct Row {
+        EntryId entry = noEntry;
+        bool checked = false;
+    };
+
+    void SyncEntries(bool resort);
+    void SortEntries();
+    void computePlainNames(bool resort);
+    bool rowsMatchOrder() const;
+    void setRowChecked(int row, bool checked);
+    void remapPersistentRows(const QModelIndexList& before, const std::vector<EntryId>& entries);
+
+    EntryMap entryMap;
+    std::vector<Row> rows_;
+    std::vector<EntryId> rowIndex;
+    std::array<QString, ColumnCount> titles_;
+    int sortColumn_ = 0;
+    bool sortDescending_ = false;
+    bool refreshBusy_ = false;
+    bool sortValid_ = false;           // the entries' order is the sort of the current inputs
+    bool rowChecksRewritten_ = false;  // a name computation changed a row's check box
+    NameComputer* nameComputer_ = nullptr;
+};

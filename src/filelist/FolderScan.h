@@ -1,0 +1,12 @@
+// Collecting every file below a folder, for the add-folder action and the command-line tool.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The full paths of all files below `folder`, depth first: the items of each folder in the
+// order the file system returns them, a subfolder's files in place of the subfolder. Items
+// whose names begin with "." are hidden: skipped, and hidden folders are not entered. Links to
+// folders are neither entered nor listed, so a link back into the tree cannot loop or list a
+// file twice; links to files are listed like files. Unreadable folders give nothing.
+QStringList ScanFolder(const QString& folder);

@@ -1,0 +1,104 @@
+#include "filelist/NaturalOrder.h"
+
+namespace {
+
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+char16_t foldCase(char16_t c) {
+    if (c < 0x80) {
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return QChar::toCaseFolded(c);
+}
+
+// Leading zeros of the digit runs, run by run: the first run that differs decides.
+int compareLeadingZeros(QStringView a, QStringView b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (true) {
+        while (i < a.size() && !isDigit(a[i].unicode())) {
+            ++i;
+        }
+        while (j < b.size() && !isDigit(b[j].unicode())) {
+            ++j;
+        }
+        if (i == a.size() || j == b.size()) {
+            return 0;
+        }
+        qsizetype zerosA = 0;
+        qsizetype zerosB = 0;
+        while (i < a.size() && a[i] == u'0' && i + 1 < a.size() && isDigit(a[i + 1].unicode())) {
+            ++zerosA;
+            ++i;
+        }
+        while (j < b.size() && b[j] == u'0' && j + 1 < b.size() && isDigit(b[j + 1].unicode())) {
+            ++zerosB;
+            ++j;
+        }
+        if (zerosA != zerosB) {
+            return zerosA < zerosB ? -1 : 1;
+        }
+        while (i < a.size() && isDigit(a[i].unicode())) {
+            ++i;
+        }
+        while (j < b.size() && isDigit(b[j].unicode())) {
+            ++j;
+        }
+    }
+}
+
+}  // namespace
+
+void appendNaturalKey(QStringView text, QString& key) {
+    const qsizetype n = text.size();
+    const char16_t* s = text.utf16();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = s[i];
+        if (!isDigit(c)) {
+            key.append(QChar(foldCase(c)));
+            ++i;
+            continue;
+        }
+        // A digit run: marker "0" (so it ranks against other characters like any digit), the
+        // number of significant digits in two units, then the significant digits. A longer
+        // number is the greater one; equal lengths compare digit by digit.
+        qsizetype end = i;
+        while (end < n && isDigit(s[end])) {
+            ++end;
+        }
+        qsizetype first = i;
+        while (first < end && s[first] == u'0') {
+            ++first;
+        }
+        const auto digits = quint32(end - first);
+        key.append(QChar(u'0'));
+        key.append(QChar(char16_t(digits >> 16)));
+        key.append(QChar(char16_t(digits & 0xFFFF)));
+        key.append(QStringView(s + first, end - first));
+        i = end;
+    }
+}
+
+QString naturalKey(QStringView text) {
+    QString key;
+    key.reserve(text.size() + 8);
+    appendNaturalKey(text, key);
+    return key;
+}
+
+int naturalCompare(QStringView keyA, QStringView a, QStringView keyB, QStringView b) {
+    if (const int byKey = keyA.compare(keyB); byKey != 0) {
+        return byKey;
+    }
+    if (const int byZeros = compareLeadingZeros(a, b); byZeros != 0) {
+        return byZeros;
+    }
+    return a.compare(b);
+}
+
+bool NaturalLess(const QString& a, const QString& b) {
+    return naturalCompare(naturalKey(a), a, naturalKey(b), b) < 0;
+}

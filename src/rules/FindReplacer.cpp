@@ -1,0 +1,112 @@
+// Find and replace on one name. Plain mode runs the alternatives in order, each on the name the
+// ones before it left; regular-expression mode runs one replace.
+#include "rules/FindReplacer.h"
+
+#include "rules/ClearMarker.h"
+#include "rules/RegexReplacer.h"
+#include "rules/Wildcard.h"
+
+namespace {
+
+// Length of the part of `name` that find and replace may change: all of it, or without the
+// extension (from the last ".") when the extension is left alone.
+qsizetype searchedLength(const QString& name, bool withExtension) {
+    if (withExtension) {
+        return name.size();
+    }
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name.size() : dot;
+}
+
+QString replacementText(const QString& text) {
+    return text == clearMarker ? QString() : text;
+}
+
+}  // namespace
+
+FindReplacer::FindReplacer(const RenameRules& rules)
+    : replaceOnce_(rules.replaceOnce),
+      withExtension_(rules.withExtension),
+      caseSensitivity_(rules.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) {
+    if (rules.findStr.isEmpty()) {
+        return;
+    }
+    if (rules.useRegex) {
+        // The whole replacement is one format: "|" in it is an ordinary character.
+        regex_ = std::make_unique<RegexReplacer>(rules.findStr, replacementText(rules.replaceStr),
+                                                 rules.matchCase, rules.replaceOnce);
+        active_ = regex_->isValid();
+        return;
+    }
+    const QStringList finds = SplitAlternatives(rules.findStr);
+    const QStringList replacements = SplitAlternatives(rules.replaceStr);
+    alternatives_.reserve(finds.size());
+    for (qsizetype i = 0; i < finds.size(); ++i) {
+        // One replacement serves every alternative; otherwise they pair up by position and an
+        // alternative without a partner deletes its matches.
+        QString replacement;
+        if (replacements.size() == 1) {
+            replacement = replacements.front();
+        } else if (i < replacements.size()) {
+            replacement = replacements[i];
+        }
+        alternatives_.append({finds[i], replacementText(replacement)});
+    }
+    active_ = !alternatives_.isEmpty();
+}
+
+FindReplacer::~FindReplacer() = default;
+FindReplacer::FindReplacer(FindReplacer&&) noexcept = default;
+FindReplacer& FindReplacer::operator=(FindReplacer&&) noexcept = default;
+
+bool FindReplacer::isActive() const {
+    return active_;
+}
+
+bool FindReplacer::apply(QString& newName) const {
+    if (!active_) {
+        return true;
+    }
+    return regex_ ? applyRegex(newName) : applyPlain(newName);
+}
+
+bool FindReplacer::applyPlain(QString& newName) const {
+    for (const Alternative& alternative : alternatives_) {
+        const QStringView searched =
+            QStringView(newName).first(searchedLength(newName, withExtension_));
+        qsizetype start = 0;
+        qsizetype end = 0;
+        if (!FindWildcard(searched, alternative.pattern, start, end, caseSensitivity_)) {
+            continue;  // no match: the name is not copied
+        }
+        QString result;
+        result.reserve(newName.size() + 2 * alternative.replacement.size());
+        qsizetype copied = 0;
+        do {
+            result.append(searched.sliced(copied, start - copied));
+            result.append(alternative.replacement);
+            copied = end;
+            // An alternative of stars only matches the empty text: it is replaced once, in
+            // front of the name, and the scan stops there instead of matching the same place
+            // again and again.
+            if (replaceOnce_ || end == start) {
+                break;
+            }
+            start = end;
+        } while (FindWildcard(searched, alternative.pattern, start, end, caseSensitivity_));
+        result.append(QStringView(newName).sliced(copied));  // the rest and the extension part
+        newName = std::move(result);
+    }
+    return true;
+}
+
+bool FindReplacer::applyRegex(QString& newName) const {
+    const qsizetype searched = searchedLength(newName, withExtension_);
+    std::optional<QString> replaced = regex_->replace(QStringView(newName).first(searched));
+    if (!replaced) {
+        return false;
+    }
+    replaced->append(QStringView(newName).sliced(searched));
+    newName = std::move(*replaced);
+    return true;
+}

@@ -1,0 +1,121 @@
+// Mask expansion. Hot path of the preview pass (twice per entry): one allocation per result,
+// counters written straight into it.
+#include "rules/MaskExpansion.h"
+
+#include "rules/CaseConversion.h"
+
+namespace {
+
+// Longest decimal text of a 32-bit value: sign and ten digits.
+constexpr int maxCounterChars = 11;
+
+void appendCounter(QString& out, qint32 value, int digits) {
+    char16_t buffer[maxCounterChars];
+    char16_t* const end = buffer + maxCounterChars;
+    char16_t* it = end;
+    // Unsigned magnitude: -INT_MIN does not fit in a qint32.
+    quint32 magnitude = value < 0 ? 0u - quint32(value) : quint32(value);
+    do {
+        *--it = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        *--it = u'-';
+    }
+    const qsizetype length = end - it;
+    if (digits > length) {
+        out.resize(out.size() + (digits - length), u'0');
+    }
+    out.append(reinterpret_cast<const QChar*>(it), length);
+}
+
+}  // namespace
+
+MaskTime MaskTime::at(const QDateTime& localTime) {
+    const QDateTime local = localTime.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return {QString::asprintf("%4d%02d%02d", date.year(), date.month(), date.day()),
+            QString::asprintf("%02d%02d%02d", time.hour(), time.minute(), time.second())};
+}
+
+QString FormatCounter(qint32 value, int digits) {
+    QString result;
+    result.reserve(std::max(digits, maxCounterChars));
+    appendCounter(result, value, digits);
+    return result;
+}
+
+qint32 counterValue(qint32 counterIndex, const RenameRules& rules) {
+    // Unsigned arithmetic wraps modulo 2^32; the conversion back is the two's-complement value.
+    const quint32 steps = quint32(counterIndex) - 1u;
+    return qint32(quint32(rules.counterStart) + steps * quint32(rules.counterStep));
+}
+
+QString ExpandMask(const FileEntry& entry, const MaskTokens& tokens, bool extension,
+                   qint32 counterIndex, const RenameRules& rules, const MaskTime& time) {
+    using Kind = MaskToken::Kind;
+    const QString& source = extension ? entry.ext : entry.baseName;
+    if (!entry.checked) {
+        return source;
+    }
+    QString result;
+    if (tokens.tokens.size() == 1 && tokens.tokens.front().kind == Kind::Source) {
+        result = source;  // the usual <N> and <E> masks share the old text, no copy
+    } else {
+        qsizetype capacity = tokens.literalLength;
+        for (const MaskToken& token : tokens.tokens) {
+            switch (token.kind) {
+                case Kind::Source:
+                case Kind::Range:
+                    capacity += source.size();
+                    break;
+                case Kind::Counter:
+                    capacity += std::max(rules.counterLen, maxCounterChars);
+                    break;
+                case Kind::Date:
+                    capacity += time.dateText.size();
+                    break;
+                case Kind::Time:
+                    capacity += time.timeText.size();
+                    break;
+                case Kind::Literal:
+                case Kind::Nothing:
+                    break;
+            }
+        }
+        result.reserve(capacity);
+        for (const MaskToken& token : tokens.tokens) {
+            switch (token.kind) {
+                case Kind::Literal:
+                    result.append(token.text);
+                    break;
+                case Kind::Source:
+                    result.append(source);
+                    break;
+                case Kind::Counter:
+                    appendCounter(result, counterValue(counterIndex, rules), rules.counterLen);
+                    break;
+                case Kind::Date:
+                    result.append(time.dateText);
+                    break;
+                case Kind::Time:
+                    result.append(time.timeText);
+                    break;
+                case Kind::Range:
+                    result.append(rangeOf(source, token.range));
+                    break;
+                case Kind::Nothing:
+                    break;
+            }
+        }
+    }
+    // The word-based modes would turn an extension such as "tar" into "Tar": they leave it alone.
+    const bool convert = !extension || rules.wordCase == WordCase::Unchanged ||
+                         rules.wordCase == WordCase::AllUpper ||
+                         rules.wordCase == WordCase::AllLower;
+    if (convert) {
+        convertCaseInPlace(rules.wordCase, result);
+    }
+    return result;
+}

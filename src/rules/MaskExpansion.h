@@ -1,0 +1,34 @@
+// Expanding a split mask for one file entry: placeholders, counter, date and time, ranges of the
+// old name, then the case conversion. Pure: the time comes in as MaskTime, read once per pass.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "filelist/FileEntry.h"
+#include "rules/MaskTokens.h"
+#include "rules/RenameRules.h"
+
+// The texts of <YMD> and <hms>, formatted once per preview pass so every entry of a pass shows
+// the same moment.
+struct MaskTime {
+    QString dateText;  // yyyymmdd
+    QString timeText;  // hhmmss
+
+    // Formats `localTime` as local time.
+    static MaskTime at(const QDateTime& localTime);
+};
+
+// The counter text: `value` in decimal, with "0" put in front of the whole text, sign
+// included, until it has `digits` characters (-5 with 3 digits gives 0-5). Never shortened.
+QString FormatCounter(qint32 value, int digits);
+
+// The counter value of the entry with 1-based `counterIndex` among the counted entries:
+// counterStart + (counterIndex - 1) * counterStep, wrapping at the ends of the 32-bit range.
+qint32 counterValue(qint32 counterIndex, const RenameRules& rules);
+
+// The new base name (`extension` false: source text is entry.baseName) or the new extension
+// without its dot (`extension` true: source text is entry.ext) of `entry`. An unchecked entry
+// keeps its source text as it is.
+QString ExpandMask(const FileEntry& entry, const MaskTokens& tokens, bool extension,
+                   qint32 counterIndex, const RenameRules& rules, const MaskTime& time);

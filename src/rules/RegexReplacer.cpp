@@ -1,0 +1,316 @@
+// Regular-expression replace with std::wregex. Lower state limit than the library's default
+// (100,000): the engine's recursion along a chain of states that consume nothing is not
+// guarded, so the limit keeps such chains well inside the stack margin below. The limit only
+// affects this file's instantiations, whose traits type is private to it.
+#define _GLIBCXX_REGEX_STATE_LIMIT 10000
+
+#include "rules/RegexReplacer.h"
+
+#include <pthread.h>
+
+#include <cstdint>
+#include <iterator>
+#include <locale>
+#include <regex>
+#include <string>
+
+namespace {
+
+// Case-insensitive matching folds the ASCII letters only: É does not match é. Ranges and
+// back-references fold through the classic locale's ctype, which folds ASCII only as well.
+struct AsciiFoldingTraits : std::regex_traits<wchar_t> {
+    wchar_t translate_nocase(wchar_t c) const {
+        return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+    }
+};
+
+using Regex = std::basic_regex<wchar_t, AsciiFoldingTraits>;
+
+// Engine steps one replace may take: far above what a name of maxTextLength characters needs
+// with any sensible pattern, and small enough that a runaway pattern gives up in well under a
+// second.
+constexpr qint64 stepBudget = 20'000'000;
+// Stack kept free below the deepest engine frame, for the chains of states between two checks.
+constexpr std::uintptr_t minStackMargin = 1u << 20;
+
+std::uintptr_t currentFrame() {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
+// Lowest address the engine may recurse to on the calling thread.
+std::uintptr_t stackFloorOfThisThread() {
+    pthread_attr_t attributes;
+    void* low = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        pthread_attr_getstack(&attributes, &low, &size);
+        pthread_attr_destroy(&attributes);
+    }
+    const std::uintptr_t here = currentFrame();
+    const auto bottom = reinterpret_cast<std::uintptr_t>(low);
+    if (low == nullptr || here < bottom || here - bottom > size) {
+        return here > minStackMargin ? here - minStackMargin : 0;  // unknown stack: stay shallow
+    }
+    return bottom + std::max<std::uintptr_t>(minStackMargin, size / 4);
+}
+
+// What one replace may still spend.
+struct SearchGuard {
+    qint64 stepsLeft;
+    std::uintptr_t stackFloor;
+};
+
+// Iterator over the searched text that counts the engine's steps and watches its stack depth;
+// it raises the engine's own errors, error_complexity and error_stack, when a limit is reached.
+class GuardedIterator {
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = wchar_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const wchar_t*;
+    using reference = const wchar_t&;
+
+    GuardedIterator() = default;
+    GuardedIterator(const wchar_t* position, SearchGuard* guard)
+        : position_(position), guard_(guard) {}
+
+    const wchar_t* position() const { return position_; }
+
+    reference operator*() const {
+        step();
+        return *position_;
+    }
+    pointer operator->() const { return &**this; }
+    GuardedIterator& operator++() {
+        step();
+        ++position_;
+        return *this;
+    }
+    GuardedIterator operator++(int) {
+        GuardedIterator old = *this;
+        ++*this;
+        return old;
+    }
+    GuardedIterator& operator--() {
+        step();
+        --position_;
+        return *this;
+    }
+    GuardedIterator operator--(int) {
+        GuardedIterator old = *this;
+        --*this;
+        return old;
+    }
+    friend bool operator==(const GuardedIterator& a, const GuardedIterator& b) {
+        a.step();
+        return a.position_ == b.position_;
+    }
+
+private:
+    void step() const {
+        if (guard_ == nullptr) {
+            return;  // an unset iterator inside the engine's bookkeeping
+        }
+        if (--guard_->stepsLeft < 0) {
+            throw std::regex_error(std::regex_constants::error_complexity);
+        }
+        if (currentFrame() < guard_->stackFloor) {
+            throw std::regex_error(std::regex_constants::error_stack);
+        }
+    }
+
+    const wchar_t* position_ = nullptr;
+    SearchGuard* guard_ = nullptr;
+};
+
+bool isHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// UTF-16 to one wchar_t per character. A lone surrogate is kept as its own value, so every
+// text comes back exactly as it went in.
+std::wstring toWide(QStringView text) {
+    std::wstring result;
+    result.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i].unicode();
+        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1].unicode())) {
+            result.push_back(wchar_t(QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode())));
+            ++i;
+        } else {
+            result.push_back(wchar_t(c));
+        }
+    }
+    return result;
+}
+
+void appendUtf16(QString& out, const wchar_t* first, const wchar_t* last) {
+    for (; first != last; ++first) {
+        const char32_t c = char32_t(*first);
+        if (c > 0xFFFF && c <= 0x10FFFF) {
+            out.append(QChar(QChar::highSurrogate(c)));
+            out.append(QChar(QChar::lowSurrogate(c)));
+        } else if (c <= 0xFFFF) {
+            out.append(QChar(char16_t(c)));
+        } else {
+            out.append(QChar(QChar::ReplacementCharacter));  // no UTF-16 text gives such a value
+        }
+    }
+}
+
+// Appends the replacement `format` for `match` with the ECMAScript rules: $$ is a dollar sign,
+// $& the match, $` the text from `prefixBegin` (the end of the previous match) to the match,
+// $' the rest of the text, $n and $nn a numbered group (nothing for a group that does not
+// exist or did not take part); any other dollar sign is kept as it is.
+void appendFormatted(std::wstring& out, const std::wstring& format,
+                     const std::match_results<GuardedIterator>& match, const wchar_t* prefixBegin,
+                     const wchar_t* textEnd) {
+    auto appendGroup = [&](size_t index) {
+        if (index < match.size() && match[index].matched) {
+            out.append(match[index].first.position(), match[index].second.position());
+        }
+    };
+    auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    const size_t size = format.size();
+    for (size_t i = 0; i < size; ++i) {
+        const wchar_t c = format[i];
+        if (c != L'$' || i + 1 == size) {
+            out.push_back(c);
+            continue;
+        }
+        const wchar_t next = format[i + 1];
+        if (next == L'$') {
+            out.push_back(L'$');
+            ++i;
+        } else if (next == L'&') {
+            appendGroup(0);
+            ++i;
+        } else if (next == L'`') {
+            out.append(prefixBegin, match[0].first.position());
+            ++i;
+        } else if (next == L'\'') {
+            out.append(match[0].second.position(), textEnd);
+            ++i;
+        } else if (isDigit(next)) {
+            size_t index = size_t(next - L'0');
+            ++i;
+            if (i + 1 < size && isDigit(format[i + 1])) {
+                index = index * 10 + size_t(format[i + 1] - L'0');
+                ++i;
+            }
+            appendGroup(index);
+        } else {
+            out.push_back(L'$');
+        }
+    }
+}
+
+}  // namespace
+
+struct RegexReplacer::Compiled {
+    Regex regex;
+    std::wstring format;
+    bool replaceOnce = false;
+    pthread_t thread;               // the thread whose stack floor is known
+    std::uintptr_t stackFloor = 0;  // of `thread`
+};
+
+RegexReplacer::RegexReplacer(const QString& pattern, const QString& format, bool matchCase,
+                             bool replaceOnce) {
+    if (pattern.size() > maxPatternLength) {
+        return;
+    }
+    auto compiled = std::make_unique<Compiled>();
+    compiled->format = toWide(format);
+    compiled->replaceOnce = replaceOnce;
+    compiled->thread = pthread_self();
+    compiled->stackFloor = stackFloorOfThisThread();
+    auto flags = std::regex_constants::ECMAScript;
+    if (!matchCase) {
+        flags |= std::regex_constants::icase;
+    }
+    try {
+        compiled->regex.imbue(std::locale::classic());
+        compiled->regex.assign(toWide(pattern), flags);
+    } catch (const std::regex_error&) {
+        return;  // an invalid pattern: the replacer stays invalid
+    }
+    compiled_ = std::move(compiled);
+}
+
+RegexReplacer::~RegexReplacer() = default;
+RegexReplacer::RegexReplacer(RegexReplacer&&) noexcept = default;
+RegexReplacer& RegexReplacer::operator=(RegexReplacer&&) noexcept = default;
+
+bool RegexReplacer::isValid() const {
+    return compiled_ != nullptr;
+}
+
+std::optional<QString> RegexReplacer::replace(QStringView text) const {
+    if (!compiled_) {
+        return std::nullopt;
+    }
+    if (text.size() > maxTextLength) {
+        return text.toString();
+    }
+    const std::wstring wide = toWide(text);
+    const wchar_t* const begin = wide.data();
+    const wchar_t* const end = begin + wide.size();
+    SearchGuard guard{stepBudget, pthread_equal(pthread_self(), compiled_->thread)
+                                      ? compiled_->stackFloor
+                                      : stackFloorOfThisThread()};
+    const GuardedIterator last(end, &guard);
+
+    // The loop of std::regex_replace over std::regex_iterator, written out so that the guard's
+    // exceptions only leave calls that may throw.
+    std::wstring out;
+    out.reserve(wide.size() + compiled_->format.size());
+    const wchar_t* copied = begin;  // the text before this is in `out`
+    auto flags = std::regex_constants::match_default;
+    std::match_results<GuardedIterator> match;
+    auto replaceMatch = [&] {
+        out.append(copied, match[0].first.position());
+        appendFormatted(out, compiled_->format, match, copied, end);
+        copied = match[0].second.position();
+    };
+    try {
+        const wchar_t* searchFrom = begin;
+        while (std::regex_search(GuardedIterator(searchFrom, &guard), last, match, compiled_->regex,
+                                 flags)) {
+            const bool empty = match[0].first.position() == match[0].second.position();
+            replaceMatch();
+            if (compiled_->replaceOnce) {
+                break;
+            }
+            flags |= std::regex_constants::match_prev_avail;
+            searchFrom = copied;
+            if (!empty) {
+                continue;
+            }
+            // After an empty match, a non-empty one at the same place comes first; otherwise
+            // the search goes on one character further.
+            if (searchFrom == end) {
+                break;
+            }
+            if (std::regex_search(GuardedIterator(searchFrom, &guard), last, match,
+                                  compiled_->regex,
+                                  flags | std::regex_constants::match_not_null |
+                                      std::regex_constants::match_continuous)) {
+                replaceMatch();
+                searchFrom = copied;
+            } else {
+                ++searchFrom;
+            }
+        }
+    } catch (const std::regex_error&) {
+        return std::nullopt;  // the engine gave up: too many steps or too deep
+    }
+    out.append(copied, end);
+    QString result;
+    result.reserve(qsizetype(out.size()));
+    appendUtf16(result, out.data(), out.data() + out.size());
+    return result;
+}

@@ -1,0 +1,323 @@
+// The journal of a rename run: what undo restores from it after a finished run, after a run or an
+// undo that was killed half-way, and what it refuses to touch.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+
+#include "execute/JournalFile.h"
+
+namespace {
+
+QString moveNoReplace(const QString& from, const QString& to) {
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0) {
+        return {};
+    }
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Files as "name=content", created below `root`.
+void createFiles(const QString& root, const QStringList& files) {
+    for (const QString& item : files) {
+        const QString name = item.section(u'=', 0, 0);
+        QFile file(root + u'/' + name);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+        file.write(item.section(u'=', 1).toUtf8());
+    }
+}
+
+// Every file below `root` as "name=content", sorted.
+QStringList listFiles(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        files << path.mid(root.size() + 1) + u'=' + QString::fromUtf8(file.readAll());
+    }
+    files.sort();
+    return files;
+}
+
+QByteArray record(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// Journal lines written the way a run leaves them, paths relative to `root`:
+// "begin N", "plan OLD NEW", "move FROM TO", "end K"; "raw TEXT" is written as it is and
+// "torn TEXT" without its line break, as a crash cuts the last record.
+QByteArray journalText(const QString& root, const QStringList& lines) {
+    QByteArray text;
+    for (const QString& line : lines) {
+        const QStringList words = line.split(u' ');
+        const QString kind = words[0];
+        if (kind == "raw" || kind == "torn") {
+            text += line.section(u' ', 1).toUtf8();
+            if (kind == "raw") {
+                text += '\n';
+            }
+            continue;
+        }
+        if (kind == "begin") {
+            text += record({{"t", "begin"}, {"v", 1}, {"n", words[1].toInt()}});
+        } else if (kind == "plan") {
+            text += record({{"t", "plan"},
+                            {"old", QString(root + u'/' + words[1])},
+                            {"new", QString(root + u'/' + words[2])}});
+        } else if (kind == "move") {
+            text += record({{"t", "move"},
+                            {"from", QString(root + u'/' + words[1])},
+                            {"to", QString(root + u'/' + words[2])}});
+        } else if (kind == "end") {
+            text += record({{"t", "end"}, {"renamed", words[1].toInt()}});
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void writeJournal(const QString& path, const QByteArray& text) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+}  // namespace
+
+class TestJournalFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void undoRestoresWhatCompleted_data();
+    void undoRestoresWhatCompleted();
+    void unusableJournalMovesNothing_data();
+    void unusableJournalMovesNothing();
+    void recordedRunIsUndone_data();
+    void recordedRunIsUndone();
+    void planIsRefusedWhenTheFolderCannotBeMade();
+};
+
+void TestJournalFile::undoRestoresWhatCompleted_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("restored");
+    QTest::addColumn<QStringList>("failedPaths");
+
+    const QStringList planXY{"begin 2", "plan a.txt x.txt", "plan b.txt y.txt"};
+    const QStringList phase1{"move a.txt x.txt.tmp", "move b.txt y.txt.tmp"};
+    const QStringList phase2{"move x.txt.tmp x.txt", "move y.txt.tmp y.txt"};
+
+    QTest::addRow("a finished run is undone")
+        << QStringList{"x.txt=a", "y.txt=b"} << planXY + phase1 + phase2 + QStringList{"end 2"}
+        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+    QTest::addRow("two exchanged names are exchanged back")
+        << QStringList{"a.txt=b", "b.txt=a"}
+        << QStringList{"begin 2",
+                       "plan a.txt b.txt",
+                       "plan b.txt a.txt",
+                       "move a.txt b.txt.tmp",
+                       "move b.txt a.txt.tmp",
+                       "move b.txt.tmp b.txt",
+                       "move a.txt.tmp a.txt",
+                       "end 2"}
+        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+    QTest::addRow("a shift of names is shifted back")
+        << QStringList{"f2=1", "f3=2"}
+        << QStringList{"begin 2",        "plan f1 f2",     "plan f2 f3",     "move f1 f2.tmp",
+                       "move f2 f3.tmp", "move f2.tmp f2", "move f3.tmp f3", "end 2"}
+        << QStringList{"f1=1", "f2=2"} << 2 << QStringList{};
+    QTest::addRow("a run killed between its phases")
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << planXY + phase1
+        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+    QTest::addRow("a run killed half-way through its second phase")
+        << QStringList{"x.txt=a", "y.txt.tmp=b"} << planXY + phase1 + phase2.mid(0, 1)
+        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+    QTest::addRow("a run killed half-way through its first phase")
+        << QStringList{"x.txt.tmp=a", "b.txt=b"} << planXY + phase1.mid(0, 1)
+        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+    QTest::addRow("a record cut short by the crash did not happen")
+        << QStringList{"x.txt.tmp=a", "b.txt=b"}
+        << planXY + phase1.mid(0, 1) + QStringList{"torn {\"t\":\"move\",\"from\":\"/b.t"}
+        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+    QTest::addRow("a file that bore the temporary name before the run is left alone")
+        << QStringList{"a.txt=a", "x.txt.tmp=foreign"}
+        << QStringList{"begin 1", "plan a.txt x.txt", "end 0"}
+        << QStringList{"a.txt=a", "x.txt.tmp=foreign"} << 0 << QStringList{};
+    QTest::addRow("of two files given one name only the renamed one goes back")
+        << QStringList{"x.txt=a", "b.txt=b"} << QStringList{"begin 2",
+                                                            "plan a.txt x.txt",
+                                                            "plan b.txt x.txt",
+                                                            "move a.txt x.txt.tmp",
+                                                            "move x.txt.tmp x.txt",
+                                                            "end 1"}
+        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+    QTest::addRow("an old name taken since the run is not overwritten")
+        << QStringList{"x.txt=a", "y.txt=b", "a.txt=intruder"}
+        << planXY + phase1 + phase2 + QStringList{"end 2"}
+        << QStringList{"a.txt=intruder", "b.txt=b", "x.txt=a"} << 1 << QStringList{"x.txt"};
+    QTest::addRow("a renamed file deleted since the run is passed over")
+        << QStringList{"y.txt=b"} << planXY + phase1 + phase2 + QStringList{"end 2"}
+        << QStringList{"b.txt=b"} << 1 << QStringList{"x.txt"};
+    QTest::addRow("an undo that was killed is finished by the next one")
+        << QStringList{"a.txt=a", "y.txt.tmp=b"}
+        << planXY + phase1 + phase2 +
+               QStringList{"end 2", "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
+                           "move x.txt.tmp a.txt"}
+        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+    QTest::addRow("a run with nothing to rename leaves nothing to do")
+        << QStringList{"a.txt=a"} << QStringList{"begin 0", "end 0"} << QStringList{"a.txt=a"} << 0
+        << QStringList{};
+}
+
+void TestJournalFile::undoRestoresWhatCompleted() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, journal);
+    QFETCH(QStringList, after);
+    QFETCH(int, restored);
+    QFETCH(QStringList, failedPaths);
+
+    QTemporaryDir files;
+    QTemporaryDir state;
+    createFiles(files.path(), before);
+    JournalFile journalFile(state.path() + "/veskrename");
+    writeJournal(journalFile.filePath(), journalText(files.path(), journal));
+
+    const JournalUndoResult result = journalFile.undo(moveNoReplace);
+
+    QCOMPARE(result.status, JournalStatus::Ok);
+    QCOMPARE(listFiles(files.path()), after);
+    QCOMPARE(result.restored, restored);
+    QStringList failed;
+    for (const UndoFailure& failure : result.failures) {
+        failed << failure.path.mid(files.path().size() + 1);
+        QVERIFY(!failure.reason.isEmpty());
+    }
+    QCOMPARE(failed, failedPaths);
+    QVERIFY(!QFile::exists(journalFile.filePath()));
+}
+
+void TestJournalFile::unusableJournalMovesNothing_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<JournalStatus>("status");
+
+    QTest::addRow("no journal") << false << QStringList{} << JournalStatus::Missing;
+    QTest::addRow("an empty journal") << true << QStringList{} << JournalStatus::Damaged;
+    QTest::addRow("garbage before the last record")
+        << true
+        << QStringList{"begin 1", "plan a.txt x.txt", "raw ]]garbage", "move a.txt x.txt.tmp"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a plan cut short")
+        << true << QStringList{"begin 2", "plan a.txt x.txt"} << JournalStatus::Damaged;
+    QTest::addRow("a move that was not planned")
+        << true << QStringList{"begin 1", "plan a.txt x.txt", "move b.txt x.txt.tmp", "end 0"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a move onto a place that another file holds")
+        << true
+        << QStringList{"begin 2", "plan a.txt x.txt", "plan x.txt.tmp y.txt",
+                       "move a.txt x.txt.tmp", "end 0"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a journal of an unknown version")
+        << true << QStringList{"raw {\"t\":\"begin\",\"v\":2,\"n\":0}", "end 0"}
+        << JournalStatus::Damaged;
+}
+
+void TestJournalFile::unusableJournalMovesNothing() {
+    QFETCH(bool, exists);
+    QFETCH(QStringList, journal);
+    QFETCH(JournalStatus, status);
+
+    QTemporaryDir files;
+    QTemporaryDir state;
+    const QStringList before{"b.txt=b", "x.txt.tmp=a"};
+    createFiles(files.path(), before);
+    JournalFile journalFile(state.path() + "/veskrename");
+    const QByteArray text = journalText(files.path(), journal);
+    if (exists) {
+        writeJournal(journalFile.filePath(), text);
+    }
+
+    const JournalUndoResult result = journalFile.undo(moveNoReplace);
+
+    QCOMPARE(result.status, status);
+    QVERIFY(result.message.contains(journalFile.filePath()));
+    QCOMPARE(listFiles(files.path()), before);
+    QCOMPARE(QFile::exists(journalFile.filePath()), exists);
+}
+
+void TestJournalFile::recordedRunIsUndone_data() {
+    QTest::addColumn<int>("movesDone");  // moves the run completed before it ended
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("earlierRun");  // another run was journalled before this one
+
+    QTest::addRow("a run that finished") << 4 << true << false;
+    QTest::addRow("a run killed between its phases") << 2 << false << false;
+    QTest::addRow("a run killed after its first move") << 1 << false << false;
+    QTest::addRow("a later run replaces the journal of an earlier one") << 4 << true << true;
+}
+
+void TestJournalFile::recordedRunIsUndone() {
+    QFETCH(int, movesDone);
+    QFETCH(bool, finished);
+    QFETCH(bool, earlierRun);
+
+    QTemporaryDir files;
+    QTemporaryDir state;
+    const QString root = files.path() + u'/';
+    const QString folder = state.path() + "/deeper/veskrename";
+    createFiles(files.path(), {"a.txt=a", "b.txt=b", "c.txt=c"});
+    if (earlierRun) {
+        JournalFile earlier(folder);
+        QVERIFY(earlier.planned({{root + "c.txt", root + "z.txt"}}));
+        QVERIFY(earlier.finish(0));
+    }
+
+    const std::vector<PlannedRename> plan{{root + "a.txt", root + "b.txt"},
+                                          {root + "b.txt", root + "a.txt"}};
+    const QList<QPair<QString, QString>> moves{{root + "a.txt", root + "b.txt.tmp"},
+                                               {root + "b.txt", root + "a.txt.tmp"},
+                                               {root + "b.txt.tmp", root + "b.txt"},
+                                               {root + "a.txt.tmp", root + "a.txt"}};
+    {
+        JournalFile run(folder);
+        QVERIFY(run.planned(plan));
+        QVERIFY(QFile::exists(run.filePath()));
+        for (int i = 0; i < movesDone; ++i) {
+            QVERIFY(moveNoReplace(moves[i].first, moves[i].second).isEmpty());
+            run.moved(moves[i].first, moves[i].second);
+        }
+        if (finished) {
+            QVERIFY(run.finish(2));
+        }
+        QVERIFY(run.errorText().isEmpty());
+    }
+
+    JournalFile later(folder);
+    const JournalUndoResult result = later.undo(moveNoReplace);
+
+    QCOMPARE(result.status, JournalStatus::Ok);
+    QVERIFY(result.failures.empty());
+    QCOMPARE(listFiles(files.path()), (QStringList{"a.txt=a", "b.txt=b", "c.txt=c"}));
+    QVERIFY(!QFile::exists(later.filePath()));
+}
+
+void TestJournalFile::planIsRefusedWhenTheFolderCannotBeMade() {
+    QTemporaryDir state;
+    createFiles(state.path(), {"blocker=x"});
+    JournalFile journal(state.path() + "/blocker/veskrename");
+
+    QVERIFY(!journal.planned({{"/a", "/b"}}));
+    QVERIFY(!journal.errorText().isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestJournalFile)
+#include "tst_journalfile.moc"
