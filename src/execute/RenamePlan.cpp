@@ -34,7 +34,8 @@ RenamePlan collectRenames(std::span<const FileEntry> entries) {
         }
     }
     // Stable, so entries without distinct positions keep store order.
-    std::stable_sort(changed.begin(), changed.end(), orderLess);
+    std::stable_sort(changed.begin(), changed.end(),
+                     [](const FileEntry* a, const FileEntry* b) { return OrderLess(*a, *b); });
 
     RenamePlan plan;
     plan.renames.reserve(changed.size());
