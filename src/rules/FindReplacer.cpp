@@ -2,6 +2,9 @@
 // ones before it left; regular-expression mode runs one replace.
 #include "rules/FindReplacer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "rules/ClearMarker.h"
 #include "rules/RegexReplacer.h"
 #include "rules/Wildcard.h"
@@ -14,8 +17,13 @@ qsizetype searchedLength(const QString& name, bool withExtension) {
     if (withExtension) {
         return name.size();
     }
-    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype dot = name.lastIndexOf(QChar(u'.'));
     return dot < 0 ? name.size() : dot;
+}
+
+// Moves data[from, to) down to `target` (target <= from; the ranges may overlap).
+void moveChars(QChar* data, qsizetype from, qsizetype to, qsizetype target) {
+    std::memmove(data + target, data + from, size_t(to - from) * sizeof(QChar));
 }
 
 QString replacementText(const QString& text) {
@@ -50,7 +58,9 @@ FindReplacer::FindReplacer(const RenameRules& rules)
         } else if (i < replacements.size()) {
             replacement = replacements[i];
         }
-        alternatives_.append({finds[i], replacementText(replacement)});
+        // Each "?" and each other character but "*" takes exactly one character of the name.
+        const qsizetype shortestMatch = finds[i].size() - finds[i].count(u'*');
+        alternatives_.append({finds[i], replacementText(replacement), shortestMatch});
     }
     active_ = !alternatives_.isEmpty();
 }
@@ -72,32 +82,77 @@ bool FindReplacer::apply(QString& newName) const {
 
 bool FindReplacer::applyPlain(QString& newName) const {
     for (const Alternative& alternative : alternatives_) {
-        const QStringView searched =
-            QStringView(newName).first(searchedLength(newName, withExtension_));
+        const qsizetype limit = searchedLength(newName, withExtension_);
         qsizetype start = 0;
         qsizetype end = 0;
-        if (!FindWildcard(searched, alternative.pattern, start, end, caseSensitivity_)) {
+        if (!FindWildcard(QStringView(newName).first(limit), alternative.pattern, start, end,
+                          caseSensitivity_)) {
             continue;  // no match: the name is not copied
         }
-        QString result;
-        result.reserve(newName.size() + 2 * alternative.replacement.size());
-        qsizetype copied = 0;
-        do {
-            result.append(searched.sliced(copied, start - copied));
-            result.append(alternative.replacement);
-            copied = end;
-            // An alternative of stars only matches the empty text: it is replaced once, in
-            // front of the name, and the scan stops there instead of matching the same place
-            // again and again.
-            if (replaceOnce_ || end == start) {
-                break;
-            }
-            start = end;
-        } while (FindWildcard(searched, alternative.pattern, start, end, caseSensitivity_));
-        result.append(QStringView(newName).sliced(copied));  // the rest and the extension part
-        newName = std::move(result);
+        if (alternative.replacement.size() <= alternative.shortestMatch) {
+            replaceInPlace(newName, limit, alternative, start, end);
+        } else {
+            replaceIntoCopy(newName, limit, alternative, start, end);
+        }
     }
     return true;
+}
+
+// Every match is at least as long as the replacement, so the rewritten text never overtakes
+// the text still to be searched: the name is rewritten in its own buffer.
+void FindReplacer::replaceInPlace(QString& newName, qsizetype limit, const Alternative& alternative,
+                                  qsizetype start, qsizetype end) const {
+    QChar* const data = newName.data();
+    const QStringView searched(data, limit);  // after data(): the buffer no longer moves
+    const qsizetype replacementSize = alternative.replacement.size();
+    qsizetype written = start;
+    qsizetype copied = start;
+    while (true) {
+        moveChars(data, copied, start, written);
+        written += start - copied;
+        std::copy_n(alternative.replacement.constData(), replacementSize, data + written);
+        written += replacementSize;
+        copied = end;
+        if (stopsAfter(start, end)) {
+            break;
+        }
+        start = end;
+        if (!FindWildcard(searched, alternative.pattern, start, end, caseSensitivity_)) {
+            break;
+        }
+    }
+    const qsizetype size = newName.size();
+    moveChars(data, copied, size, written);  // the rest and the extension part
+    newName.truncate(written + (size - copied));
+}
+
+void FindReplacer::replaceIntoCopy(QString& newName, qsizetype limit,
+                                   const Alternative& alternative, qsizetype start,
+                                   qsizetype end) const {
+    const QStringView searched = QStringView(newName).first(limit);
+    QString result;
+    result.reserve(newName.size() + 2 * alternative.replacement.size());
+    qsizetype copied = 0;
+    while (true) {
+        result.append(searched.sliced(copied, start - copied));
+        result.append(alternative.replacement);
+        copied = end;
+        if (stopsAfter(start, end)) {
+            break;
+        }
+        start = end;
+        if (!FindWildcard(searched, alternative.pattern, start, end, caseSensitivity_)) {
+            break;
+        }
+    }
+    result.append(QStringView(newName).sliced(copied));  // the rest and the extension part
+    newName = std::move(result);
+}
+
+bool FindReplacer::stopsAfter(qsizetype matchStart, qsizetype matchEnd) const {
+    // An alternative of stars only matches the empty text: it is replaced once, in front of the
+    // name, and the scan stops there instead of matching the same place again and again.
+    return replaceOnce_ || matchEnd == matchStart;
 }
 
 bool FindReplacer::applyRegex(QString& newName) const {

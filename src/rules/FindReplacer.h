@@ -30,10 +30,16 @@ private:
     struct Alternative {
         QString pattern;
         QString replacement;
+        qsizetype shortestMatch;  // length of the shortest text the pattern can match
     };
 
     bool applyPlain(QString& newName) const;
     bool applyRegex(QString& newName) const;
+    void replaceInPlace(QString& newName, qsizetype limit, const Alternative& alternative,
+                        qsizetype start, qsizetype end) const;
+    void replaceIntoCopy(QString& newName, qsizetype limit, const Alternative& alternative,
+                         qsizetype start, qsizetype end) const;
+    bool stopsAfter(qsizetype matchStart, qsizetype matchEnd) const;
 
     QList<Alternative> alternatives_;
     std::unique_ptr<RegexReplacer> regex_;

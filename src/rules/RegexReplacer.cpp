@@ -26,10 +26,10 @@ struct AsciiFoldingTraits : std::regex_traits<wchar_t> {
 
 using Regex = std::basic_regex<wchar_t, AsciiFoldingTraits>;
 
-// Engine steps one replace may take: far above what a name of maxTextLength characters needs
-// with any sensible pattern, and small enough that a runaway pattern gives up in well under a
-// second.
-constexpr qint64 stepBudget = 20'000'000;
+// Engine steps (iterator moves, reads, compares and copies) one replace may take: a pattern
+// with two nested unbounded repeats still passes over a 255-character name, and a runaway
+// pattern gives up within about a second.
+constexpr qint64 stepBudget = 40'000'000;
 // Stack kept free below the deepest engine frame, for the chains of states between two checks.
 constexpr std::uintptr_t minStackMargin = 1u << 20;
 
@@ -73,6 +73,17 @@ public:
     GuardedIterator() = default;
     GuardedIterator(const wchar_t* position, SearchGuard* guard)
         : position_(position), guard_(guard) {}
+    // Copies count too: a lookahead copies the engine's state without moving through the text.
+    GuardedIterator(const GuardedIterator& other)
+        : position_(other.position_), guard_(other.guard_) {
+        step();
+    }
+    GuardedIterator& operator=(const GuardedIterator& other) {
+        position_ = other.position_;
+        guard_ = other.guard_;
+        step();
+        return *this;
+    }
 
     const wchar_t* position() const { return position_; }
 
@@ -269,7 +280,11 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
     std::wstring out;
     out.reserve(wide.size() + compiled_->format.size());
     const wchar_t* copied = begin;  // the text before this is in `out`
-    auto flags = std::regex_constants::match_default;
+    // A search after the first character may look at the character before it (for \b).
+    auto flagsFrom = [begin](const wchar_t* searchFrom) {
+        return searchFrom == begin ? std::regex_constants::match_default
+                                   : std::regex_constants::match_prev_avail;
+    };
     std::match_results<GuardedIterator> match;
     auto replaceMatch = [&] {
         out.append(copied, match[0].first.position());
@@ -279,13 +294,12 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
     try {
         const wchar_t* searchFrom = begin;
         while (std::regex_search(GuardedIterator(searchFrom, &guard), last, match, compiled_->regex,
-                                 flags)) {
+                                 flagsFrom(searchFrom))) {
             const bool empty = match[0].first.position() == match[0].second.position();
             replaceMatch();
             if (compiled_->replaceOnce) {
                 break;
             }
-            flags |= std::regex_constants::match_prev_avail;
             searchFrom = copied;
             if (!empty) {
                 continue;
@@ -297,7 +311,7 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
             }
             if (std::regex_search(GuardedIterator(searchFrom, &guard), last, match,
                                   compiled_->regex,
-                                  flags | std::regex_constants::match_not_null |
+                                  flagsFrom(searchFrom) | std::regex_constants::match_not_null |
                                       std::regex_constants::match_continuous)) {
                 replaceMatch();
                 searchFrom = copied;

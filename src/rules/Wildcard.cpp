@@ -9,6 +9,9 @@ namespace {
 constexpr char16_t star = u'*';
 constexpr char16_t anyChar = u'?';
 
+bool isAsciiLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 char16_t foldAscii(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
 }
@@ -53,12 +56,37 @@ public:
     }
 
     // Leftmost position at or after `position` where pattern[from, to) matches, or -1.
+    // Candidates are found by the segment's first character alone; only they are compared.
     qsizetype findSegment(qsizetype from, qsizetype to, qsizetype position) const {
         const qsizetype last = text_.size() - (to - from);
-        for (; position <= last; ++position) {
-            if (segmentAt(from, to, position)) {
+        const char16_t first = pattern_[from].unicode();
+        if (first == anyChar) {
+            for (; position <= last; ++position) {
+                if (segmentAt(from, to, position)) {
+                    return position;
+                }
+            }
+            return -1;
+        }
+        const bool foldFirst = foldCase_ && isAsciiLetter(first);
+        const char16_t lowerFirst = foldAscii(first);
+        const QStringView candidates = text_.first(std::max<qsizetype>(last + 1, 0));
+        while (position <= last) {
+            if (foldFirst) {
+                while (position <= last &&
+                       foldAscii(candidates[position].unicode()) != lowerFirst) {
+                    ++position;
+                }
+            } else {
+                position = candidates.indexOf(QChar(first), position);
+            }
+            if (position < 0 || position > last) {
+                return -1;
+            }
+            if (segmentAt(from + 1, to, position + 1)) {
                 return position;
             }
+            ++position;
         }
         return -1;
     }

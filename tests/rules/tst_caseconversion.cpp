@@ -14,53 +14,34 @@ void TestCaseConversion::convertsCase_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
+    auto row = [](const char* name, WordCase mode, const char* text, const char* expected) {
+        QTest::addRow("%s", name) << int(mode) << QString(text) << QString(expected);
+    };
+    const WordCase unchanged = WordCase::Unchanged;
+    const WordCase upper = WordCase::AllUpper;
+    const WordCase lower = WordCase::AllLower;
+    const WordCase first = WordCase::FirstLetterUpper;
+    const WordCase each = WordCase::EachWordUpper;
 
-    const int unchanged = int(WordCase::Unchanged);
-    const int upper = int(WordCase::AllUpper);
-    const int lower = int(WordCase::AllLower);
-    const int first = int(WordCase::FirstLetterUpper);
-    const int each = int(WordCase::EachWordUpper);
-
-    // The worked table of first-letter and each-word modes.
-    QTest::addRow("first letter: hello WORLD") << first << "hello WORLD"
-                                               << "Hello world";
-    QTest::addRow("each word: hello WORLD") << each << "hello WORLD"
-                                            << "Hello World";
-    QTest::addRow("first letter: 2nd PLACE stays lower") << first << "2nd PLACE"
-                                                         << "2nd place";
-    QTest::addRow("each word: a letter after a digit starts a word") << each << "2nd PLACE"
-                                                                     << "2Nd Place";
-    QTest::addRow("first letter: o'neil_SMITH") << first << "o'neil_SMITH"
-                                                << "O'neil_smith";
-    QTest::addRow("each word: apostrophe and underscore end words") << each << "o'neil_SMITH"
-                                                                    << "O'Neil_Smith";
-    QTest::addRow("first letter: IMG20240305") << first << "IMG20240305"
-                                               << "Img20240305";
-    QTest::addRow("each word: IMG20240305") << each << "IMG20240305"
-                                            << "Img20240305";
-    QTest::addRow("first letter: CJK first leaves all lower") << first << "报告FINAL"
-                                                              << "报告final";
-    QTest::addRow("each word: CJK ends a word") << each << "报告final"
-                                                << "报告Final";
-    QTest::addRow("each word: v2beta") << each << "v2beta"
-                                       << "V2Beta";
-    QTest::addRow("first letter: bracket first leaves all lower") << first << "(DRAFT) Notes"
-                                                                  << "(draft) notes";
-
-    QTest::addRow("upper: only ASCII letters change") << upper << "ab_é_ａｂ_1x"
-                                                      << "AB_é_ａｂ_1X";
-    QTest::addRow("lower: only ASCII letters change") << lower << "AB_É_ＡＢ_1X"
-                                                      << "ab_É_ＡＢ_1x";
-    QTest::addRow("each word: accented letter ends a word") << each << "caféBAR"
-                                                            << "CaféBar";
-    QTest::addRow("unchanged keeps everything") << unchanged << "MiXeD 混合"
-                                                << "MiXeD 混合";
-    QTest::addRow("empty text stays empty") << each << ""
-                                            << "";
-    QTest::addRow("mode above the list is ignored") << 5 << "MiXeD"
-                                                    << "MiXeD";
-    QTest::addRow("negative mode is ignored") << -1 << "MiXeD"
-                                              << "MiXeD";
+    row("first letter: hello WORLD", first, "hello WORLD", "Hello world");
+    row("each word: hello WORLD", each, "hello WORLD", "Hello World");
+    row("first letter: 2nd PLACE stays lower", first, "2nd PLACE", "2nd place");
+    row("each word: a letter after a digit starts a word", each, "2nd PLACE", "2Nd Place");
+    row("first letter: o'neil_SMITH", first, "o'neil_SMITH", "O'neil_smith");
+    row("each word: apostrophe and underscore end words", each, "o'neil_SMITH", "O'Neil_Smith");
+    row("first letter: IMG20240305", first, "IMG20240305", "Img20240305");
+    row("each word: IMG20240305", each, "IMG20240305", "Img20240305");
+    row("first letter: CJK first leaves all lower", first, "报告FINAL", "报告final");
+    row("each word: CJK ends a word", each, "报告final", "报告Final");
+    row("each word: v2beta", each, "v2beta", "V2Beta");
+    row("first letter: bracket first leaves all lower", first, "(DRAFT) Notes", "(draft) notes");
+    row("upper: only ASCII letters change", upper, "ab_é_ａｂ_1x", "AB_é_ａｂ_1X");
+    row("lower: only ASCII letters change", lower, "AB_É_ＡＢ_1X", "ab_É_ＡＢ_1x");
+    row("each word: accented letter ends a word", each, "caféBAR", "CaféBar");
+    row("unchanged keeps everything", unchanged, "MiXeD 混合", "MiXeD 混合");
+    row("empty text stays empty", each, "", "");
+    row("mode above the list is ignored", WordCase(5), "MiXeD", "MiXeD");
+    row("negative mode is ignored", WordCase(-1), "MiXeD", "MiXeD");
 }
 
 void TestCaseConversion::convertsCase() {

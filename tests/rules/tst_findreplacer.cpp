@@ -66,8 +66,11 @@ void TestFindReplacer::check() {
     QFETCH(QString, expected);
     const FindReplacer replacer(rulesFor(find, replace, flags));
     QVERIFY(replacer.isActive());
+    const QString sharedCopy = name;
+    const QString before(name.constData(), name.size());  // not shared
     QVERIFY(replacer.apply(name));
     QCOMPARE(name, expected);
+    QCOMPARE(sharedCopy, before);  // other copies of the name are never rewritten
 }
 
 void TestFindReplacer::replacesPlain_data() {
@@ -109,6 +112,10 @@ void TestFindReplacer::replacesPlain_data() {
     addRows("**|b", "<|>", "", {{"stars only before another alternative", "abc.b", "<a>c.b"}});
     addRows("*", "x", "1e", {{"stars only with replace once", "abc", "xabc"}});
     addRows("?", "-", "e", {{"question mark takes each code unit", "a😀", "---"}});
+    addRows("a", "<A>", "e", {{"replacement longer than the match", "banana", "b<A>n<A>n<A>"}});
+    addRows("a*c", "XYZW", "e",
+            {{"replacement longer than a star match", "acabc.c", "XYZWXYZW.c"}});
+    addRows("a*c", "Q", "e", {{"star match longer than the replacement", "abbbcxac", "QxQ"}});
 }
 
 void TestFindReplacer::replacesPlain() {
@@ -139,11 +146,9 @@ void TestFindReplacer::replacesRegex_data() {
             {{"non-ASCII names survive the round trip", "照片😀_é Ω.jpg", "照片😀-é Ω.jpg"},
              {"a name without an underscore comes back as it was", "照片😀 é.jpg", "照片😀 é.jpg"}});
     const QString loneSurrogate(QChar(0xD800));
-    QTest::addRow("a lone surrogate survives the round trip") << "_"
-                                                              << "-"
-                                                              << "r"
-                                                              << "a" + loneSurrogate + "_b.x"
-                                                              << "a" + loneSurrogate + "-b.x";
+    QTest::addRow("a lone surrogate survives the round trip")
+        << QString("_") << QString("-") << QString("r") << QString("a" + loneSurrogate + "_b.x")
+        << QString("a" + loneSurrogate + "-b.x");
     addRows("[^_]+_(.)", "<$1>", "r", {{"class excludes nothing of a pair", "😀😀_😀.t", "<😀>.t"}});
     addRows("(\\d+)_(\\w+)", "$2_$1", "r", {{"numbered groups", "2019_trip.jpg", "trip_2019.jpg"}});
     addRows(
@@ -160,21 +165,16 @@ void TestFindReplacer::replacesRegex() {
 void TestFindReplacer::staysInactive_data() {
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("flags");
-    QTest::addRow("empty find text") << ""
-                                     << "";
-    QTest::addRow("empty find text in regular-expression mode") << ""
-                                                                << "r";
-    QTest::addRow("find text of bars only") << "||"
-                                            << "";
-    QTest::addRow("unclosed group") << "(a"
-                                    << "r";
-    QTest::addRow("unclosed class") << "[a"
-                                    << "r";
-    QTest::addRow("nothing to repeat") << "*a"
-                                       << "r";
-    QTest::addRow("pattern longer than any name") << QString(1025, u'a') << "r";
-    QTest::addRow("pattern with too many states") << "(?:a?){20000}"
-                                                  << "r";
+    const QString plain;
+    const QString regex("r");
+    QTest::addRow("empty find text") << QString() << plain;
+    QTest::addRow("empty find text in regular-expression mode") << QString() << regex;
+    QTest::addRow("find text of bars only") << QString("||") << plain;
+    QTest::addRow("unclosed group") << QString("(a") << regex;
+    QTest::addRow("unclosed class") << QString("[a") << regex;
+    QTest::addRow("nothing to repeat") << QString("*a") << regex;
+    QTest::addRow("pattern longer than any name") << QString(1025, u'a') << regex;
+    QTest::addRow("pattern with too many states") << QString("(?:a?){20000}") << regex;
 }
 
 void TestFindReplacer::staysInactive() {
@@ -234,27 +234,18 @@ void TestFindReplacer::replacesLikeTheLibrary_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("format");
-    QTest::addRow("empty matches") << "x*"
-                                   << "axxbx"
-                                   << "[$&]";
-    QTest::addRow("empty match before a non-empty one") << "a*?"
-                                                        << "baab"
-                                                        << "<$&>";
-    QTest::addRow("lookahead") << "(?=b)"
-                               << "abab"
-                               << "|";
-    QTest::addRow("word boundary") << "\\b"
-                                   << "ab cd"
-                                   << "^";
-    QTest::addRow("end anchor") << "$"
-                                << "abc"
-                                << "!";
-    QTest::addRow("alternation with empty") << "b|"
-                                            << "abcb"
-                                            << "($`)";
-    QTest::addRow("groups that did not take part") << "(a)|(b)"
-                                                   << "abc"
-                                                   << "$1-$2";
+    auto row = [](const char* name, const char* pattern, const char* text, const char* format) {
+        QTest::addRow("%s", name) << QString(pattern) << QString(text) << QString(format);
+    };
+    row("empty matches", "x*", "axxbx", "[$&]");
+    row("empty match before a non-empty one", "a*?", "baab", "<$&>");
+    row("lookahead", "(?=b)", "abab", "|");
+    row("word boundary", "\\b", "ab cd", "^");
+    row("end anchor", "$", "abc", "!");
+    row("start anchor matches once", "^a", "aaa", "!");
+    row("empty start anchor", "^", "abc", "!");
+    row("alternation with empty", "b|", "abcb", "($`)");
+    row("groups that did not take part", "(a)|(b)", "abc", "$1-$2");
 }
 
 void TestFindReplacer::replacesLikeTheLibrary() {

@@ -80,11 +80,12 @@ private Q_SLOTS:
 void TestWildcard::splitsAlternatives_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("pieces");
-    QTest::addRow("two alternatives") << "port|inal" << QStringList{"port", "inal"};
-    QTest::addRow("empty pieces are dropped") << "|a||b|" << QStringList{"a", "b"};
-    QTest::addRow("bars only give nothing") << "||" << QStringList{};
-    QTest::addRow("empty text gives nothing") << "" << QStringList{};
-    QTest::addRow("clear marker is an ordinary piece") << "<清除>|Y" << QStringList{"<清除>", "Y"};
+    QTest::addRow("two alternatives") << QString("port|inal") << QStringList{"port", "inal"};
+    QTest::addRow("empty pieces are dropped") << QString("|a||b|") << QStringList{"a", "b"};
+    QTest::addRow("bars only give nothing") << QString("||") << QStringList{};
+    QTest::addRow("empty text gives nothing") << QString() << QStringList{};
+    QTest::addRow("clear marker is an ordinary piece")
+        << QString("<清除>|Y") << QStringList{"<清除>", "Y"};
 }
 
 void TestWildcard::splitsAlternatives() {
@@ -101,47 +102,34 @@ void TestWildcard::findsPattern_data() {
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("matchStart");
     QTest::addColumn<int>("matchEnd");
-
-    QTest::addRow("letter folds without case") << "Report"
-                                               << "r" << 0 << false << true << 0 << 1;
-    QTest::addRow("letter with case") << "Report"
-                                      << "r" << 0 << true << true << 4 << 5;
-    QTest::addRow("question mark is one character") << "Report"
-                                                    << "e?o" << 0 << false << true << 1 << 4;
-    QTest::addRow("star spans the dot") << "Report.Final"
-                                        << "Rep*.F" << 0 << false << true << 0 << 8;
-    QTest::addRow("star takes the shortest run") << "xaxbxcxc"
-                                                 << "a*c" << 0 << true << true << 1 << 6;
-    QTest::addRow("search from a later start") << "abab"
-                                               << "ab" << 1 << true << true << 2 << 4;
-    QTest::addRow("leading star adds nothing") << "xxabc"
-                                               << "*abc" << 0 << true << true << 2 << 5;
-    QTest::addRow("star runs count as one") << "aXb"
-                                            << "a**b" << 0 << true << true << 0 << 3;
-    QTest::addRow("trailing star adds nothing") << "IMG_0042"
-                                                << "IMG_*" << 0 << true << true << 0 << 4;
-    QTest::addRow("trailing star matches at the very end") << "xIMG"
-                                                           << "IMG*" << 0 << true << true << 1 << 4;
-    QTest::addRow("stars only match the empty text at the start")
-        << "abc"
-        << "***" << 2 << true << true << 2 << 2;
-    QTest::addRow("stars only do not match at the end") << "abc"
-                                                        << "*" << 3 << true << false << 3 << 0;
-    QTest::addRow("start past the end never matches") << "abc"
-                                                      << "c" << 5 << true << false << 5 << 0;
-    QTest::addRow("negative start counts as 0") << "abc"
-                                                << "a" << -4 << true << true << 0 << 1;
-    QTest::addRow("later segment missing fails") << "abcabc"
-                                                 << "a*x" << 0 << true << false << 0 << 0;
-    QTest::addRow("accented letters do not fold") << "É"
-                                                  << "é" << 0 << false << false << 0 << 0;
-    QTest::addRow("full-width letters do not fold") << "Ａ"
-                                                    << "ａ" << 0 << false << false << 0 << 0;
-    QTest::addRow("question mark is one code unit of a surrogate pair")
-        << "a😀b"
-        << "a??b" << 0 << true << true << 0 << 4;
-    QTest::addRow("one question mark is half an emoji") << "a😀b"
-                                                        << "a?b" << 0 << true << false << 0 << 0;
+    // A row without a match expects the start as it was and the end as it was (0).
+    auto row = [](const char* name, const char* text, const char* pattern, int from, bool matchCase,
+                  bool found, int matchStart, int matchEnd) {
+        QTest::addRow("%s", name) << QString(text) << QString(pattern) << from << matchCase << found
+                                  << matchStart << matchEnd;
+    };
+    const bool withCase = true;
+    const bool withoutCase = false;
+    row("letter folds without case", "Report", "r", 0, withoutCase, true, 0, 1);
+    row("letter with case", "Report", "r", 0, withCase, true, 4, 5);
+    row("question mark is one character", "Report", "e?o", 0, withoutCase, true, 1, 4);
+    row("star spans the dot", "Report.Final", "Rep*.F", 0, withoutCase, true, 0, 8);
+    row("star takes the shortest run", "xaxbxcxc", "a*c", 0, withCase, true, 1, 6);
+    row("search from a later start", "abab", "ab", 1, withCase, true, 2, 4);
+    row("leading star adds nothing", "xxabc", "*abc", 0, withCase, true, 2, 5);
+    row("star runs count as one", "aXb", "a**b", 0, withCase, true, 0, 3);
+    row("trailing star adds nothing", "IMG_0042", "IMG_*", 0, withCase, true, 0, 4);
+    row("trailing star matches at the very end", "xIMG", "IMG*", 0, withCase, true, 1, 4);
+    row("stars only match the empty text at the start", "abc", "***", 2, withCase, true, 2, 2);
+    row("stars only do not match at the end", "abc", "*", 3, withCase, false, 3, 0);
+    row("start past the end never matches", "abc", "c", 5, withCase, false, 5, 0);
+    row("negative start counts as 0", "abc", "a", -4, withCase, true, 0, 1);
+    row("later segment missing fails", "abcabc", "a*x", 0, withCase, false, 0, 0);
+    row("accented letters do not fold", "É", "é", 0, withoutCase, false, 0, 0);
+    row("full-width letters do not fold", "Ａ", "ａ", 0, withoutCase, false, 0, 0);
+    row("question marks take the two code units of an emoji", "a😀b", "a??b", 0, withCase, true, 0,
+        4);
+    row("one question mark is half an emoji", "a😀b", "a?b", 0, withCase, false, 0, 0);
 }
 
 void TestWildcard::findsPattern() {
@@ -168,23 +156,19 @@ void TestWildcard::matchesAtPosition_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<bool>("matches");
     QTest::addColumn<int>("matchEnd");
-
-    QTest::addRow("prefix with trailing star") << "Report"
-                                               << "Rep*" << 0 << true << 3;
-    QTest::addRow("must begin exactly there") << "Report"
-                                              << "ep" << 0 << false << -1;
-    QTest::addRow("leading star searches the rest") << "Report"
-                                                    << "*t" << 0 << true << 6;
-    QTest::addRow("empty pattern matches the empty text") << "abc"
-                                                          << "" << 3 << true << 3;
-    QTest::addRow("trailing star at the end of the text") << "IMG"
-                                                          << "IMG*" << 0 << true << 3;
-    QTest::addRow("text ends before the pattern") << "IM"
-                                                  << "IMG" << 0 << false << -1;
-    QTest::addRow("position past the end") << "abc"
-                                           << "*" << 4 << false << -1;
-    QTest::addRow("negative position counts as 0") << "abc"
-                                                   << "a?" << -2 << true << 2;
+    auto row = [](const char* name, const char* text, const char* pattern, int position,
+                  bool matches, int matchEnd) {
+        QTest::addRow("%s", name) << QString(text) << QString(pattern) << position << matches
+                                  << matchEnd;
+    };
+    row("prefix with trailing star", "Report", "Rep*", 0, true, 3);
+    row("must begin exactly there", "Report", "ep", 0, false, -1);
+    row("leading star searches the rest", "Report", "*t", 0, true, 6);
+    row("empty pattern matches the empty text", "abc", "", 3, true, 3);
+    row("trailing star at the end of the text", "IMG", "IMG*", 0, true, 3);
+    row("text ends before the pattern", "IM", "IMG", 0, false, -1);
+    row("position past the end", "abc", "*", 4, false, -1);
+    row("negative position counts as 0", "abc", "a?", -2, true, 2);
 }
 
 void TestWildcard::matchesAtPosition() {

@@ -1,0 +1,87 @@
+// The rename rules on 100,000 names, as one preview pass computes them: both masks split once,
+// then for every entry the name and extension masks expanded and find and replace applied.
+// The counter ns_per_name is the figure to watch (targets: 300 ns plain, 3 us with a regex).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "rules/FindReplacer.h"
+#include "rules/MaskExpansion.h"
+
+namespace {
+
+constexpr int entryCount = 100000;
+
+std::vector<FileEntry> cameraEntries() {
+    std::vector<FileEntry> entries(entryCount);
+    for (int i = 0; i < entryCount; ++i) {
+        FileEntry& entry = entries[size_t(i)];
+        entry.baseName = QString::asprintf(i % 3 == 0 ? "DSC_%05d" : "holiday photo %d", i);
+        entry.ext = i % 2 == 0 ? QStringLiteral("JPG") : QStringLiteral("jpeg");
+        entry.checked = i % 10 != 0;
+    }
+    return entries;
+}
+
+RenameRules typicalRules() {
+    RenameRules rules;
+    rules.namePat = QStringLiteral("IMG_<C>_<N3-6>");
+    rules.extNamePat = QStringLiteral("<E>");
+    rules.counterLen = 4;
+    return rules;
+}
+
+void runPass(benchmark::State& state, const RenameRules& rules) {
+    std::vector<FileEntry> entries = cameraEntries();
+    const MaskTime time = MaskTime::at(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
+    for (auto _ : state) {
+        const MaskTokens nameTokens = SplitMask(rules.namePat);
+        const MaskTokens extTokens = SplitMask(rules.extNamePat);
+        const FindReplacer replacer(rules);
+        qint32 counterIndex = 0;
+        for (FileEntry& entry : entries) {
+            if (entry.checked) {
+                ++counterIndex;
+            }
+            QString newName = ExpandMask(entry, nameTokens, false, counterIndex, rules, time) +
+                              u'.' + ExpandMask(entry, extTokens, true, counterIndex, rules, time);
+            if (!replacer.apply(newName)) {
+                state.SkipWithError("the regular-expression engine gave up");
+                break;
+            }
+            entry.newName = std::move(newName);
+        }
+        benchmark::DoNotOptimize(entries.data());
+    }
+    // Seconds per name scaled to nanoseconds.
+    state.counters["ns_per_name"] =
+        benchmark::Counter(entryCount * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+}
+
+void BM_MasksOnly(benchmark::State& state) {
+    runPass(state, typicalRules());
+}
+
+void BM_PlainFindReplace(benchmark::State& state) {
+    RenameRules rules = typicalRules();
+    rules.findStr = QStringLiteral("IMG|_");
+    rules.replaceStr = QStringLiteral("P|-");
+    runPass(state, rules);
+}
+
+void BM_RegexFindReplace(benchmark::State& state) {
+    RenameRules rules = typicalRules();
+    rules.useRegex = true;
+    rules.findStr = QStringLiteral("^IMG_(\\d+)_");
+    rules.replaceStr = QStringLiteral("P$1-");
+    runPass(state, rules);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MasksOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFindReplace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegexFindReplace)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
