@@ -1,15 +1,18 @@
 // The file list at scale: adding 100,000 real files in one batch, re-sorting them, and the
 // preview pass after a rule change. The files are made once on /dev/shm (or the temporary
-// folder) before any timing starts, in a few hundred folders with camera, document and music
-// style names.
+// folder) before any timing starts: 300 folders with camera, document and music style names.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <random>
 
 #include "filelist/FileListModel.h"
+#include "filelist/NameComputer.h"
+#include "rules/PreviewPass.h"
 
 namespace {
 
@@ -33,8 +36,13 @@ QString fileName(int i) {
     }
 }
 
-// The 100,000 files, made on first use and removed at exit.
-const QStringList& benchFiles() {
+QString folderName(int f) {
+    return QStringLiteral("/Photos/%1/album %2/").arg(2000 + f % 25).arg(f);
+}
+
+// The 100,000 files folder by folder, as a folder scan adds them; made on first use and
+// removed at exit.
+const QStringList& scanOrderFiles() {
     static QTemporaryDir root(QDir("/dev/shm").exists()
                                   ? QStringLiteral("/dev/shm/vesk-bench-XXXXXX")
                                   : QDir::tempPath() + "/vesk-bench-XXXXXX");
@@ -42,27 +50,33 @@ const QStringList& benchFiles() {
         QStringList made;
         made.reserve(fileCount);
         for (int f = 0; f < folderCount; ++f) {
-            QDir().mkpath(root.path() +
-                          QStringLiteral("/Photos/%1/album %2").arg(2000 + f % 25).arg(f));
-        }
-        for (int i = 0; i < fileCount; ++i) {
-            const int f = (i * 7919) % folderCount;
-            const QString path = root.path() +
-                                 QStringLiteral("/Photos/%1/album %2/").arg(2000 + f % 25).arg(f) +
-                                 fileName(i);
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write("x", 1 + i % 7);
+            QDir().mkpath(root.path() + folderName(f));
+            for (int i = f; i < fileCount; i += folderCount) {
+                const QString path = root.path() + folderName(f) + fileName(i);
+                QFile file(path);
+                if (file.open(QIODevice::WriteOnly)) {
+                    file.write("xxxxxxx", 1 + i % 7);
+                }
+                made.append(path);
             }
-            made.append(path);
         }
         return made;
     }();
     return paths;
 }
 
+// The same files in a random order, as many single drops would bring them.
+const QStringList& shuffledFiles() {
+    static const QStringList paths = [] {
+        QStringList shuffled = scanOrderFiles();
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2024));
+        return shuffled;
+    }();
+    return paths;
+}
+
 void BM_AddFilesInOneBatch(benchmark::State& state) {
-    const QStringList& paths = benchFiles();
+    const QStringList& paths = scanOrderFiles();
     for (auto _ : state) {
         auto list = std::make_unique<FileListModel>();
         const int added = list->addFileEntries(paths);
@@ -80,7 +94,7 @@ BENCHMARK(BM_AddFilesInOneBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->
 
 // Heap bytes of the list per entry, and the part of them that is not the entries' texts.
 void BM_MemoryPerEntry(benchmark::State& state) {
-    const QStringList& paths = benchFiles();
+    const QStringList& paths = scanOrderFiles();
     for (auto _ : state) {
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
@@ -103,30 +117,65 @@ void BM_MemoryPerEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPerEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A column click: the sort inputs changed, so the pass sorts all entries.
+// A click on column N: the sort inputs changed, so the pass sorts all entries anew (clicking
+// the same column again flips the direction).
 void BM_ColumnClickResort(benchmark::State& state) {
     FileListModel list;
-    list.addFileEntries(benchFiles());
+    list.addFileEntries(scanOrderFiles());
     list.RefreshPreview(true);
-    const int columns[] = {3, 0, 5, 4, 1};
-    int click = 0;
+    const int column = int(state.range(0));
     for (auto _ : state) {
-        list.OnFileListColumnClick(columns[click++ % 5]);
+        list.OnFileListColumnClick(column);
     }
 }
-BENCHMARK(BM_ColumnClickResort)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_ColumnClickResort)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(0, 5)
+    ->Iterations(4)
+    ->Repetitions(3);
 
-// A pass with re-sorting whose sort inputs did not change (a rule change), with the list's
-// own names (no rules installed).
-void BM_RefreshPlainNames(benchmark::State& state) {
+// The pass after a rule change: a name mask with a counter and a range, a plain find and
+// replace; the counter start changes every time, as a click on its arrows does. Files added
+// in scan order (0) or in random order (1).
+void BM_RefreshAfterRuleChange(benchmark::State& state) {
+    const SystemClock clock;
+    PreviewPass pass(clock);
+    RenameRules& rules = pass.rules();
+    rules.namePat = QStringLiteral("Photo_<C>_<N1-8>");
+    rules.counterLen = 5;
+    rules.findStr = QStringLiteral("_");
+    rules.replaceStr = QStringLiteral("-");
     FileListModel list;
-    list.addFileEntries(benchFiles());
+    list.setNameComputer(&pass);
+    list.addFileEntries(state.range(0) == 0 ? scanOrderFiles() : shuffledFiles());
     list.RefreshPreview(true);
+    for (auto _ : state) {
+        ++rules.counterStart;
+        list.RefreshPreview(true);
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+BENCHMARK(BM_RefreshAfterRuleChange)
+    ->Unit(benchmark::kMillisecond)
+    ->DenseRange(0, 1)
+    ->Iterations(10)
+    ->Repetitions(5);
+
+// The list's own share of that pass: check states, the sort check, row bookkeeping and
+// signals, with a name computation that does nothing.
+void BM_RefreshListOnly(benchmark::State& state) {
+    struct NoNames final : NameComputer {
+        void ComputeNewNames(FileListModel&, bool) override {}
+    } noNames;
+    FileListModel list;
+    list.addFileEntries(scanOrderFiles());
+    list.RefreshPreview(true);
+    list.setNameComputer(&noNames);
     for (auto _ : state) {
         list.RefreshPreview(true);
     }
 }
-BENCHMARK(BM_RefreshPlainNames)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+BENCHMARK(BM_RefreshListOnly)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
 }  // namespace
 

@@ -38,6 +38,30 @@ const std::vector<EntryId>& EntryMap::storeOrder() const {
     return storeOrder_;
 }
 
+std::vector<EntryId> EntryMap::arrangeInStoreOrder() {
+    const std::vector<EntryId>& order = storeOrder();
+    bool arranged = true;
+    for (std::size_t i = 0; i < order.size() && arranged; ++i) {
+        arranged = order[i] == EntryId(i);
+    }
+    if (arranged) {
+        return {};
+    }
+    std::vector<EntryId> newId(entries_.size());
+    std::vector<FileEntry> moved;
+    moved.reserve(entries_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newId[std::size_t(order[i])] = EntryId(i);
+        moved.push_back(std::move(entries_[std::size_t(order[i])]));
+        idByPath_[moved.back().fullPath] = EntryId(i);
+    }
+    entries_ = std::move(moved);
+    for (std::size_t i = 0; i < storeOrder_.size(); ++i) {
+        storeOrder_[i] = EntryId(i);
+    }
+    return newId;
+}
+
 std::vector<EntryId> EntryMap::erase(const std::vector<EntryId>& ids) {
     std::vector<EntryId> newId(entries_.size(), 0);
     for (EntryId id : ids) {

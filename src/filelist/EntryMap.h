@@ -1,6 +1,6 @@
 // The entry store: every file of the list once, keyed by its full path, visited in store order
 // (the natural order of the full paths). Entries live in slots addressed by EntryId; an id is
-// stable until an erase, which compacts the slots and reports where every id went.
+// stable until an erase or an arrangement in store order, which report where every id went.
 // Identity is plain equality of the full paths, which is what the natural order's equality is.
 #pragma once
 
@@ -29,6 +29,11 @@ public:
 
     // Every id in store order. Sorted lazily after inserts: a batch of inserts sorts once.
     const std::vector<EntryId>& storeOrder() const;
+
+    // Moves the entries so that ids follow store order, which makes a visit in store order walk
+    // memory from front to back. Returns for every old id its new id; empty when the entries
+    // were in store order already.
+    std::vector<EntryId> arrangeInStoreOrder();
 
     // Removes the given entries; returns for every old id its new id, or noEntry if erased.
     std::vector<EntryId> erase(const std::vector<EntryId>& ids);

@@ -1,6 +1,8 @@
 #include "filelist/EntrySort.h"
 
+#include <QHash>
 #include <algorithm>
+#include <functional>
 
 #include "filelist/NaturalOrder.h"
 
@@ -32,13 +34,149 @@ bool EntryLess(const FileEntry& a, const FileEntry& b, int sortColumn, bool sort
     }
 }
 
-void SortEntries(EntryMap& entryMap, int sortColumn, bool sortDescending) {
-    std::vector<EntryId> sorted = entryMap.storeOrder();
-    std::stable_sort(sorted.begin(), sorted.end(), [&](EntryId a, EntryId b) {
-        return EntryLess(entryMap[a], entryMap[b], sortColumn, sortDescending);
+namespace {
+
+// What the comparison of one column needs, packed so that a sort touches no entry.
+struct SortItem {
+    const char16_t* key = nullptr;
+    const char16_t* text = nullptr;
+    qint32 keyLength = 0;
+    qint32 textLength = 0;
+    quint64 number = 0;  // size, or the rank of a text among the distinct texts of a column
+    EntryId id = noEntry;
+
+    QStringView keyView() const { return QStringView(key, keyLength); }
+    QStringView textView() const { return QStringView(text, textLength); }
+};
+
+QStringView columnKey(const FileEntry& e, int sortColumn) {
+    switch (sortColumn) {
+        case 0:
+            return e.baseNameKey();
+        case 1:
+            return e.extKey();
+        case 4:
+            return e.dateText;
+        case 5:
+            return e.folderKey();
+        default:
+            return {};
+    }
+}
+
+QStringView columnText(const FileEntry& e, int sortColumn) {
+    switch (sortColumn) {
+        case 0:
+            return e.baseName;
+        case 1:
+            return e.ext;
+        case 4:
+            return e.dateText;
+        case 5:
+            return e.folder;
+        default:
+            return {};
+    }
+}
+
+void fillItem(SortItem& item, const FileEntry& e, int sortColumn) {
+    const QStringView key = columnKey(e, sortColumn);
+    const QStringView text = columnText(e, sortColumn);
+    item.key = key.utf16();
+    item.keyLength = qint32(key.size());
+    item.text = text.utf16();
+    item.textLength = qint32(text.size());
+    item.number = e.size;
+}
+
+bool naturalItemLess(const SortItem& x, const SortItem& y) {
+    return naturalCompare(x.keyView(), x.textView(), y.keyView(), y.textView()) < 0;
+}
+
+// Extensions and folders repeat across many entries: their distinct texts are sorted once and
+// the entries by the rank of their text, which spares the long comparisons of equal texts.
+void rankByText(std::vector<SortItem>::iterator first, std::vector<SortItem>::iterator last) {
+    QHash<QStringView, qint32> rankOf;
+    std::vector<SortItem> distinct;
+    for (auto item = first; item != last; ++item) {
+        auto slot = rankOf.constFind(item->textView());
+        if (slot == rankOf.constEnd()) {
+            slot = rankOf.insert(item->textView(), qint32(distinct.size()));
+            distinct.push_back(*item);
+        }
+        item->number = quint64(*slot);
+    }
+    std::vector<qint32> sortedRank(distinct.size());
+    std::vector<qint32> byRank(distinct.size());
+    for (std::size_t i = 0; i < byRank.size(); ++i) {
+        byRank[i] = qint32(i);
+    }
+    std::sort(byRank.begin(), byRank.end(), [&](qint32 a, qint32 b) {
+        return naturalItemLess(distinct[std::size_t(a)], distinct[std::size_t(b)]);
     });
+    for (std::size_t rank = 0; rank < byRank.size(); ++rank) {
+        sortedRank[std::size_t(byRank[rank])] = qint32(rank);
+    }
+    for (auto item = first; item != last; ++item) {
+        item->number = quint64(sortedRank[std::size_t(item->number)]);
+    }
+}
+
+// Sorts a group of items ascending by `sortColumn` (descending: the two exchanged).
+void sortGroup(std::vector<SortItem>::iterator first, std::vector<SortItem>::iterator last,
+               int sortColumn, bool sortDescending) {
+    std::function<bool(const SortItem&, const SortItem&)> less;
+    switch (sortColumn) {
+        case 1:
+        case 5:
+            rankByText(first, last);
+            [[fallthrough]];
+        case 3:
+            less = [](const SortItem& x, const SortItem& y) { return x.number < y.number; };
+            break;
+        case 0:
+            less = naturalItemLess;
+            break;
+        case 4:
+            // Date texts hold digits and separators only, so a plain comparison is the
+            // case-blind one.
+            less = [](const SortItem& x, const SortItem& y) {
+                return compareNaturalKeys(x.keyView(), y.keyView()) < 0;
+            };
+            break;
+        default:
+            return;
+    }
+    if (sortDescending) {
+        std::stable_sort(first, last,
+                         [&](const SortItem& a, const SortItem& b) { return less(b, a); });
+    } else {
+        std::stable_sort(first, last, less);
+    }
+}
+
+}  // namespace
+
+void SortEntries(EntryMap& entryMap, int sortColumn, bool sortDescending) {
+    // Same result as a stable sort of the store order with EntryLess: ticked entries first in
+    // store order, unticked after them, and each group sorted on its own.
+    const std::vector<EntryId>& storeOrder = entryMap.storeOrder();
+    std::vector<SortItem> items(storeOrder.size());
+    std::size_t tickedEnd = 0;
+    std::size_t untickedBegin = items.size();
+    for (const EntryId id : storeOrder) {
+        const FileEntry& e = entryMap[id];
+        SortItem& item = e.checked ? items[tickedEnd++] : items[--untickedBegin];
+        item.id = id;
+        fillItem(item, e, e.checked ? sortColumn : 0);
+    }
+    const auto ticked = items.begin() + std::ptrdiff_t(tickedEnd);
+    std::reverse(ticked, items.end());
+    sortGroup(items.begin(), ticked, sortColumn, sortDescending);
+    sortGroup(ticked, items.end(), 0, false);
+
     qint32 order = 0;
-    for (EntryId id : sorted) {
-        entryMap[id].order = ++order;
+    for (const SortItem& item : items) {
+        entryMap[item.id].order = ++order;
     }
 }

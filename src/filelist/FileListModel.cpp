@@ -169,6 +169,7 @@ void FileListModel::RefreshPreview(bool resort) {
         return;
     }
     refreshBusy_ = true;
+    arrangeEntries();
     SyncEntries(resort);
 
     const bool rowsMove = resort && !rowsMatchOrder();
@@ -202,6 +203,21 @@ void FileListModel::RefreshPreview(bool resort) {
         }
     }
     refreshBusy_ = false;
+}
+
+void FileListModel::arrangeEntries() {
+    const std::vector<EntryId> newId = entryMap.arrangeInStoreOrder();
+    if (newId.empty()) {
+        return;
+    }
+    for (Row& row : rows_) {
+        row.entry = newId[std::size_t(row.entry)];
+    }
+    for (EntryId& id : rowIndex) {
+        if (id != noEntry) {
+            id = newId[std::size_t(id)];
+        }
+    }
 }
 
 void FileListModel::SyncEntries(bool resort) {

@@ -85,7 +85,8 @@ public:
     // Runs no preview pass: the caller runs RefreshPreview(false).
     QList<int> DropRows(QList<int> rows, int dropIndex);
 
-    // What a name computation uses (see NameComputer).
+    // What a name computation uses (see NameComputer). An EntryId is valid until the list
+    // changes or the next preview pass starts.
     const std::vector<EntryId>& storeOrder() const { return entryMap.storeOrder(); }
     FileEntry& entry(EntryId id) { return entryMap[id]; }
     const FileEntry& entry(EntryId id) const { return entryMap[id]; }
@@ -104,6 +105,7 @@ private:
         bool checked = false;
     };
 
+    void arrangeEntries();
     void SyncEntries(bool resort);
     void SortEntries();
     void computePlainNames(bool resort);

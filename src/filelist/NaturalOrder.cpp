@@ -1,5 +1,8 @@
 #include "filelist/NaturalOrder.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 bool isDigit(char16_t c) {
@@ -89,8 +92,31 @@ QString naturalKey(QStringView text) {
     return key;
 }
 
+int compareNaturalKeys(QStringView keyA, QStringView keyB) {
+    // Keys of paths share long prefixes: skip equal runs four code units at a time.
+    const qsizetype n = std::min(keyA.size(), keyB.size());
+    const char16_t* x = keyA.utf16();
+    const char16_t* y = keyB.utf16();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 u;
+        quint64 v;
+        std::memcpy(&u, x + i, sizeof u);
+        std::memcpy(&v, y + i, sizeof v);
+        if (u != v) {
+            break;
+        }
+    }
+    for (; i < n; ++i) {
+        if (x[i] != y[i]) {
+            return int(x[i]) - int(y[i]);
+        }
+    }
+    return keyA.size() < keyB.size() ? -1 : (keyA.size() > keyB.size() ? 1 : 0);
+}
+
 int naturalCompare(QStringView keyA, QStringView a, QStringView keyB, QStringView b) {
-    if (const int byKey = keyA.compare(keyB); byKey != 0) {
+    if (const int byKey = compareNaturalKeys(keyA, keyB); byKey != 0) {
         return byKey;
     }
     if (const int byZeros = compareLeadingZeros(a, b); byZeros != 0) {

@@ -17,6 +17,9 @@
 void appendNaturalKey(QStringView text, QString& key);
 QString naturalKey(QStringView text);
 
+// Plain code-unit comparison of two keys: negative, zero or positive.
+int compareNaturalKeys(QStringView keyA, QStringView keyB);
+
 // Negative, zero or positive as `a` goes before, is equal to, or goes after `b`; `keyA` and
 // `keyB` are their keys.
 int naturalCompare(QStringView keyA, QStringView a, QStringView keyB, QStringView b);

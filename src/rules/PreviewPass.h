@@ -1,0 +1,35 @@
+// The name computation of the preview pass: every entry's new name from the two masks and the
+// counter, then find and replace over every row. Installed into the file list, which runs it
+// inside RefreshPreview after taking the rows' check states and, with re-sorting, sorting.
+// The masks are split, the clock read and the find pattern compiled once per pass.
+#pragma once
+
+#include "filelist/NameComputer.h"
+#include "rules/Clock.h"
+#include "rules/RenameRules.h"
+
+class FileListModel;
+
+class PreviewPass final : public NameComputer {
+public:
+    explicit PreviewPass(const Clock& clock, RenameRules rules = RenameRules())
+        : clock_(clock), rules_(std::move(rules)) {}
+
+    // The rule set of the next passes; front ends fill it from their controls or options.
+    RenameRules& rules() { return rules_; }
+    const RenameRules& rules() const { return rules_; }
+
+    // With `resort` the counter follows store order and each entry goes to row order - 1;
+    // without, the counter follows the rows from the top and rows stay where they are (an
+    // empty list then runs no find and replace).
+    void ComputeNewNames(FileListModel& list, bool resort) override;
+
+private:
+    const Clock& clock_;
+    RenameRules rules_;
+};
+
+// Find and replace over every row that the last name computation wrote, in row order, checked
+// or not. A regular-expression engine failure ends it: that row and later ones keep the
+// names from the masks.
+void ApplyFindReplace(FileListModel& list, const RenameRules& rules);

@@ -1,0 +1,312 @@
+// The preview pass over a real file list: masks, counter order, find and replace, the clock.
+#include <QtTest>
+
+#include "filelist/FileFixtures.h"
+#include "filelist/FileListModel.h"
+#include "rules/PreviewPass.h"
+
+namespace {
+
+class CountingClock final : public Clock {
+public:
+    explicit CountingClock(QDateTime time) : time_(std::move(time)) {}
+    QDateTime now() const override {
+        ++reads;
+        return time_;
+    }
+    mutable int reads = 0;
+
+private:
+    QDateTime time_;
+};
+
+QStringList newNamesByRow(const FileListModel& list) {
+    QStringList names;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        names.append(list.data(list.index(row, FileListModel::NewNameColumn)).toString());
+        // The column shows the entry's own new name, which a rename run applies.
+        if (names.last() != list.entryAtRow(row)->newName) {
+            names.last() += " (differs from its entry)";
+        }
+    }
+    return names;
+}
+
+int rowOf(const FileListModel& list, const QString& baseName) {
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.entryAtRow(row)->baseName == baseName) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void untick(FileListModel& list, const QString& baseName) {
+    list.setData(list.index(rowOf(list, baseName), 0), Qt::Unchecked, Qt::CheckStateRole);
+}
+
+}  // namespace
+
+class TestPreviewPass : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void countsInStoreOrderWhenResorting_data();
+    void countsInStoreOrderWhenResorting();
+    void countsDownTheRowsWithoutResorting_data();
+    void countsDownTheRowsWithoutResorting();
+    void appliesMasksThenFindAndReplace_data();
+    void appliesMasksThenFindAndReplace();
+    void endsFindAndReplaceWhenTheEngineGivesUp();
+    void readsTheClockOncePerPass();
+    void addsABatchAsOneByOne_data();
+    void addsABatchAsOneByOne();
+
+private:
+    QTemporaryDir dir_;
+    QStringList abc_;    // a.txt 30 bytes, b.txt 10 bytes, c.txt 20 bytes
+    QStringList names_;  // Holiday_2019.jpeg, Report.Final.txt
+    FixedClock clock_{QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2))};
+};
+
+void TestPreviewPass::initTestCase() {
+    QVERIFY(dir_.isValid());
+    abc_ = {fixtures::makeFile(dir_.path() + "/abc", "a.txt", 30),
+            fixtures::makeFile(dir_.path() + "/abc", "b.txt", 10),
+            fixtures::makeFile(dir_.path() + "/abc", "c.txt", 20)};
+    names_ = {fixtures::makeFile(dir_.path() + "/names", "Holiday_2019.jpeg"),
+              fixtures::makeFile(dir_.path() + "/names", "Report.Final.txt")};
+    for (const QString& path : abc_ + names_) {
+        QVERIFY(!path.isEmpty());
+    }
+}
+
+void TestPreviewPass::countsInStoreOrderWhenResorting_data() {
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QStringList>("unticked");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::addRow("sorted by name the rows count down")
+        << QList<int>{} << QStringList{} << QStringList{"1.txt", "2.txt", "3.txt"};
+    QTest::addRow("sorted by size the counter keeps full-path order")
+        << QList<int>{3} << QStringList{} << QStringList{"2.txt", "3.txt", "1.txt"};
+    QTest::addRow("an unticked entry keeps its name and takes no number")
+        << QList<int>{} << QStringList{"b"} << QStringList{"1.txt", "2.txt", "b.txt"};
+    QTest::addRow("by size descending with one unticked")
+        << QList<int>{3, 3} << QStringList{"c"} << QStringList{"1.txt", "2.txt", "c.txt"};
+    QTest::addRow("all unticked keep their names")
+        << QList<int>{} << QStringList{"a", "b", "c"} << QStringList{"a.txt", "b.txt", "c.txt"};
+}
+
+void TestPreviewPass::countsInStoreOrderWhenResorting() {
+    QFETCH(QList<int>, clicks);
+    QFETCH(QStringList, unticked);
+    QFETCH(QStringList, expected);
+
+    PreviewPass pass(clock_);
+    pass.rules().namePat = "<C>";
+    FileListModel list;
+    list.setNameComputer(&pass);
+    QCOMPARE(list.addFileEntries(abc_), 3);
+    for (const QString& name : unticked) {
+        untick(list, name);
+    }
+    for (int column : clicks) {
+        list.OnFileListColumnClick(column);
+    }
+    list.RefreshPreview(true);
+    QCOMPARE(newNamesByRow(list), expected);
+    for (int row = 0; row < list.rowCount(); ++row) {
+        QCOMPARE(list.rowIndexEntry(row), list.entryIdOfRow(row));
+    }
+}
+
+void TestPreviewPass::countsDownTheRowsWithoutResorting_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("expected");
+
+    // The rows are sorted by size: b, c, a.
+    QTest::addRow("unticking a row renumbers the rows below it")
+        << "untick c" << QStringList{"1.txt", "c.txt", "2.txt"};
+    QTest::addRow("ticking it again restores the numbers from the top")
+        << "untick c, tick c" << QStringList{"1.txt", "2.txt", "3.txt"};
+    QTest::addRow("a dragged row takes the number of its new place")
+        << "drop a on top" << QStringList{"1.txt", "2.txt", "3.txt"};
+    QTest::addRow("the next rule change restores the sorted rows and store-order numbers")
+        << "drop a on top, rule change" << QStringList{"2.txt", "3.txt", "1.txt"};
+}
+
+void TestPreviewPass::countsDownTheRowsWithoutResorting() {
+    QFETCH(QString, action);
+    QFETCH(QStringList, expected);
+
+    PreviewPass pass(clock_);
+    pass.rules().namePat = "<C>";
+    FileListModel list;
+    list.setNameComputer(&pass);
+    list.addFileEntries(abc_);
+    list.OnFileListColumnClick(3);
+    QCOMPARE(newNamesByRow(list), (QStringList{"2.txt", "3.txt", "1.txt"}));
+
+    for (const QString& step : action.split(", ")) {
+        if (step == "untick c") {
+            untick(list, "c");
+        } else if (step == "tick c") {
+            list.setData(list.index(rowOf(list, "c"), 0), Qt::Checked, Qt::CheckStateRole);
+        } else if (step == "drop a on top") {
+            list.DropRows({rowOf(list, "a")}, 0);
+            list.RefreshPreview(false);
+        } else if (step == "rule change") {
+            pass.rules().extNamePat = "<E>";
+            list.RefreshPreview(true);
+        }
+    }
+    QCOMPARE(newNamesByRow(list), expected);
+}
+
+void TestPreviewPass::appliesMasksThenFindAndReplace_data() {
+    QTest::addColumn<QString>("namePat");
+    QTest::addColumn<QString>("extNamePat");
+    QTest::addColumn<QString>("findStr");
+    QTest::addColumn<QString>("replaceStr");
+    QTest::addColumn<bool>("useRegex");
+    QTest::addColumn<QStringList>("unticked");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::addRow("the initial masks keep the names")
+        << "<N>"
+        << "<E>"
+        << ""
+        << "" << false << QStringList{} << QStringList{"Holiday_2019.jpeg", "Report.Final.txt"};
+    QTest::addRow("a padded counter")
+        << "IMG_<C>"
+        << "<E>"
+        << ""
+        << "" << false << QStringList{} << QStringList{"IMG_001.jpeg", "IMG_002.txt"};
+    QTest::addRow("an empty extension mask leaves the dot")
+        << "<N>"
+        << ""
+        << ""
+        << "" << false << QStringList{} << QStringList{"Holiday_2019.", "Report.Final."};
+    QTest::addRow("date and time of the pass")
+        << "<YMD>_<hms>"
+        << "<E>"
+        << ""
+        << "" << false << QStringList{}
+        << QStringList{"20240305_141502.jpeg", "20240305_141502.txt"};
+    QTest::addRow("find and replace works on the masks' names")
+        << "<N1-3>_<N-4--1>"
+        << "<E>"
+        << "r|a"
+        << "x|<清除>" << false << QStringList{} << QStringList{"Hol_2019.jpeg", "xep_inl.txt"};
+    QTest::addRow("find and replace reaches unticked rows too")
+        << "IMG_<C>"
+        << "<E>"
+        << "o"
+        << "0" << false << QStringList{"Holiday_2019"}
+        << QStringList{"IMG_1.txt", "H0liday_2019.jpeg"};
+    QTest::addRow("a regular expression") << "<N>"
+                                          << "<E>"
+                                          << R"((\d+))"
+                                          << "<$1>" << true << QStringList{}
+                                          << QStringList{"Holiday_<2019>.jpeg", "Report.Final.txt"};
+    QTest::addRow("an invalid regular expression leaves the masks' names")
+        << "IMG_<C>"
+        << "<E>"
+        << "("
+        << "x" << true << QStringList{} << QStringList{"IMG_1.jpeg", "IMG_2.txt"};
+}
+
+void TestPreviewPass::appliesMasksThenFindAndReplace() {
+    QFETCH(QString, namePat);
+    QFETCH(QString, extNamePat);
+    QFETCH(QString, findStr);
+    QFETCH(QString, replaceStr);
+    QFETCH(bool, useRegex);
+    QFETCH(QStringList, unticked);
+    QFETCH(QStringList, expected);
+
+    PreviewPass pass(clock_);
+    RenameRules& rules = pass.rules();
+    rules.namePat = namePat;
+    rules.extNamePat = extNamePat;
+    rules.findStr = findStr;
+    rules.replaceStr = replaceStr;
+    rules.useRegex = useRegex;
+    rules.counterLen = namePat == "IMG_<C>" && unticked.isEmpty() && !useRegex ? 3 : 1;
+    FileListModel list;
+    list.setNameComputer(&pass);
+    list.addFileEntries(names_);
+    for (const QString& name : unticked) {
+        untick(list, name);
+    }
+    list.RefreshPreview(true);
+    QCOMPARE(newNamesByRow(list), expected);
+}
+
+void TestPreviewPass::endsFindAndReplaceWhenTheEngineGivesUp() {
+    const QString folder = dir_.path() + "/engine";
+    const QString runaway = QString(28, u'a') + ".txt";
+    const QStringList paths = {fixtures::makeFile(folder, "0first.txt"),
+                               fixtures::makeFile(folder, runaway),
+                               fixtures::makeFile(folder, "z0last.txt")};
+    PreviewPass pass(clock_);
+    pass.rules().findStr = "0|(a*)*#";
+    pass.rules().replaceStr = "Q";
+    pass.rules().useRegex = true;
+    FileListModel list;
+    list.setNameComputer(&pass);
+    list.addFileEntries(paths);
+    list.RefreshPreview(true);
+    // Rows before the failing one keep their results; it and the later ones keep the masks'.
+    QCOMPARE(newNamesByRow(list), (QStringList{"Qfirst.txt", runaway, "z0last.txt"}));
+}
+
+void TestPreviewPass::readsTheClockOncePerPass() {
+    CountingClock clock(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)));
+    PreviewPass pass(clock);
+    pass.rules().namePat = "<YMD><hms>";
+    FileListModel list;
+    list.setNameComputer(&pass);
+    list.addFileEntries(abc_ + names_);
+    list.RefreshPreview(true);
+    QCOMPARE(clock.reads, 2);
+    QCOMPARE(newNamesByRow(list).first(), "20240305235959.txt");
+}
+
+void TestPreviewPass::addsABatchAsOneByOne_data() {
+    QTest::addColumn<QString>("namePat");
+    QTest::addColumn<bool>("resortAfter");
+
+    QTest::addRow("rows stay in adding order until a re-sorting pass") << "<C>_<N>" << false;
+    QTest::addRow("a re-sorting pass after the batch") << "<C>_<N>" << true;
+}
+
+void TestPreviewPass::addsABatchAsOneByOne() {
+    QFETCH(QString, namePat);
+    QFETCH(bool, resortAfter);
+    // Paths in an order unlike the store order, with a duplicate and a missing file.
+    const QStringList paths = {abc_[2],   names_[1], abc_[0], dir_.path() + "/none.txt",
+                               names_[0], abc_[2],   abc_[1]};
+
+    PreviewPass pass(clock_);
+    pass.rules().namePat = namePat;
+    FileListModel oneByOne;
+    oneByOne.setNameComputer(&pass);
+    for (const QString& path : paths) {
+        oneByOne.AddFileEntry(path);
+    }
+    FileListModel batch;
+    batch.setNameComputer(&pass);
+    batch.addFileEntries(paths);
+    if (resortAfter) {
+        oneByOne.RefreshPreview(true);
+        batch.RefreshPreview(true);
+    }
+    QCOMPARE(batch.rowCount(), 5);
+    QCOMPARE(newNamesByRow(batch), newNamesByRow(oneByOne));
+    QCOMPARE(newNamesByRow(batch).first(), resortAfter ? "1_a.txt" : "1_c.txt");
+}
+
+QTEST_APPLESS_MAIN(TestPreviewPass)
+#include "tst_previewpass.moc"
