@@ -2,7 +2,7 @@
 // (100,000): the engine's recursion along a chain of states that consume nothing is not
 // guarded, so the limit keeps such chains well inside the stack margin below. The limit only
 // affects this file's instantiations, whose traits type is private to it.
-#define _GLIBCXX_REGEX_STATE_LIMIT 10000
+#define _GLIBCXX_REGEX_STATE_LIMIT 10000  // NOLINT(bugprone-reserved-identifier): libstdc++ setting
 
 #include "rules/RegexReplacer.h"
 
@@ -94,6 +94,8 @@ public:
         : position_(other.position_), guard_(other.guard_) {
         step();
     }
+    // Two pointers are copied, so assigning an iterator to itself is harmless.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     GuardedIterator& operator=(const GuardedIterator& other) {
         position_ = other.position_;
         guard_ = other.guard_;

@@ -170,6 +170,9 @@ void TestFindReplacer::replacesRegex_data() {
         "b", "[$`|$'|$$|$0|$9|$]", "r",
         {{"prefix, suffix, dollar, group 0, missing group, lone dollar", "abc", "a[a|c|$|b||$]c"}});
     addRows("x*", "-", "r", {{"empty matches follow the engine", "abc", "-a-b-c-"}});
+    addRows("x*", "-", "r1", {{"replace once with an empty match", "abc", "-abc"}});
+    addRows("b$", "X", "r",
+            {{"without extension a name without a dot is searched whole", "ab", "aX"}});
     addRows("(?:)", "<$`>", "r", {{"prefix after empty matches", "ab", "<>a<a>b<b>"}});
 }
 
