@@ -3,15 +3,6 @@
 #include <QSet>
 #include <algorithm>
 
-namespace {
-
-// List order: the row position after the last re-sorting preview pass.
-bool orderLess(const FileEntry* a, const FileEntry* b) {
-    return a->order < b->order;
-}
-
-}  // namespace
-
 std::optional<QString> findRepeatedNewName(std::span<const FileEntry> entries) {
     QSet<QString> seen;
     for (const FileEntry& entry : entries) {
