@@ -243,6 +243,41 @@ bool JournalFile::finish(int renamed) {
 
 namespace {
 
+struct FailedMove {
+    JournalEntry* entry;
+    MoveResult result;
+};
+
+// Runs one phase's move on every entry, in order. A path may be held by another file of the
+// journal that leaves it later in the same phase, so moves refused for a taken target are tried
+// again as long as the previous round moved something. Returns the moves that failed.
+template <typename Move>
+std::vector<FailedMove> movePhase(std::vector<JournalEntry*> entries, Move move) {
+    std::vector<FailedMove> failed;
+    while (!entries.empty()) {
+        std::vector<JournalEntry*> retry;
+        std::vector<FailedMove> waiting;
+        bool progress = false;
+        for (JournalEntry* entry : entries) {
+            const MoveResult result = move(entry);
+            if (result.ok()) {
+                progress = true;
+            } else if (result.error == EEXIST) {
+                retry.push_back(entry);
+                waiting.push_back({entry, result});
+            } else {
+                failed.push_back({entry, result});
+            }
+        }
+        if (!progress) {
+            failed.insert(failed.end(), waiting.begin(), waiting.end());
+            break;
+        }
+        entries = std::move(retry);
+    }
+    return failed;
+}
+
 RenameProblem problemOf(const MoveResult& result, bool firstPhase) {
     switch (result.error) {
         case ENOENT:
@@ -291,50 +326,64 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     }
     unsyncedRecords = 0;
 
-    std::vector<JournalEntry*> pending;
-    for (JournalEntry& entry : journal.entries) {
-        if (entry.current != entry.oldPath) {
-            pending.push_back(&entry);
-        }
-    }
     // The dialog's undo visits its journal in code-unit order of the new paths.
-    std::stable_sort(
-        pending.begin(), pending.end(),
-        [](const JournalEntry* a, const JournalEntry* b) { return a->newPath < b->newPath; });
-
-    for (JournalEntry* entry : pending) {
-        if (entry->current != entry->newPath) {
-            continue;
+    auto journalOrder = [](const JournalEntry* a, const JournalEntry* b) {
+        return a->newPath < b->newPath;
+    };
+    std::vector<JournalEntry*> renamed;
+    for (JournalEntry& entry : journal.entries) {
+        if (entry.current == entry.newPath) {
+            renamed.push_back(&entry);
         }
-        const MoveResult moved = fileSystem.moveNoReplace(entry->newPath, entry->tmpPath);
-        if (!moved.ok()) {
-            const RenameProblem problem = problemOf(moved, true);
-            result.failures.push_back(
-                {entry->newPath, entry->oldPath,
-                 problem == RenameProblem::SourceMissing ? QString() : entry->newPath, problem,
-                 NameRefusal::None, moved.errorText});
-            continue;
-        }
-        appendRecord(moveLine(entry->newPath, entry->tmpPath), false);
-        entry->current = entry->tmpPath;
-        entry->parkedByUndo = true;
     }
-    // Files under their temporary names: parked by the first phase above, or left there by a run
-    // that was killed between its phases. The journal proves that they are ours.
-    for (JournalEntry* entry : pending) {
-        if (entry->current != entry->tmpPath) {
-            continue;
+    std::stable_sort(renamed.begin(), renamed.end(), journalOrder);
+
+    const std::vector<FailedMove> parkFailures = movePhase(renamed, [&](JournalEntry* entry) {
+        const MoveResult moved = fileSystem.moveNoReplace(entry->newPath, entry->tmpPath);
+        if (moved.ok()) {
+            appendRecord(moveLine(entry->newPath, entry->tmpPath), false);
+            entry->current = entry->tmpPath;
+            entry->parkedByUndo = true;
+            // A file whose old name was its temporary name is home already.
+            if (entry->tmpPath == entry->oldPath) {
+                ++result.restored;
+            }
         }
-        const QString foundAt = entry->parkedByUndo ? entry->newPath : entry->tmpPath;
+        return moved;
+    });
+    for (const FailedMove& failed : parkFailures) {
+        const JournalEntry* entry = failed.entry;
+        const RenameProblem problem = problemOf(failed.result, true);
+        result.failures.push_back(
+            {entry->newPath, entry->oldPath,
+             problem == RenameProblem::SourceMissing ? QString() : entry->newPath, problem,
+             NameRefusal::None, failed.result.errorText});
+    }
+
+    // Files under their temporary names: parked by the first phase, or left there by a run that
+    // was killed between its phases. The journal proves that they are ours.
+    std::vector<JournalEntry*> parked;
+    for (JournalEntry& entry : journal.entries) {
+        if (entry.current == entry.tmpPath && entry.tmpPath != entry.oldPath) {
+            parked.push_back(&entry);
+        }
+    }
+    std::stable_sort(parked.begin(), parked.end(), journalOrder);
+
+    const std::vector<FailedMove> returnFailures = movePhase(parked, [&](JournalEntry* entry) {
         const MoveResult moved = fileSystem.moveNoReplace(entry->tmpPath, entry->oldPath);
         if (moved.ok()) {
             appendRecord(moveLine(entry->tmpPath, entry->oldPath), false);
             entry->current = entry->oldPath;
             ++result.restored;
-            continue;
         }
+        return moved;
+    });
+    for (const FailedMove& failed : returnFailures) {
+        JournalEntry* entry = failed.entry;
+        const RenameProblem problem = problemOf(failed.result, false);
+        const QString foundAt = entry->parkedByUndo ? entry->newPath : entry->tmpPath;
         // Do not leave a file that this undo parked under the temporary name.
-        const RenameProblem problem = problemOf(moved, false);
         if (problem != RenameProblem::SourceMissing && entry->parkedByUndo &&
             fileSystem.moveNoReplace(entry->tmpPath, entry->newPath).ok()) {
             appendRecord(moveLine(entry->tmpPath, entry->newPath), false);
@@ -343,8 +392,11 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
         result.failures.push_back(
             {foundAt, entry->oldPath,
              problem == RenameProblem::SourceMissing ? QString() : entry->current, problem,
-             NameRefusal::None, moved.errorText});
+             NameRefusal::None, failed.result.errorText});
     }
+    std::stable_sort(
+        result.failures.begin(), result.failures.end(),
+        [](const RenameFailure& a, const RenameFailure& b) { return a.path < b.path; });
 
     file.close();
     if (!QFile::remove(path)) {

@@ -175,6 +175,10 @@ void TestCliApply::undoRestoresTheLastRun_data() {
         << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"},
                               {"-d", ".", "--name-mask", "X", "--apply"}}
         << QString() << 0 << undone << ab;
+    QTest::addRow("a file renamed from a temporary-looking name goes back to it")
+        << QStringList{"x.txt.tmp=a"}
+        << QList<QStringList>{{"x.txt.tmp", "--find", ".tmp", "--replace", "<清除>", "--apply"}}
+        << QString() << 0 << undone << QStringList{"x.txt.tmp=a"};
     QTest::addRow("a second undo finds nothing to undo")
         << ab << QList<QStringList>{{"-d", ".", "--name-mask", "IMG_<C>", "--apply"}, {"--undo"}}
         << QString() << 2 << QString() << ab;
