@@ -50,13 +50,13 @@ const QString helpText = QStringLiteral(
     "Exit status: 0 all done (or a preview), 1 some renames failed, 2 bad usage or a missing\n"
     "or damaged undo journal, 3 repeated new names declined.\n");
 
-struct OptionSpec {
+struct OptionDefinition {
     QStringList names;
     QString valueName;  // empty for a flag
 };
 
-const std::vector<OptionSpec>& optionSpecs() {
-    static const std::vector<OptionSpec> specs{
+const std::vector<OptionDefinition>& optionDefinitions() {
+    static const std::vector<OptionDefinition> definitions{
         {{"0", "null"}, {}},     {{"d", "folder"}, "DIR"}, {{"name-mask"}, "TEXT"},
         {{"ext-mask"}, "TEXT"},  {{"find"}, "TEXT"},       {{"replace"}, "TEXT"},
         {{"regex"}, {}},         {{"match-case"}, {}},     {{"once"}, {}},
@@ -65,13 +65,13 @@ const std::vector<OptionSpec>& optionSpecs() {
         {{"desc"}, {}},          {{"format"}, "FORMAT"},   {{"apply"}, {}},
         {{"yes"}, {}},           {{"undo"}, {}},           {{"h", "help"}, {}},
     };
-    return specs;
+    return definitions;
 }
 
 bool takesValue(const QString& name) {
-    for (const OptionSpec& spec : optionSpecs()) {
-        if (spec.names.contains(name)) {
-            return !spec.valueName.isEmpty();
+    for (const OptionDefinition& option : optionDefinitions()) {
+        if (option.names.contains(name)) {
+            return !option.valueName.isEmpty();
         }
     }
     return false;
@@ -154,8 +154,8 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    for (const OptionSpec& spec : optionSpecs()) {
-        parser.addOption(QCommandLineOption(spec.names, QString(), spec.valueName));
+    for (const OptionDefinition& option : optionDefinitions()) {
+        parser.addOption(QCommandLineOption(option.names, QString(), option.valueName));
     }
     parser.addPositionalArgument(QStringLiteral("PATH"), QString());
     if (!parser.parse(arguments)) {

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "support/CliProcess.h"
-#include "support/FileSpecs.h"
+#include "support/SampleFiles.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ void TestCliApply::applyRenamesOnDisk() {
 
     const testsupport::CliOutcome outcome = testsupport::runCli(arguments, dir, state.path());
 
-    QVERIFY(outcome.finished);
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.out, out);
     for (const QString& mention : expand(errMentions, dir)) {
         QVERIFY2(outcome.err.contains(mention), qPrintable(outcome.err));
@@ -205,7 +205,7 @@ void TestCliApply::undoRestoresTheLastRun() {
 
     const testsupport::CliOutcome outcome = testsupport::runCli({"--undo"}, dir, state.path());
 
-    QVERIFY(outcome.finished);
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.exitCode, exitCode);
     QCOMPARE(testsupport::listFiles(dir), after);
@@ -261,7 +261,7 @@ void TestCliApply::undoUsesTheJournalLeftByAKilledRun() {
 
     const testsupport::CliOutcome outcome = testsupport::runCli({"--undo"}, dir, state.path());
 
-    QVERIFY(outcome.finished);
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.exitCode, exitCode);
     QCOMPARE(testsupport::listFiles(dir), after);
     if (exitCode == 0) {

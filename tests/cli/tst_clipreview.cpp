@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "support/CliProcess.h"
-#include "support/FileSpecs.h"
+#include "support/SampleFiles.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ private Q_SLOTS:
     void optionsShapeTheList();
     void badUsageStopsWithStatusTwo_data();
     void badUsageStopsWithStatusTwo();
+    void helpIsShown();
 };
 
 void TestCliPreview::previewIsPrinted_data() {
@@ -97,7 +98,7 @@ void TestCliPreview::previewIsPrinted() {
     const testsupport::CliOutcome outcome =
         testsupport::runCli(expand(arguments, dir), dir, state.path());
 
-    QVERIFY(outcome.finished);
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.err, QString());
     QCOMPARE(outcome.out, QString(expected).replace("{dir}", dir));
     QCOMPARE(outcome.exitCode, 0);
@@ -136,6 +137,14 @@ void TestCliPreview::optionsShapeTheList_data() {
     QTest::addRow("lower case") << four << all + QStringList{"--case", "lower"} << QByteArray()
                                 << QStringList{"aa.txt>aa.txt", "B.txt>b.txt", "c9.jpg>c9.jpg",
                                                "c10.jpg>c10.jpg"};
+    QTest::addRow("unchanged case is the default")
+        << four << all + QStringList{"--case", "unchanged"} << QByteArray() << unchanged;
+    QTest::addRow("first letter upper leaves the extension as it is")
+        << QStringList{"hello WORLD.TXT=1"} << all + QStringList{"--case", "first"} << QByteArray()
+        << QStringList{"hello WORLD.TXT>Hello world.TXT"};
+    QTest::addRow("each word upper leaves the extension as it is")
+        << QStringList{"o'neil_SMITH.Txt=1"} << all + QStringList{"--case", "words"} << QByteArray()
+        << QStringList{"o'neil_SMITH.Txt>O'Neil_Smith.Txt"};
     QTest::addRow("find and replace ignores letter case")
         << four << all + QStringList{"--find", "b|c", "--replace", "x|y"} << QByteArray()
         << QStringList{"aa.txt>aa.txt", "B.txt>x.txt", "c9.jpg>y9.jpg", "c10.jpg>y10.jpg"};
@@ -225,7 +234,7 @@ void TestCliPreview::optionsShapeTheList() {
         testsupport::runCli(expand(arguments, dir) + QStringList{"--format", "tsv"}, dir,
                             state.path(), input.replace("{dir}", dir.toUtf8()));
 
-    QVERIFY(outcome.finished);
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.err, QString());
     QCOMPARE(renames(outcome.out), expected);
     QCOMPARE(outcome.exitCode, 0);
@@ -262,7 +271,7 @@ void TestCliPreview::badUsageStopsWithStatusTwo() {
     const testsupport::CliOutcome outcome =
         testsupport::runCli(arguments, temp.path(), state.path());
 
-    QVERIFY(outcome.finished);
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.exitCode, 2);
     QCOMPARE(outcome.out, QString());
     QVERIFY2(outcome.err.startsWith("veskrename-cli: "), qPrintable(outcome.err));
@@ -271,6 +280,18 @@ void TestCliPreview::badUsageStopsWithStatusTwo() {
     QVERIFY(outcome.err.endsWith(u'\n'));
     QCOMPARE(testsupport::listFiles(temp.path()), (QStringList{"README=r", "a.txt=a"}));
     QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
+}
+
+void TestCliPreview::helpIsShown() {
+    QTemporaryDir temp;
+
+    const testsupport::CliOutcome outcome =
+        testsupport::runCli({"--help"}, temp.path(), temp.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY(outcome.out.startsWith("Usage: veskrename-cli [OPTIONS] [PATH...]\n"));
+    QCOMPARE(outcome.err, QString());
 }
 
 QTEST_GUILESS_MAIN(TestCliPreview)

@@ -17,7 +17,7 @@ CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
     process.start(qEnvironmentVariable("VESK_BUILD_DIR") + "/src/cli/veskrename-cli", arguments);
     CliOutcome outcome;
     if (!process.waitForStarted()) {
-        outcome.err = process.errorString();
+        outcome.err = process.program() + ": " + process.errorString();
         return outcome;
     }
     process.write(input);

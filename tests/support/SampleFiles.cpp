@@ -1,4 +1,4 @@
-#include "support/FileSpecs.h"
+#include "support/SampleFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,9 +9,9 @@
 namespace testsupport {
 
 bool makeFiles(const QString& root, const QStringList& files) {
-    for (const QString& spec : files) {
-        const QString path = root + u'/' + spec.section(u'=', 0, 0);
-        QString content = spec.section(u'=', 1);
+    for (const QString& item : files) {
+        const QString path = root + u'/' + item.section(u'=', 0, 0);
+        QString content = item.section(u'=', 1);
         QString time = QStringLiteral("2024-03-05 14:15:02");
         if (content.contains(u'@')) {
             time = content.section(u'@', 1);
