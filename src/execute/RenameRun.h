@@ -21,6 +21,9 @@ RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem,
                          RunObserver* observer = nullptr);
 
 // Moves the files of a journal back: current path -> current path + ".tmp" -> old path, in
-// the journal's order. Files that the journal does not name are never moved.
+// the journal's order. Files that the journal does not name are never moved. The observer's
+// plan and the report's failures name each file by its renamed path (`oldPath`, `path`) and its
+// old path (`newPath`, `target`). When a temporary path is taken, a spare one (".tmp.1" to
+// ".tmp.9") stands in, so that a file whose old name is free still goes back.
 RunReport undoRenames(const UndoJournal& journal, FileSystem& fileSystem,
                       RunObserver* observer = nullptr);

@@ -3,10 +3,10 @@
 //
 // The start button does, in this order:
 //   1. save the settings (the front end's own business, before anything else);
-//   2. findRepeatedNewName(entries): if it finds one, ask "发现重名的文件，是否继续执行？" and
-//      stop on No, with nothing touched and the journal as it was;
+//   2. findRepeatedNewName(entries): if it finds one, ask repeatedNamesQuestion() and stop on
+//      No, with nothing touched and the journal as it was;
 //   3. run(entries): rename; show runCompletedMessage() when successCount > 0, and the failures.
-// The undo button: undo(), then show undoCompletedMessage and the failures.
+// The undo button: undo(), then show undoCompletedMessage() and the failures.
 // Neither changes the entries.
 #pragma once
 
