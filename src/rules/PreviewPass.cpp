@@ -1,5 +1,7 @@
 #include "rules/PreviewPass.h"
 
+#include <vector>
+
 #include "filelist/FileListModel.h"
 #include "rules/FindReplacer.h"
 #include "rules/MaskExpansion.h"
@@ -52,6 +54,24 @@ void ApplyFindReplace(FileListModel& list, const RenameRules& rules) {
         return;
     }
     const int rows = list.rowCount();
+    if (!rules.useRegex) {
+        // Plain mode rewrites each name on its own and never fails, so the order of the rows
+        // does not change the result: the entries are visited in memory order instead, which
+        // spares a cache miss per row in long lists.
+        std::vector<bool> written(std::size_t(list.entryCount()), false);
+        for (int row = 0; row < rows; ++row) {
+            if (const EntryId id = list.rowIndexEntry(row); id != noEntry) {
+                written[std::size_t(id)] = true;
+            }
+        }
+        for (EntryId id = 0; id < list.entryCount(); ++id) {
+            if (written[std::size_t(id)] && !replacer.apply(list.entry(id).newName)) {
+                return;
+            }
+        }
+        return;
+    }
+    // An engine failure ends the pass at its row: earlier rows keep their results.
     for (int row = 0; row < rows; ++row) {
         const EntryId id = list.rowIndexEntry(row);
         if (id == noEntry) {
