@@ -1,6 +1,8 @@
 // Writing the journal record by record, reading it back, and undo from it.
 #include "execute/JournalFile.h"
 
+#include "execute/NameCheck.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,7 +23,6 @@ constexpr int journalVersion = 1;
 // per move would make large runs many times slower on real disks.
 constexpr int movesPerSync = 64;
 const QString journalName = QStringLiteral("journal.jsonl");
-const QString tmpSuffix = QStringLiteral(".tmp");
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -121,7 +122,7 @@ ParsedJournal parseJournal(const QByteArray& data) {
                 return journal;
             }
             at.insert(oldPath, qsizetype(journal.entries.size()));
-            journal.entries.push_back({oldPath, newPath, newPath + tmpSuffix, oldPath});
+            journal.entries.push_back({oldPath, newPath, newPath + temporarySuffix, oldPath});
             continue;
         }
         if (type == "move") {
@@ -240,7 +241,22 @@ bool JournalFile::finish(int renamed) {
     return ok && writeError.isEmpty();
 }
 
-JournalUndoResult JournalFile::undo(const MoveNoReplace& move) {
+namespace {
+
+RenameProblem problemOf(const MoveResult& result, bool firstPhase) {
+    switch (result.error) {
+        case ENOENT:
+            return RenameProblem::SourceMissing;
+        case EEXIST:
+            return firstPhase ? RenameProblem::TemporaryTaken : RenameProblem::TargetExists;
+        default:
+            return RenameProblem::SystemError;
+    }
+}
+
+}  // namespace
+
+JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     JournalUndoResult result;
     file.close();
     const QString path = filePath();
@@ -290,9 +306,13 @@ JournalUndoResult JournalFile::undo(const MoveNoReplace& move) {
         if (entry->current != entry->newPath) {
             continue;
         }
-        const QString reason = move(entry->newPath, entry->tmpPath);
-        if (!reason.isEmpty()) {
-            result.failures.push_back({entry->newPath, reason});
+        const MoveResult moved = fileSystem.moveNoReplace(entry->newPath, entry->tmpPath);
+        if (!moved.ok()) {
+            const RenameProblem problem = problemOf(moved, true);
+            result.failures.push_back(
+                {entry->newPath, entry->oldPath,
+                 problem == RenameProblem::SourceMissing ? QString() : entry->newPath, problem,
+                 NameRefusal::None, moved.errorText});
             continue;
         }
         appendRecord(moveLine(entry->newPath, entry->tmpPath), false);
@@ -305,19 +325,25 @@ JournalUndoResult JournalFile::undo(const MoveNoReplace& move) {
         if (entry->current != entry->tmpPath) {
             continue;
         }
-        const QString reason = move(entry->tmpPath, entry->oldPath);
-        if (reason.isEmpty()) {
+        const QString foundAt = entry->parkedByUndo ? entry->newPath : entry->tmpPath;
+        const MoveResult moved = fileSystem.moveNoReplace(entry->tmpPath, entry->oldPath);
+        if (moved.ok()) {
             appendRecord(moveLine(entry->tmpPath, entry->oldPath), false);
             entry->current = entry->oldPath;
             ++result.restored;
             continue;
         }
         // Do not leave a file that this undo parked under the temporary name.
-        if (entry->parkedByUndo && move(entry->tmpPath, entry->newPath).isEmpty()) {
+        const RenameProblem problem = problemOf(moved, false);
+        if (problem != RenameProblem::SourceMissing && entry->parkedByUndo &&
+            fileSystem.moveNoReplace(entry->tmpPath, entry->newPath).ok()) {
             appendRecord(moveLine(entry->tmpPath, entry->newPath), false);
             entry->current = entry->newPath;
         }
-        result.failures.push_back({entry->current, reason});
+        result.failures.push_back(
+            {foundAt, entry->oldPath,
+             problem == RenameProblem::SourceMissing ? QString() : entry->current, problem,
+             NameRefusal::None, moved.errorText});
     }
 
     file.close();

@@ -15,14 +15,11 @@
 
 #include <QFile>
 #include <QString>
-#include <functional>
 #include <vector>
 
+#include "execute/FileSystem.h"
 #include "execute/RunObserver.h"
-
-// Moves one file without ever replacing an existing one. Returns an empty text on success,
-// otherwise the reason it failed.
-using MoveNoReplace = std::function<QString(const QString& from, const QString& to)>;
+#include "execute/RunReport.h"
 
 enum class JournalStatus {
     Ok,
@@ -31,16 +28,13 @@ enum class JournalStatus {
     Unwritable,
 };
 
-struct UndoFailure {
-    QString path;  // where the file is now
-    QString reason;
-};
-
 struct JournalUndoResult {
     JournalStatus status = JournalStatus::Ok;
     QString message;   // why the journal could not be used; empty when status is Ok
     int restored = 0;  // files back under their old names
-    std::vector<UndoFailure> failures;
+    // Files not restored: `path` where undo found the file, `target` its old path, `leftAt`
+    // where it is now.
+    std::vector<RenameFailure> failures;
 };
 
 class JournalFile : public RunObserver {
@@ -64,7 +58,7 @@ public:
 
     // Puts every file that the journalled run moved back under its old name, through the
     // temporary name as the dialog's undo does, never replacing a file; then removes the journal.
-    JournalUndoResult undo(const MoveNoReplace& move);
+    JournalUndoResult undo(FileSystem& fileSystem);
 
 private:
     bool appendRecord(const QByteArray& line, bool sync);

@@ -26,7 +26,8 @@ public:
         (void)from;
         (void)to;
     }
-    // Files done so far out of total; called often enough for a progress display.
+    // Steps done so far out of total, a step being one file in one phase (a run of n files
+    // takes 2n steps); called at the start, at the end and often enough for a progress display.
     virtual void progress(qsizetype done, qsizetype total) {
         (void)done;
         (void)total;

@@ -2,29 +2,45 @@
 // (100,000): the engine's recursion along a chain of states that consume nothing is not
 // guarded, so the limit keeps such chains well inside the stack margin below. The limit only
 // affects this file's instantiations, whose traits type is private to it.
-#define _GLIBCXX_REGEX_STATE_LIMIT 10000
+#define _GLIBCXX_REGEX_STATE_LIMIT 10000  // NOLINT(bugprone-reserved-identifier): libstdc++ setting
 
 #include "rules/RegexReplacer.h"
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <locale>
 #include <regex>
 #include <string>
+#include <variant>
 
 namespace {
 
-// Case-insensitive matching folds the ASCII letters only: É does not match é. Ranges and
-// back-references fold through the classic locale's ctype, which folds ASCII only as well.
+wchar_t foldAscii(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+}
+
+// Case-insensitive matching folds the ASCII letters only: É does not match é. Single characters
+// fold through translate_nocase, ranges through the classic locale's ctype (ASCII only as
+// well), and back-references compare their transformed texts, folded only when case is ignored.
+template <bool ignoreCase>
 struct AsciiFoldingTraits : std::regex_traits<wchar_t> {
-    wchar_t translate_nocase(wchar_t c) const {
-        return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+    wchar_t translate_nocase(wchar_t c) const { return foldAscii(c); }
+
+    template <typename Iterator>
+    string_type transform(Iterator first, Iterator last) const {
+        string_type text(first, last);
+        if constexpr (ignoreCase) {
+            std::transform(text.begin(), text.end(), text.begin(), foldAscii);
+        }
+        return text;
     }
 };
 
-using Regex = std::basic_regex<wchar_t, AsciiFoldingTraits>;
+using CaseSensitiveRegex = std::basic_regex<wchar_t, AsciiFoldingTraits<false>>;
+using CaseInsensitiveRegex = std::basic_regex<wchar_t, AsciiFoldingTraits<true>>;
 
 // Engine steps (iterator moves, reads, compares and copies) one replace may take: a pattern
 // with two nested unbounded repeats still passes over a 255-character name, and a runaway
@@ -78,6 +94,8 @@ public:
         : position_(other.position_), guard_(other.guard_) {
         step();
     }
+    // Two pointers are copied, so assigning an iterator to itself is harmless.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     GuardedIterator& operator=(const GuardedIterator& other) {
         position_ = other.position_;
         guard_ = other.guard_;
@@ -219,10 +237,64 @@ void appendFormatted(std::wstring& out, const std::wstring& format,
     }
 }
 
+// Replaces the matches of `regex` in [begin, end) by `format`, appending to `out`; false when the
+// engine gave up. The loop of std::regex_replace over std::regex_iterator, written out so that
+// the guard's exceptions only leave calls that may throw.
+template <typename Regex>
+bool replaceMatches(const Regex& regex, const wchar_t* begin, const wchar_t* end,
+                    const std::wstring& format, bool replaceOnce, SearchGuard& guard,
+                    std::wstring& out) {
+    const GuardedIterator last(end, &guard);
+    const wchar_t* copied = begin;  // the text before this is in `out`
+    // A search after the first character may look at the character before it (for \b).
+    auto flagsFrom = [begin](const wchar_t* searchFrom) {
+        return searchFrom == begin ? std::regex_constants::match_default
+                                   : std::regex_constants::match_prev_avail;
+    };
+    std::match_results<GuardedIterator> match;
+    auto replaceMatch = [&] {
+        out.append(copied, match[0].first.position());
+        appendFormatted(out, format, match, copied, end);
+        copied = match[0].second.position();
+    };
+    try {
+        const wchar_t* searchFrom = begin;
+        while (std::regex_search(GuardedIterator(searchFrom, &guard), last, match, regex,
+                                 flagsFrom(searchFrom))) {
+            const bool empty = match[0].first.position() == match[0].second.position();
+            replaceMatch();
+            if (replaceOnce) {
+                break;
+            }
+            searchFrom = copied;
+            if (!empty) {
+                continue;
+            }
+            // After an empty match, a non-empty one at the same place comes first; otherwise
+            // the search goes on one character further.
+            if (searchFrom == end) {
+                break;
+            }
+            if (std::regex_search(GuardedIterator(searchFrom, &guard), last, match, regex,
+                                  flagsFrom(searchFrom) | std::regex_constants::match_not_null |
+                                      std::regex_constants::match_continuous)) {
+                replaceMatch();
+                searchFrom = copied;
+            } else {
+                ++searchFrom;
+            }
+        }
+    } catch (const std::regex_error&) {
+        return false;  // too many steps or too deep
+    }
+    out.append(copied, end);
+    return true;
+}
+
 }  // namespace
 
 struct RegexReplacer::Compiled {
-    Regex regex;
+    std::variant<CaseSensitiveRegex, CaseInsensitiveRegex> regex;
     std::wstring format;
     bool replaceOnce = false;
     pthread_t thread;               // the thread whose stack floor is known
@@ -239,13 +311,23 @@ RegexReplacer::RegexReplacer(const QString& pattern, const QString& format, bool
     compiled->replaceOnce = replaceOnce;
     compiled->thread = pthread_self();
     compiled->stackFloor = stackFloorOfThisThread();
-    auto flags = std::regex_constants::ECMAScript;
-    if (!matchCase) {
-        flags |= std::regex_constants::icase;
+    if (matchCase) {
+        compiled->regex.emplace<CaseSensitiveRegex>();
+    } else {
+        compiled->regex.emplace<CaseInsensitiveRegex>();
     }
+    const std::wstring widePattern = toWide(pattern);
     try {
-        compiled->regex.imbue(std::locale::classic());
-        compiled->regex.assign(toWide(pattern), flags);
+        std::visit(
+            [&](auto& regex) {
+                auto flags = std::regex_constants::ECMAScript;
+                if (!matchCase) {
+                    flags |= std::regex_constants::icase;
+                }
+                regex.imbue(std::locale::classic());
+                regex.assign(widePattern, flags);
+            },
+            compiled->regex);
     } catch (const std::regex_error&) {
         return;  // an invalid pattern: the replacer stays invalid
     }
@@ -268,61 +350,20 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
         return text.toString();
     }
     const std::wstring wide = toWide(text);
-    const wchar_t* const begin = wide.data();
-    const wchar_t* const end = begin + wide.size();
     SearchGuard guard{stepBudget, pthread_equal(pthread_self(), compiled_->thread)
                                       ? compiled_->stackFloor
                                       : stackFloorOfThisThread()};
-    const GuardedIterator last(end, &guard);
-
-    // The loop of std::regex_replace over std::regex_iterator, written out so that the guard's
-    // exceptions only leave calls that may throw.
     std::wstring out;
     out.reserve(wide.size() + compiled_->format.size());
-    const wchar_t* copied = begin;  // the text before this is in `out`
-    // A search after the first character may look at the character before it (for \b).
-    auto flagsFrom = [begin](const wchar_t* searchFrom) {
-        return searchFrom == begin ? std::regex_constants::match_default
-                                   : std::regex_constants::match_prev_avail;
-    };
-    std::match_results<GuardedIterator> match;
-    auto replaceMatch = [&] {
-        out.append(copied, match[0].first.position());
-        appendFormatted(out, compiled_->format, match, copied, end);
-        copied = match[0].second.position();
-    };
-    try {
-        const wchar_t* searchFrom = begin;
-        while (std::regex_search(GuardedIterator(searchFrom, &guard), last, match, compiled_->regex,
-                                 flagsFrom(searchFrom))) {
-            const bool empty = match[0].first.position() == match[0].second.position();
-            replaceMatch();
-            if (compiled_->replaceOnce) {
-                break;
-            }
-            searchFrom = copied;
-            if (!empty) {
-                continue;
-            }
-            // After an empty match, a non-empty one at the same place comes first; otherwise
-            // the search goes on one character further.
-            if (searchFrom == end) {
-                break;
-            }
-            if (std::regex_search(GuardedIterator(searchFrom, &guard), last, match,
-                                  compiled_->regex,
-                                  flagsFrom(searchFrom) | std::regex_constants::match_not_null |
-                                      std::regex_constants::match_continuous)) {
-                replaceMatch();
-                searchFrom = copied;
-            } else {
-                ++searchFrom;
-            }
-        }
-    } catch (const std::regex_error&) {
-        return std::nullopt;  // the engine gave up: too many steps or too deep
+    const bool replaced = std::visit(
+        [&](const auto& regex) {
+            return replaceMatches(regex, wide.data(), wide.data() + wide.size(), compiled_->format,
+                                  compiled_->replaceOnce, guard, out);
+        },
+        compiled_->regex);
+    if (!replaced) {
+        return std::nullopt;
     }
-    out.append(copied, end);
     QString result;
     result.reserve(qsizetype(out.size()));
     appendUtf16(result, out.data(), out.data() + out.size());

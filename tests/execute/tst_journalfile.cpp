@@ -1,27 +1,16 @@
 // The journal of a rename run: what undo restores from it after a finished run, after a run or an
 // undo that was killed half-way, and what it refuses to touch.
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cerrno>
-#include <cstring>
 
+#include "execute/ExecuteTexts.h"
 #include "execute/JournalFile.h"
+#include "execute/PosixFileSystem.h"
 
 namespace {
-
-QString moveNoReplace(const QString& from, const QString& to) {
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0) {
-        return {};
-    }
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 // Files as "name=content", created below `root`.
 void createFiles(const QString& root, const QStringList& files) {
@@ -191,15 +180,16 @@ void TestJournalFile::undoRestoresWhatCompleted() {
     JournalFile journalFile(state.path() + "/veskrename");
     writeJournal(journalFile.filePath(), journalText(files.path(), journal));
 
-    const JournalUndoResult result = journalFile.undo(moveNoReplace);
+    PosixFileSystem fileSystem;
+    const JournalUndoResult result = journalFile.undo(fileSystem);
 
     QCOMPARE(result.status, JournalStatus::Ok);
     QCOMPARE(listFiles(files.path()), after);
     QCOMPARE(result.restored, restored);
     QStringList failed;
-    for (const UndoFailure& failure : result.failures) {
+    for (const RenameFailure& failure : result.failures) {
         failed << failure.path.mid(files.path().size() + 1);
-        QVERIFY(!failure.reason.isEmpty());
+        QVERIFY(!failureReason(failure).isEmpty());
     }
     QCOMPARE(failed, failedPaths);
     QVERIFY(!QFile::exists(journalFile.filePath()));
@@ -246,7 +236,8 @@ void TestJournalFile::unusableJournalMovesNothing() {
         writeJournal(journalFile.filePath(), text);
     }
 
-    const JournalUndoResult result = journalFile.undo(moveNoReplace);
+    PosixFileSystem fileSystem;
+    const JournalUndoResult result = journalFile.undo(fileSystem);
 
     QCOMPARE(result.status, status);
     QVERIFY(result.message.contains(journalFile.filePath()));
@@ -287,12 +278,13 @@ void TestJournalFile::recordedRunIsUndone() {
                                                {root + "b.txt", root + "a.txt.tmp"},
                                                {root + "b.txt.tmp", root + "b.txt"},
                                                {root + "a.txt.tmp", root + "a.txt"}};
+    PosixFileSystem fileSystem;
     {
         JournalFile run(folder);
         QVERIFY(run.planned(plan));
         QVERIFY(QFile::exists(run.filePath()));
         for (int i = 0; i < movesDone; ++i) {
-            QVERIFY(moveNoReplace(moves[i].first, moves[i].second).isEmpty());
+            QVERIFY(fileSystem.moveNoReplace(moves[i].first, moves[i].second).ok());
             run.moved(moves[i].first, moves[i].second);
         }
         if (finished) {
@@ -302,7 +294,7 @@ void TestJournalFile::recordedRunIsUndone() {
     }
 
     JournalFile later(folder);
-    const JournalUndoResult result = later.undo(moveNoReplace);
+    const JournalUndoResult result = later.undo(fileSystem);
 
     QCOMPARE(result.status, JournalStatus::Ok);
     QVERIFY(result.failures.empty());

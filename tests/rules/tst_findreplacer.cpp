@@ -1,6 +1,7 @@
 // Find and replace on new names, in plain mode and in regular-expression mode.
 #include <QtTest>
 #include <regex>
+#include <thread>
 
 #include "rules/FindReplacer.h"
 #include "rules/RegexReplacer.h"
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void endsThePassWhenTheEngineGivesUp();
     void replacesLikeTheLibrary_data();
     void replacesLikeTheLibrary();
+    void guardsTheStackOfAnotherThread_data();
+    void guardsTheStackOfAnotherThread();
 
 private:
     void addColumns();
@@ -139,6 +142,18 @@ void TestFindReplacer::replacesRegex_data() {
     addRows("é", "e", "r",
             {{"without case é does not match É", "É.txt", "É.txt"},
              {"é matches itself", "café.txt", "cafe.txt"}});
+    addRows("[a-c]+", "_", "r", {{"without case a range folds ASCII letters", "xABCx.t", "x_x.t"}});
+    addRows("[a-c]+", "_", "rc", {{"with case a range keeps case", "xABCx.t", "xABCx.t"}});
+    addRows("[à-ÿ]", "_", "r",
+            {{"without case a range of accented letters does not fold", "É.t", "É.t"},
+             {"a range of accented letters matches them", "é.t", "_.t"}});
+    addRows("(a)\\1", "_", "r",
+            {{"without case a back-reference folds ASCII letters", "aA.t", "_.t"}});
+    addRows("(a)\\1", "_", "rc",
+            {{"with case a back-reference keeps case", "aA.t", "aA.t"},
+             {"with case a back-reference matches the same text", "aa.t", "_.t"}});
+    addRows("(é)\\1", "_", "r",
+            {{"without case a back-reference does not fold accents", "éÉ.t", "éÉ.t"}});
     addRows("^.", "X", "r",
             {{"dot takes a whole emoji", "😀b.txt", "Xb.txt"},
              {"dot takes a whole CJK character", "照片.jpg", "X片.jpg"}});
@@ -155,6 +170,9 @@ void TestFindReplacer::replacesRegex_data() {
         "b", "[$`|$'|$$|$0|$9|$]", "r",
         {{"prefix, suffix, dollar, group 0, missing group, lone dollar", "abc", "a[a|c|$|b||$]c"}});
     addRows("x*", "-", "r", {{"empty matches follow the engine", "abc", "-a-b-c-"}});
+    addRows("x*", "-", "r1", {{"replace once with an empty match", "abc", "-abc"}});
+    addRows("b$", "X", "r",
+            {{"without extension a name without a dot is searched whole", "ab", "aX"}});
     addRows("(?:)", "<$`>", "r", {{"prefix after empty matches", "ab", "<>a<a>b<b>"}});
 }
 
@@ -260,6 +278,32 @@ void TestFindReplacer::replacesLikeTheLibrary() {
     const std::optional<QString> result = replacer.replace(text);
     QVERIFY(result.has_value());
     QCOMPARE(*result, QString::fromStdWString(expected));
+}
+
+void TestFindReplacer::guardsTheStackOfAnotherThread_data() {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("ordinary pattern")
+        << QString("(\\d+)") << QString("a12b3.txt") << true << QString("axbx.txt");
+    QTest::addRow("recursion deeper than the stack")
+        << QString(100, u'(') + "." + QString(100, u')') + "*" << QString(1000, u'a') + ".txt"
+        << false << QString(1000, u'a') + ".txt";
+}
+
+// The replacer is built on one thread and used on another, whose stack it must measure anew.
+void TestFindReplacer::guardsTheStackOfAnotherThread() {
+    QFETCH(QString, find);
+    QFETCH(QString, name);
+    QFETCH(bool, replaced);
+    QFETCH(QString, expected);
+    const FindReplacer replacer(rulesFor(find, "x", "r"));
+    bool result = !replaced;
+    std::thread worker([&] { result = replacer.apply(name); });
+    worker.join();
+    QCOMPARE(result, replaced);
+    QCOMPARE(name, expected);
 }
 
 QTEST_APPLESS_MAIN(TestFindReplacer)

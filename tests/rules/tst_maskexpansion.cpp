@@ -115,6 +115,8 @@ void TestMaskExpansion::expandsMask_data() {
         << "<N +2, 3>" << false << unchanged << "oli";
     QTest::addRow("closing bracket after a placeholder is literal")
         << "a<N>>b" << false << unchanged << "aHoliday_2019>b";
+    QTest::addRow("empty mask gives an empty result")
+        << "" << true << int(WordCase::AllUpper) << "";
     QTest::addRow("placeholders are case-sensitive")
         << "<n><c><ymd><HMS>" << false << unchanged << "";
 

@@ -1,0 +1,114 @@
+// A rename run over 10,000 files in one folder on tmpfs, against a plain loop of the same
+// 20,000 renameat2 calls; the files are renamed back between iterations, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+#include "execute/PosixFileSystem.h"
+#include "execute/RenamePlan.h"
+#include "execute/RenameRun.h"
+#include "filelist/FileEntry.h"
+
+namespace {
+
+constexpr int fileCount = 10000;
+
+struct Folder {
+    QTemporaryDir dir{QStringLiteral("/dev/shm/vesk-bench-XXXXXX")};
+    std::vector<FileEntry> entries;  // store order
+    std::vector<QByteArray> oldPaths;
+    std::vector<QByteArray> newPaths;
+    std::vector<QByteArray> temporaryPaths;
+
+    Folder() {
+        const QString folder = dir.path() + QLatin1Char('/');
+        for (int i = 0; i < fileCount; ++i) {
+            const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            FileEntry entry;
+            entry.found = true;
+            entry.order = i + 1;
+            entry.folder = folder;
+            entry.baseName = QStringLiteral("photo_") + number;
+            entry.ext = QStringLiteral("jpg");
+            entry.fullPath = folder + entry.baseName + QStringLiteral(".jpg");
+            entry.newName = QStringLiteral("IMG_") + number + QStringLiteral(".jpg");
+            QFile file(entry.fullPath);
+            if (!file.open(QIODevice::WriteOnly)) {
+                std::abort();
+            }
+            oldPaths.push_back(QFile::encodeName(entry.fullPath));
+            newPaths.push_back(QFile::encodeName(folder + entry.newName));
+            temporaryPaths.push_back(newPaths.back() + ".tmp");
+            entries.push_back(std::move(entry));
+        }
+    }
+
+    bool valid() const { return dir.isValid(); }
+
+    void renameBack() {
+        for (size_t i = 0; i < oldPaths.size(); ++i) {
+            if (::rename(newPaths[i].constData(), oldPaths[i].constData()) != 0) {
+                std::abort();
+            }
+        }
+    }
+};
+
+void BM_RenameRun(benchmark::State& state) {
+    Folder folder;
+    if (!folder.valid()) {
+        state.SkipWithError("no /dev/shm");
+        return;
+    }
+    PosixFileSystem fileSystem;
+    for (auto _ : state) {
+        const RunReport report = executeRenames(collectRenames(folder.entries), fileSystem);
+        if (report.successCount != fileCount) {
+            state.SkipWithError("a rename failed");
+            return;
+        }
+        state.PauseTiming();
+        folder.renameBack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
+void BM_PlainRenameat2Loop(benchmark::State& state) {
+    Folder folder;
+    if (!folder.valid()) {
+        state.SkipWithError("no /dev/shm");
+        return;
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < fileCount; ++i) {
+            if (::renameat2(AT_FDCWD, folder.oldPaths[size_t(i)].constData(), AT_FDCWD,
+                            folder.temporaryPaths[size_t(i)].constData(), RENAME_NOREPLACE) != 0) {
+                std::abort();
+            }
+        }
+        for (int i = 0; i < fileCount; ++i) {
+            if (::renameat2(AT_FDCWD, folder.temporaryPaths[size_t(i)].constData(), AT_FDCWD,
+                            folder.newPaths[size_t(i)].constData(), RENAME_NOREPLACE) != 0) {
+                std::abort();
+            }
+        }
+        state.PauseTiming();
+        folder.renameBack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenameRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainRenameat2Loop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

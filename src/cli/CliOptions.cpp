@@ -1,0 +1,255 @@
+// QCommandLineParser checks the options and their values; the order in which PATHs and
+// folders were given, which it does not keep, is read from the arguments in a second walk.
+#include "cli/CliOptions.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <optional>
+
+namespace {
+
+const QString programName = QStringLiteral("veskrename-cli");
+
+const QString helpText = QStringLiteral(
+    "Usage: veskrename-cli [OPTIONS] [PATH...]\n"
+    "\n"
+    "Renames many files at once with the rules of VeskRename (批量重命名软件). Without --apply\n"
+    "it only shows the new names.\n"
+    "\n"
+    "Files:\n"
+    "  PATH                  a file to add; - reads paths from standard input, one per line\n"
+    "  -0, --null            paths on standard input are separated by NUL characters\n"
+    "  -d, --folder DIR      add every file below DIR (hidden items skipped); repeatable.\n"
+    "                        PATHs and folders are added in the order given\n"
+    "\n"
+    "Rules:\n"
+    "  --name-mask TEXT      name mask (default <N>)\n"
+    "  --ext-mask TEXT       extension mask (default <E>)\n"
+    "  --find TEXT           text to find; | between alternatives, wildcards * and ?\n"
+    "  --replace TEXT        replacement; <清除> deletes what was found\n"
+    "  --regex               --find is a regular expression\n"
+    "  --match-case          find with regard to letter case\n"
+    "  --once                replace only the first match in each name\n"
+    "  --keep-ext            find and replace leaves the extension alone\n"
+    "  --case MODE           unchanged (default), upper, lower, first or words\n"
+    "  --counter-start N     first counter value (default 1)\n"
+    "  --counter-step N      counter step (default 1)\n"
+    "  --digits N            minimum counter digits, 1 to 10 (default 1)\n"
+    "\n"
+    "List:\n"
+    "  --sort COLUMN         name (default), ext, size, date or folder\n"
+    "  --desc                sort in descending order\n"
+    "  --format FORMAT       text (default), tsv or json\n"
+    "\n"
+    "Actions:\n"
+    "  --apply               rename the files\n"
+    "  --yes                 with --apply: go on when new names repeat, without asking\n"
+    "  --undo                undo the last --apply run\n"
+    "  -h, --help            show this help\n"
+    "\n"
+    "Exit status: 0 all done (or a preview), 1 some renames failed, 2 bad usage or a missing\n"
+    "or damaged undo journal, 3 repeated new names declined.\n");
+
+struct OptionDefinition {
+    QStringList names;
+    QString valueName;  // empty for a flag
+};
+
+const std::vector<OptionDefinition>& optionDefinitions() {
+    static const std::vector<OptionDefinition> definitions{
+        {{"0", "null"}, {}},     {{"d", "folder"}, "DIR"}, {{"name-mask"}, "TEXT"},
+        {{"ext-mask"}, "TEXT"},  {{"find"}, "TEXT"},       {{"replace"}, "TEXT"},
+        {{"regex"}, {}},         {{"match-case"}, {}},     {{"once"}, {}},
+        {{"keep-ext"}, {}},      {{"case"}, "MODE"},       {{"counter-start"}, "N"},
+        {{"counter-step"}, "N"}, {{"digits"}, "N"},        {{"sort"}, "COLUMN"},
+        {{"desc"}, {}},          {{"format"}, "FORMAT"},   {{"apply"}, {}},
+        {{"yes"}, {}},           {{"undo"}, {}},           {{"h", "help"}, {}},
+    };
+    return definitions;
+}
+
+bool takesValue(const QString& name) {
+    for (const OptionDefinition& option : optionDefinitions()) {
+        if (option.names.contains(name)) {
+            return !option.valueName.isEmpty();
+        }
+    }
+    return false;
+}
+
+bool isFolderOption(const QString& name) {
+    return name == "d" || name == "folder";
+}
+
+// PATHs and folders in the order given. Follows QCommandLineParser's reading of the arguments:
+// "--name=value" or "--name value", short options compacted ("-0d DIR", "-dDIR"), "--" ends
+// the options, and "-" alone is a PATH.
+std::vector<CliInput> orderedInputs(const QStringList& arguments) {
+    std::vector<CliInput> inputs;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || argument == "-" || !argument.startsWith(u'-')) {
+            inputs.push_back(argument == "-" ? CliInput{InputKind::StandardInput, {}}
+                                             : CliInput{InputKind::Path, argument});
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument.startsWith("--")) {
+            const QString name = argument.mid(2).section(u'=', 0, 0);
+            if (!takesValue(name)) {
+                continue;
+            }
+            QString value;
+            if (argument.contains(u'=')) {
+                value = argument.section(u'=', 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            }
+            if (isFolderOption(name)) {
+                inputs.push_back({InputKind::Folder, value});
+            }
+        } else {
+            for (qsizetype j = 1; j < argument.size(); ++j) {
+                const QString name = argument.mid(j, 1);
+                if (!takesValue(name)) {
+                    continue;
+                }
+                QString value = argument.mid(j + 1);
+                if (value.isEmpty() && i + 1 < arguments.size()) {
+                    value = arguments[++i];
+                }
+                if (isFolderOption(name)) {
+                    inputs.push_back({InputKind::Folder, value});
+                }
+                break;
+            }
+        }
+    }
+    return inputs;
+}
+
+std::optional<qint32> wholeNumber(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!pattern.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint32 value = text.toInt(&ok);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+QString quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
+
+}  // namespace
+
+CliParseResult parseCliOptions(const QStringList& arguments) {
+    CliParseResult result;
+    auto fail = [&result](const QString& text) {
+        result.outcome = CliParseResult::Outcome::Error;
+        result.text = programName + QStringLiteral(": ") + text;
+        return result;
+    };
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    for (const OptionDefinition& option : optionDefinitions()) {
+        parser.addOption(QCommandLineOption(option.names, QString(), option.valueName));
+    }
+    parser.addPositionalArgument(QStringLiteral("PATH"), QString());
+    if (!parser.parse(arguments)) {
+        return fail(parser.errorText());
+    }
+    if (parser.isSet("help")) {
+        result.outcome = CliParseResult::Outcome::Help;
+        result.text = helpText;
+        return result;
+    }
+
+    CliOptions& options = result.options;
+    options.inputs = orderedInputs(arguments);
+    options.nullSeparated = parser.isSet("null");
+
+    RenameRules& rules = options.rules;
+    if (parser.isSet("name-mask")) {
+        rules.namePat = parser.value("name-mask");
+    }
+    if (parser.isSet("ext-mask")) {
+        rules.extNamePat = parser.value("ext-mask");
+    }
+    rules.findStr = parser.value("find");
+    rules.replaceStr = parser.value("replace");
+    rules.useRegex = parser.isSet("regex");
+    rules.matchCase = parser.isSet("match-case");
+    rules.replaceOnce = parser.isSet("once");
+    rules.withExtension = !parser.isSet("keep-ext");
+
+    if (parser.isSet("case")) {
+        static const QStringList modes{"unchanged", "upper", "lower", "first", "words"};
+        const qsizetype mode = modes.indexOf(parser.value("case"));
+        if (mode < 0) {
+            return fail(QStringLiteral("--case: unknown mode %1 (unchanged, upper, lower, first "
+                                       "or words)")
+                            .arg(quoted(parser.value("case"))));
+        }
+        rules.wordCase = WordCase(int(mode));
+    }
+    for (const auto& [name, field] : {std::pair{"counter-start", &rules.counterStart},
+                                      std::pair{"counter-step", &rules.counterStep}}) {
+        if (parser.isSet(name)) {
+            const std::optional<qint32> value = wholeNumber(parser.value(name));
+            if (!value) {
+                return fail(QStringLiteral("--%1: %2 is not a whole number")
+                                .arg(QString::fromLatin1(name), quoted(parser.value(name))));
+            }
+            *field = *value;
+        }
+    }
+    if (parser.isSet("digits")) {
+        const std::optional<qint32> value = wholeNumber(parser.value("digits"));
+        if (!value || *value < 1 || *value > 10) {
+            return fail(QStringLiteral("--digits: %1 is not a whole number from 1 to 10")
+                            .arg(quoted(parser.value("digits"))));
+        }
+        rules.counterLen = *value;
+    }
+
+    if (parser.isSet("sort")) {
+        static const QStringList columns{"name", "ext", "", "size", "date", "folder"};
+        const QString column = parser.value("sort");
+        const qsizetype index = column.isEmpty() ? -1 : columns.indexOf(column);
+        if (index < 0) {
+            return fail(QStringLiteral("--sort: unknown column %1 (name, ext, size, date or "
+                                       "folder)")
+                            .arg(quoted(column)));
+        }
+        options.sortColumn = int(index);
+    }
+    options.sortDescending = parser.isSet("desc");
+
+    if (parser.isSet("format")) {
+        static const QStringList formats{"text", "tsv", "json"};
+        const qsizetype index = formats.indexOf(parser.value("format"));
+        if (index < 0) {
+            return fail(QStringLiteral("--format: unknown format %1 (text, tsv or json)")
+                            .arg(quoted(parser.value("format"))));
+        }
+        options.format = OutputFormat(int(index));
+    }
+
+    options.apply = parser.isSet("apply");
+    options.yes = parser.isSet("yes");
+    options.undo = parser.isSet("undo");
+    if (options.undo && options.apply) {
+        return fail(QStringLiteral("--undo: cannot be combined with --apply"));
+    }
+    if (options.undo && !options.inputs.empty()) {
+        return fail(QStringLiteral("--undo: takes no files or folders"));
+    }
+    if (options.apply && options.inputs.empty()) {
+        return fail(QStringLiteral("--apply: no files given"));
+    }
+    result.outcome = CliParseResult::Outcome::Run;
+    return result;
+}

@@ -1,0 +1,46 @@
+// The command line of veskrename-cli read into a plain record, with every value checked. Pure:
+// nothing here touches the disk or the terminal.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "rules/RenameRules.h"
+
+enum class OutputFormat { Text, Tsv, Json };
+
+enum class InputKind {
+    Path,           // one file, added as the file dialog adds it
+    Folder,         // every file below a folder, as the add-folder button adds them
+    StandardInput,  // paths read from standard input
+};
+
+struct CliInput {
+    InputKind kind = InputKind::Path;
+    QString text;  // the path or folder as given; empty for standard input
+
+    bool operator==(const CliInput&) const = default;
+};
+
+struct CliOptions {
+    std::vector<CliInput> inputs;  // in the order given
+    bool nullSeparated = false;    // standard input holds NUL-separated paths
+    RenameRules rules;
+    int sortColumn = 0;  // list column: 0 base name, 1 extension, 3 size, 4 date, 5 folder
+    bool sortDescending = false;
+    OutputFormat format = OutputFormat::Text;
+    bool apply = false;
+    bool yes = false;  // go on when new names repeat, without asking
+    bool undo = false;
+};
+
+struct CliParseResult {
+    enum class Outcome { Run, Help, Error };
+    Outcome outcome = Outcome::Error;
+    CliOptions options;
+    QString text;  // the help text, or a one-line error that names the option
+};
+
+// `arguments` as the process got them, the program's name first.
+CliParseResult parseCliOptions(const QStringList& arguments);

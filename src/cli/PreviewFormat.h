@@ -1,0 +1,33 @@
+// The preview as veskrename-cli prints it: a readable table, tab-separated columns or JSON.
+// Pure: rows in, text out. Tabs, line breaks and backslashes in names are escaped in the table
+// as in the tab-separated form, so one row stays one line.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "cli/CliOptions.h"
+
+// One list row with its entry's full path and the texts of the six columns.
+struct PreviewRow {
+    bool checked = true;
+    QString fullPath;
+    QString baseName;
+    QString ext;
+    QString newName;
+    QString sizeText;
+    QString dateText;
+    QString folder;
+};
+
+// Columns in terminal cells: wide East Asian characters take two, combining marks none.
+int displayWidth(const QString& text);
+
+// A tab, line break, carriage return or backslash written as \t, \n, \r or \\.
+QString escapeTsv(const QString& text);
+
+// `titles` are the list's six column titles, sort marker included; the text table shows those
+// of the old name, the new name and the folder as its header.
+QString formatPreview(OutputFormat format, const std::vector<PreviewRow>& rows,
+                      const QStringList& titles);

@@ -1,0 +1,15 @@
+// The texts that front ends show about rename runs and undo, each written in one place.
+#pragma once
+
+#include <QString>
+
+#include "execute/RunReport.h"
+
+// The question asked when two checked entries share a new name.
+QString repeatedNamesQuestion();
+// "批量重命名已完成，成功 %d 个！" with the count filled in.
+QString runCompletedMessage(int successCount);
+QString undoCompletedMessage();
+// Why a file was not renamed (or not restored), in one line, without its path; says where the
+// file was left when that is neither where it was nor gone.
+QString failureReason(const RenameFailure& failure);

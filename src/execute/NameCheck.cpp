@@ -1,0 +1,26 @@
+#include "execute/NameCheck.h"
+
+#include <QFile>
+
+NameRefusal checkNewName(const QString& name) {
+    if (name.isEmpty()) {
+        return NameRefusal::Empty;
+    }
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        return NameRefusal::DotOrDotDot;
+    }
+    if (name.contains(QLatin1Char('/'))) {
+        return NameRefusal::ContainsSlash;
+    }
+    if (name.contains(QChar(u'\0'))) {
+        return NameRefusal::ContainsNul;
+    }
+    const qsizetype bytes = QFile::encodeName(name).size();
+    if (bytes > nameByteLimit) {
+        return NameRefusal::TooLong;
+    }
+    if (bytes + temporarySuffix.size() > nameByteLimit) {
+        return NameRefusal::TemporaryNameTooLong;
+    }
+    return NameRefusal::None;
+}

@@ -1,0 +1,49 @@
+#include "execute/RenamePlan.h"
+
+#include <QSet>
+#include <algorithm>
+
+std::optional<QString> findRepeatedNewName(std::span<const FileEntry> entries) {
+    QSet<QString> seen;
+    for (const FileEntry& entry : entries) {
+        if (!entry.checked) {
+            continue;
+        }
+        if (seen.contains(entry.newName)) {
+            return entry.newName;
+        }
+        seen.insert(entry.newName);
+    }
+    return std::nullopt;
+}
+
+RenamePlan collectRenames(std::span<const FileEntry> entries) {
+    std::vector<const FileEntry*> changed;
+    for (const FileEntry& entry : entries) {
+        if (entry.checked && QString(entry.folder + entry.newName) != entry.fullPath) {
+            changed.push_back(&entry);
+        }
+    }
+    // Stable, so entries without distinct positions keep store order.
+    std::stable_sort(changed.begin(), changed.end(),
+                     [](const FileEntry* a, const FileEntry* b) { return OrderLess(*a, *b); });
+
+    RenamePlan plan;
+    plan.renames.reserve(changed.size());
+    for (const FileEntry* entry : changed) {
+        QString newPath = entry->folder + entry->newName;
+        const NameRefusal refusal = checkNewName(entry->newName);
+        if (refusal == NameRefusal::None) {
+            plan.renames.push_back(PlannedRename{entry->fullPath, std::move(newPath)});
+        } else {
+            RenameFailure failure;
+            failure.path = entry->fullPath;
+            failure.target = newPath;
+            failure.leftAt = entry->fullPath;
+            failure.problem = RenameProblem::InvalidName;
+            failure.refusal = refusal;
+            plan.refused.push_back(std::move(failure));
+        }
+    }
+    return plan;
+}

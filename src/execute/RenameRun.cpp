@@ -1,0 +1,309 @@
+#include "execute/RenameRun.h"
+
+#include <QHash>
+#include <cerrno>
+#include <optional>
+
+namespace {
+
+// A run forms temporary paths from the new paths and keeps a journal. An undo forms them from
+// the renamed paths, and when one is taken it tries a few spare ones (".tmp.1", ...), since
+// undo must bring back every file it can.
+enum class Purpose { Run, Undo };
+
+// Progress is reported in steps (one per file and phase), often enough for a display and
+// rarely enough to cost nothing.
+constexpr qsizetype progressInterval = 64;
+
+// Where a file of the run is.
+enum class Place : unsigned char {
+    Start,      // where it was before the run: not moved yet, or its first phase failed
+    Temporary,  // moved to its temporary path, second phase still to come
+    Target,     // renamed
+    Settled,    // not renamed, and nothing more will be tried
+};
+
+enum class Attempt { Moved, Waiting, Settled };
+
+// How many spare temporary paths an undo tries for one file.
+constexpr int spareTemporaries = 9;
+
+// The two phases over one list of moves. A move whose path is held by a file of this run that
+// is still to move away in the same phase (a temporary name that is another file's old name, a
+// new name that is another file's temporary name) waits for it instead of failing.
+class TwoPhaseMove {
+public:
+    TwoPhaseMove(const std::vector<PlannedRename>& moves, Purpose purpose, FileSystem& fileSystem,
+                 RunObserver* observer, RunReport& report)
+        : moves_(moves),
+          fileSystem_(fileSystem),
+          observer_(observer),
+          report_(report),
+          purpose_(purpose),
+          temporaries_(moves.size()),
+          places_(moves.size(), Place::Start),
+          failures_(moves.size()) {
+        for (size_t i = 0; i < moves.size(); ++i) {
+            temporaries_[i] =
+                (purpose == Purpose::Run ? moves[i].newPath : moves[i].oldPath) + temporarySuffix;
+        }
+    }
+
+    void run();
+
+private:
+    void reportProgress(qsizetype done) {
+        const qsizetype total = 2 * qsizetype(moves_.size());
+        if (observer_ != nullptr && (done % progressInterval == 0 || done == total)) {
+            observer_->progress(done, total);
+        }
+    }
+    // A move whose two ends are one path needs no system call: the file is already there.
+    MoveResult move(const QString& from, const QString& to) {
+        if (from == to) {
+            return {};
+        }
+        MoveResult result = fileSystem_.moveNoReplace(from, to);
+        if (result.ok() && observer_ != nullptr) {
+            observer_->moved(from, to);
+        }
+        return result;
+    }
+    // Runs `attempt` on every move of a phase, then again on those that waited for another
+    // file of the run, as long as some of them get on; the rest are settled by `giveUp`.
+    template <typename AttemptFn, typename GiveUpFn>
+    void phase(qsizetype progressBase, AttemptFn attempt, GiveUpFn giveUp);
+
+    Attempt attemptFirst(size_t i, bool mayWait);
+    Attempt attemptSecond(size_t i, bool mayWait);
+    // (undo) Moves the file to a spare temporary path; false when none could be had.
+    bool moveToSpareTemporary(size_t i);
+    void fail(size_t i, const QString& leftAt, RenameProblem problem, const MoveResult& result) {
+        places_[i] = Place::Settled;
+        failures_[i] = RenameFailure{moves_[i].oldPath, moves_[i].newPath, leftAt,
+                                     problem,           NameRefusal::None, result.errorText};
+    }
+    // The move whose old path is `temporary`: only old paths that end like a temporary path
+    // can be one, which keeps this index tiny in the usual run.
+    std::optional<size_t> holderOfOldPath(const QString& temporary) {
+        return lookUp(
+            byOldPath_, [this](size_t j) { return moves_[j].oldPath; },
+            [this](size_t j) { return moves_[j].oldPath.endsWith(temporarySuffix); }, temporary);
+    }
+    // The move whose path `key(move)` is `path`, among the moves that `take` accepts (the
+    // first one answers); the index is built on first use.
+    template <typename KeyFn, typename TakeFn>
+    std::optional<size_t> lookUp(std::optional<QHash<QString, size_t>>& index, KeyFn key,
+                                 TakeFn take, const QString& path) const;
+
+    const std::vector<PlannedRename>& moves_;
+    FileSystem& fileSystem_;
+    RunObserver* observer_;
+    RunReport& report_;
+    Purpose purpose_;
+    std::vector<QString> temporaries_;
+    std::vector<Place> places_;
+    std::vector<std::optional<RenameFailure>> failures_;  // by move, reported in list order
+    // Built only when a move finds its target taken, which is rare.
+    std::optional<QHash<QString, size_t>> byOldPath_;
+    std::optional<QHash<QString, size_t>> byPlace_;
+    std::optional<QHash<QString, size_t>> firstByNewPath_;
+    std::optional<QHash<QString, size_t>> byAnyOldPath_;
+};
+
+template <typename KeyFn, typename TakeFn>
+std::optional<size_t> TwoPhaseMove::lookUp(std::optional<QHash<QString, size_t>>& index, KeyFn key,
+                                           TakeFn take, const QString& path) const {
+    if (!index) {
+        index.emplace();
+        for (size_t i = 0; i < moves_.size(); ++i) {
+            if (take(i) && !index->contains(key(i))) {
+                index->insert(key(i), i);
+            }
+        }
+    }
+    const auto it = index->constFind(path);
+    return it == index->constEnd() ? std::nullopt : std::optional<size_t>(it.value());
+}
+
+template <typename AttemptFn, typename GiveUpFn>
+void TwoPhaseMove::phase(qsizetype progressBase, AttemptFn attempt, GiveUpFn giveUp) {
+    std::vector<size_t> waiting;
+    for (size_t i = 0; i < moves_.size(); ++i) {
+        if (attempt(i, true) == Attempt::Waiting) {
+            waiting.push_back(i);
+        }
+        reportProgress(progressBase + qsizetype(i) + 1);
+    }
+    while (!waiting.empty()) {
+        std::vector<size_t> still;
+        for (const size_t i : waiting) {
+            if (attempt(i, true) == Attempt::Waiting) {
+                still.push_back(i);
+            }
+        }
+        if (still.size() == waiting.size()) {
+            // Nobody got on: they wait for each other in a circle.
+            for (const size_t i : still) {
+                giveUp(i);
+            }
+            break;
+        }
+        waiting = std::move(still);
+    }
+}
+
+Attempt TwoPhaseMove::attemptFirst(size_t i, bool mayWait) {
+    if (places_[i] != Place::Start) {
+        return Attempt::Settled;
+    }
+    const PlannedRename& planned = moves_[i];
+    // A file that already bears its temporary name stays; it must still be there, or the
+    // second phase could take a file of the run that arrives under that name.
+    const MoveResult result = planned.oldPath != temporaries_[i]
+                                  ? move(planned.oldPath, temporaries_[i])
+                              : fileSystem_.exists(planned.oldPath) ? MoveResult()
+                                                                    : moveError(ENOENT);
+    const std::optional<size_t> holder = holderOfOldPath(temporaries_[i]);
+    if (result.ok()) {
+        places_[i] = Place::Temporary;
+        if (holder && *holder != i && places_[*holder] == Place::Start) {
+            // This file now lies where another file of the run was to be found, so that one
+            // had vanished; its first phase must not move this one.
+            fail(*holder, QString(), RenameProblem::SourceMissing, moveError(ENOENT));
+        }
+        return Attempt::Moved;
+    }
+    if (result.error == ENOENT) {
+        fail(i, QString(), RenameProblem::SourceMissing, result);
+        return Attempt::Settled;
+    }
+    if (result.error != EEXIST) {
+        fail(i, planned.oldPath, RenameProblem::SystemError, result);
+        return Attempt::Settled;
+    }
+    if (mayWait && holder && places_[*holder] == Place::Start && *holder != i) {
+        return Attempt::Waiting;
+    }
+    if (purpose_ == Purpose::Undo && moveToSpareTemporary(i)) {
+        return Attempt::Moved;
+    }
+    const std::optional<size_t> first = lookUp(
+        firstByNewPath_, [this](size_t j) { return moves_[j].newPath; },
+        [](size_t) { return true; }, planned.newPath);
+    fail(i, planned.oldPath,
+         first && *first < i ? RenameProblem::SameNewName : RenameProblem::TemporaryTaken, result);
+    return Attempt::Settled;
+}
+
+bool TwoPhaseMove::moveToSpareTemporary(size_t i) {
+    const PlannedRename& planned = moves_[i];
+    for (int k = 1; k <= spareTemporaries; ++k) {
+        QString spare = planned.oldPath + temporarySuffix + QLatin1Char('.') + QString::number(k);
+        // Never where a file of this run is to be found, even one that has vanished.
+        if (lookUp(
+                byAnyOldPath_, [this](size_t j) { return moves_[j].oldPath; },
+                [](size_t) { return true; }, spare)) {
+            continue;
+        }
+        const MoveResult result = move(planned.oldPath, spare);
+        if (result.ok()) {
+            temporaries_[i] = std::move(spare);
+            places_[i] = Place::Temporary;
+            return true;
+        }
+        if (result.error != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+Attempt TwoPhaseMove::attemptSecond(size_t i, bool mayWait) {
+    if (places_[i] != Place::Temporary) {
+        return Attempt::Settled;
+    }
+    const PlannedRename& planned = moves_[i];
+    const QString& from = temporaries_[i];
+    const MoveResult result = move(from, planned.newPath);
+    if (result.ok()) {
+        places_[i] = Place::Target;
+        ++report_.successCount;
+        if (purpose_ == Purpose::Run) {
+            report_.journal.insert(planned.newPath, planned.oldPath);
+        }
+        return Attempt::Moved;
+    }
+    if (result.error == ENOENT) {
+        // The file vanished: nothing to move back or undo.
+        fail(i, QString(), RenameProblem::SourceMissing, result);
+        return Attempt::Settled;
+    }
+    if (result.error == EEXIST && mayWait) {
+        // Built in the second phase, when every file still to move has one fixed place.
+        const std::optional<size_t> holder = lookUp(
+            byPlace_, [this](size_t j) { return temporaries_[j]; },
+            [this](size_t j) { return places_[j] == Place::Temporary; }, planned.newPath);
+        if (holder && *holder != i && places_[*holder] == Place::Temporary) {
+            return Attempt::Waiting;
+        }
+    }
+    const RenameProblem problem =
+        result.error == EEXIST ? RenameProblem::TargetExists : RenameProblem::SystemError;
+    const bool movedBack = move(from, planned.oldPath).ok();
+    if (!movedBack && purpose_ == Purpose::Run) {
+        report_.journal.insert(from, planned.oldPath);
+    }
+    fail(i, movedBack ? planned.oldPath : from, problem, result);
+    return Attempt::Settled;
+}
+
+void TwoPhaseMove::run() {
+    const qsizetype count = qsizetype(moves_.size());
+    reportProgress(0);
+    phase(
+        0, [this](size_t i, bool mayWait) { return attemptFirst(i, mayWait); },
+        [this](size_t i) { attemptFirst(i, false); });
+    phase(
+        count, [this](size_t i, bool mayWait) { return attemptSecond(i, mayWait); },
+        [this](size_t i) { attemptSecond(i, false); });
+    for (std::optional<RenameFailure>& failure : failures_) {
+        if (failure) {
+            report_.failures.push_back(std::move(*failure));
+        }
+    }
+}
+
+}  // namespace
+
+RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem, RunObserver* observer) {
+    RunReport report;
+    report.failures = plan.refused;
+    if (plan.renames.empty()) {
+        return report;
+    }
+    if (observer != nullptr && !observer->planned(plan.renames)) {
+        report.cancelled = true;
+        return report;
+    }
+    TwoPhaseMove(plan.renames, Purpose::Run, fileSystem, observer, report).run();
+    return report;
+}
+
+RunReport undoRenames(const UndoJournal& journal, FileSystem& fileSystem, RunObserver* observer) {
+    RunReport report;
+    if (journal.isEmpty()) {
+        return report;
+    }
+    std::vector<PlannedRename> moves;
+    moves.reserve(size_t(journal.size()));
+    for (auto it = journal.cbegin(); it != journal.cend(); ++it) {
+        moves.push_back(PlannedRename{it.key(), it.value()});
+    }
+    if (observer != nullptr && !observer->planned(moves)) {
+        report.cancelled = true;
+        return report;
+    }
+    TwoPhaseMove(moves, Purpose::Undo, fileSystem, observer, report).run();
+    return report;
+}

@@ -1,0 +1,280 @@
+// veskrename-cli renaming on disk and undoing, run as a black box on real folders: the exit
+// statuses, the messages, the files afterwards, and undo after normal and killed runs.
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "support/CliProcess.h"
+#include "support/SampleFiles.h"
+
+namespace {
+
+const QString completed2 = QStringLiteral("批量重命名已完成，成功 2 个！\n");
+const QString undone = QStringLiteral("批量重命名已撤销！\n");
+
+QStringList expand(QStringList texts, const QString& dir) {
+    for (QString& text : texts) {
+        text.replace("{dir}", dir);
+    }
+    return texts;
+}
+
+// A journal as a run leaves it, paths relative to `dir`: "begin N", "plan OLD NEW",
+// "move FROM TO", "end K"; "raw TEXT" is written as it is.
+QByteArray journal(const QString& dir, const QStringList& lines) {
+    QByteArray text;
+    for (const QString& line : lines) {
+        const QStringList w = line.split(u' ');
+        QJsonObject record;
+        if (w[0] == "raw") {
+            text += line.section(u' ', 1).toUtf8() + '\n';
+            continue;
+        }
+        if (w[0] == "begin") {
+            record = {{"t", "begin"}, {"v", 1}, {"n", w[1].toInt()}};
+        } else if (w[0] == "plan") {
+            record = {{"t", "plan"},
+                      {"old", QString(dir + u'/' + w[1])},
+                      {"new", QString(dir + u'/' + w[2])}};
+        } else if (w[0] == "move") {
+            record = {{"t", "move"},
+                      {"from", QString(dir + u'/' + w[1])},
+                      {"to", QString(dir + u'/' + w[2])}};
+        } else {
+            record = {{"t", "end"}, {"renamed", w[1].toInt()}};
+        }
+        text += QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+class TestCliApply : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void applyRenamesOnDisk_data();
+    void applyRenamesOnDisk();
+    void undoRestoresTheLastRun_data();
+    void undoRestoresTheLastRun();
+    void undoUsesTheJournalLeftByAKilledRun_data();
+    void undoUsesTheJournalLeftByAKilledRun();
+};
+
+void TestCliApply::applyRenamesOnDisk_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QStringList>("errMentions");  // empty: nothing on standard error
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("journalKept");
+
+    const QStringList ab{"a.txt=a", "b.txt=b"};
+    QTest::addRow("a plain batch")
+        << ab << QStringList{"-d", ".", "--name-mask", "IMG_<C>", "--apply"} << 0 << completed2
+        << QStringList{} << QStringList{"IMG_1.txt=a", "IMG_2.txt=b"} << true;
+    QTest::addRow("two files exchange their names")
+        << QStringList{"1.txt=one", "2.txt=two"}
+        << QStringList{"1.txt", "2.txt",          "--name-mask", "<C>",    "--counter-start",
+                       "2",     "--counter-step", "-1",          "--apply"}
+        << 0 << completed2 << QStringList{} << QStringList{"1.txt=two", "2.txt=one"} << true;
+    QTest::addRow("a shift of names")
+        << QStringList{"1.txt=one", "2.txt=two", "3.txt=three"}
+        << QStringList{"-d", ".", "--name-mask", "<C>", "--counter-start", "2", "--apply"} << 0
+        << QStringLiteral("批量重命名已完成，成功 3 个！\n") << QStringList{}
+        << QStringList{"2.txt=one", "3.txt=two", "4.txt=three"} << true;
+    QTest::addRow("a change of letter case alone")
+        << ab << QStringList{"a.txt", "--case", "upper", "--apply"} << 0
+        << QStringLiteral("批量重命名已完成，成功 1 个！\n") << QStringList{}
+        << QStringList{"A.TXT=a", "b.txt=b"} << true;
+    QTest::addRow("repeated new names without a terminal: nothing is touched")
+        << ab << QStringList{"-d", ".", "--name-mask", "X", "--apply"} << 3 << QString()
+        << QStringList{"发现重名的文件，是否继续执行？ [y/N]", "--yes"} << ab << false;
+    QTest::addRow("repeated new names in one folder with --yes: the first in list order wins")
+        << ab << QStringList{"-d", ".", "--name-mask", "X", "--apply", "--yes"} << 1
+        << QStringLiteral("批量重命名已完成，成功 1 个！\n") << QStringList{"{dir}/b.txt"}
+        << QStringList{"X.txt=a", "b.txt=b"} << true;
+    QTest::addRow("repeated new names in two folders with --yes are both renamed")
+        << QStringList{"p/a.txt=a", "q/b.txt=b"}
+        << QStringList{"-d", ".", "--name-mask", "X", "--yes", "--apply"} << 0 << completed2
+        << QStringList{} << QStringList{"p/X.txt=a", "q/X.txt=b"} << true;
+    QTest::addRow("a new name taken by a file outside the list is not overwritten")
+        << QStringList{"a.txt=a", "taken.txt=t"}
+        << QStringList{"a.txt", "--name-mask", "taken", "--apply"} << 1 << QString()
+        << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "taken.txt=t"} << true;
+    QTest::addRow("a file that bears the temporary name is left alone")
+        << QStringList{"a.txt=a", "x.txt.tmp=keep"}
+        << QStringList{"a.txt", "--name-mask", "x", "--apply"} << 1 << QString()
+        << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "x.txt.tmp=keep"} << true;
+    QTest::addRow("a new name with a slash is refused before anything moves")
+        << ab << QStringList{"-d", ".", "--name-mask", "<N>/x", "--apply"} << 1 << QString()
+        << QStringList{"{dir}/a.txt", "{dir}/b.txt"} << ab << false;
+    QTest::addRow("nothing to rename") << ab << QStringList{"-d", ".", "--apply"} << 0 << QString()
+                                       << QStringList{} << ab << false;
+}
+
+void TestCliApply::applyRenamesOnDisk() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QStringList, errMentions);
+    QFETCH(QStringList, after);
+    QFETCH(bool, journalKept);
+
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(testsupport::makeFiles(dir, files));
+    QTemporaryDir state;
+
+    const testsupport::CliOutcome outcome = testsupport::runCli(arguments, dir, state.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.out, out);
+    for (const QString& mention : expand(errMentions, dir)) {
+        QVERIFY2(outcome.err.contains(mention), qPrintable(outcome.err));
+    }
+    if (errMentions.isEmpty()) {
+        QCOMPARE(outcome.err, QString());
+    }
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(testsupport::listFiles(dir), after);
+    QCOMPARE(QFile::exists(testsupport::cliJournalPath(state.path())), journalKept);
+}
+
+void TestCliApply::undoRestoresTheLastRun_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QList<QStringList>>("earlierRuns");
+    QTest::addColumn<QString>("byHand");  // "FROM>TO": a file renamed by hand after the runs
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList ab{"a.txt=a", "b.txt=b"};
+    QTest::addRow("after a plain batch")
+        << ab << QList<QStringList>{{"-d", ".", "--name-mask", "IMG_<C>", "--apply"}} << QString()
+        << 0 << undone << ab;
+    QTest::addRow("after two files exchanged their names")
+        << QStringList{"1.txt=one", "2.txt=two"}
+        << QList<QStringList>{{"-d", ".", "--name-mask", "<C>", "--counter-start", "2",
+                               "--counter-step", "-1", "--apply"}}
+        << QString() << 0 << undone << QStringList{"1.txt=one", "2.txt=two"};
+    QTest::addRow("after a run where one of two equal new names failed")
+        << ab << QList<QStringList>{{"-d", ".", "--name-mask", "X", "--apply", "--yes"}}
+        << QString() << 0 << undone << ab;
+    QTest::addRow("only the last of two runs is undone")
+        << ab
+        << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"},
+                              {"c.txt", "--name-mask", "d", "--apply"}}
+        << QString() << 0 << undone << QStringList{"b.txt=b", "c.txt=a"};
+    QTest::addRow("a run whose names were declined keeps the earlier run's undo")
+        << ab
+        << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"},
+                              {"-d", ".", "--name-mask", "X", "--apply"}}
+        << QString() << 0 << undone << ab;
+    QTest::addRow("a second undo finds nothing to undo")
+        << ab << QList<QStringList>{{"-d", ".", "--name-mask", "IMG_<C>", "--apply"}, {"--undo"}}
+        << QString() << 2 << QString() << ab;
+    QTest::addRow("an old name taken since the run is not overwritten")
+        << ab << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"}} << "b.txt>a.txt" << 1
+        << undone << QStringList{"a.txt=b", "c.txt=a"};
+}
+
+void TestCliApply::undoRestoresTheLastRun() {
+    QFETCH(QStringList, files);
+    QFETCH(QList<QStringList>, earlierRuns);
+    QFETCH(QString, byHand);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QStringList, after);
+
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(testsupport::makeFiles(dir, files));
+    QTemporaryDir state;
+    for (const QStringList& run : earlierRuns) {
+        QVERIFY(testsupport::runCli(run, dir, state.path()).finished);
+    }
+    if (!byHand.isEmpty()) {
+        QVERIFY(QFile::rename(dir + u'/' + byHand.section(u'>', 0, 0),
+                              dir + u'/' + byHand.section(u'>', 1)));
+    }
+
+    const testsupport::CliOutcome outcome = testsupport::runCli({"--undo"}, dir, state.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.out, out);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(testsupport::listFiles(dir), after);
+    QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
+    if (exitCode != 0) {
+        QVERIFY(outcome.err.startsWith("veskrename-cli: "));
+    }
+}
+
+void TestCliApply::undoUsesTheJournalLeftByAKilledRun_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("journal");  // empty: there is none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList plan{"begin 2", "plan a.txt x.txt", "plan b.txt y.txt"};
+    const QStringList firstPhase{"move a.txt x.txt.tmp", "move b.txt y.txt.tmp"};
+    QTest::addRow("a run killed between its phases")
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << plan + firstPhase << 0
+        << QStringList{"a.txt=a", "b.txt=b"};
+    QTest::addRow("a run killed in its second phase")
+        << QStringList{"x.txt=a", "y.txt.tmp=b"}
+        << plan + firstPhase + QStringList{"move x.txt.tmp x.txt"} << 0
+        << QStringList{"a.txt=a", "b.txt=b"};
+    QTest::addRow("a run killed in its first phase")
+        << QStringList{"x.txt.tmp=a", "b.txt=b"} << plan + firstPhase.mid(0, 1) << 0
+        << QStringList{"a.txt=a", "b.txt=b"};
+    QTest::addRow("a damaged journal moves nothing")
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"}
+        << plan + QStringList{"raw not a record"} + firstPhase << 2
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"};
+    QTest::addRow("no journal moves nothing")
+        << QStringList{"x.txt.tmp=a"} << QStringList{} << 2 << QStringList{"x.txt.tmp=a"};
+}
+
+void TestCliApply::undoUsesTheJournalLeftByAKilledRun() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, journal);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, after);
+
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(testsupport::makeFiles(dir, files));
+    QTemporaryDir state;
+    const QString journalPath = testsupport::cliJournalPath(state.path());
+    if (!journal.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(journalPath).absolutePath()));
+        QFile file(journalPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(::journal(dir, journal));
+    }
+
+    const testsupport::CliOutcome outcome = testsupport::runCli({"--undo"}, dir, state.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(testsupport::listFiles(dir), after);
+    if (exitCode == 0) {
+        QCOMPARE(outcome.out, undone);
+        QCOMPARE(outcome.err, QString());
+        QVERIFY(!QFile::exists(journalPath));
+    } else {
+        QCOMPARE(outcome.out, QString());
+        QVERIFY2(outcome.err.startsWith("veskrename-cli: --undo: "), qPrintable(outcome.err));
+        QCOMPARE(outcome.err.count(u'\n'), 1);
+        QCOMPARE(QFile::exists(journalPath), !journal.isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCliApply)
+#include "tst_cliapply.moc"

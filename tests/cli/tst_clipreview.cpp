@@ -1,0 +1,298 @@
+// veskrename-cli run as a black box on real folders: the preview in its three formats, what
+// each option does to the list, and bad usage.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "support/CliProcess.h"
+#include "support/SampleFiles.h"
+
+namespace {
+
+// "{dir}" stands for the test's folder in arguments, input and expected output.
+QStringList expand(QStringList texts, const QString& dir) {
+    for (QString& text : texts) {
+        text.replace("{dir}", dir);
+    }
+    return texts;
+}
+
+// The rows of a tab-separated preview as "old name>new name", in list order.
+QStringList renames(const QString& tsv) {
+    QStringList rows;
+    for (const QString& line : tsv.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList cells = line.split(u'\t');
+        rows << (cells.size() == 6 ? QString(cells[0] + u'.' + cells[1] + u'>' + cells[2])
+                                   : QString("bad row: " + line));
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TestCliPreview : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void previewIsPrinted_data();
+    void previewIsPrinted();
+    void optionsShapeTheList_data();
+    void optionsShapeTheList();
+    void badUsageStopsWithStatusTwo_data();
+    void badUsageStopsWithStatusTwo();
+    void helpIsShown();
+};
+
+void TestCliPreview::previewIsPrinted_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList mask{"-d", "{dir}", "--name-mask", "IMG_<C>"};
+    QTest::addRow("text: old and new names with their folder")
+        << mask
+        << QStringLiteral(
+               "↑旧文件名  新文件名   位置\n"
+               "a.txt      IMG_1.txt  {dir}/\n"
+               "b.jpg      IMG_2.jpg  {dir}/\n"
+               "照片.png   IMG_3.png  {dir}/sub/\n");
+    QTest::addRow("text: the sort marker stands on the sorted column")
+        << QStringList{"-d", "{dir}", "--sort", "folder", "--desc"}
+        << QStringLiteral(
+               "旧文件名  新文件名  ↓位置\n"
+               "照片.png  照片.png  {dir}/sub/\n"
+               "a.txt     a.txt     {dir}/\n"
+               "b.jpg     b.jpg     {dir}/\n");
+    QTest::addRow("tsv: the six columns, one row per line")
+        << mask + QStringList{"--format", "tsv"}
+        << QStringLiteral(
+               "a\ttxt\tIMG_1.txt\t3\t2024/03/05 14:15:02\t{dir}/\n"
+               "b\tjpg\tIMG_2.jpg\t10\t2024/03/05 14:15:02\t{dir}/\n"
+               "照片\tpng\tIMG_3.png\t0\t2023/12/31 23:59:59\t{dir}/sub/\n");
+    QTest::addRow("json: one object per row")
+        << mask + QStringList{"--format", "json"}
+        << QStringLiteral(
+               "[\n"
+               "  {\"fullPath\": \"{dir}/a.txt\", \"checked\": true, \"baseName\": \"a\", "
+               "\"ext\": \"txt\", \"newName\": \"IMG_1.txt\", \"sizeText\": \"3\", \"dateText\": "
+               "\"2024/03/05 14:15:02\", \"folder\": \"{dir}/\"},\n"
+               "  {\"fullPath\": \"{dir}/b.jpg\", \"checked\": true, \"baseName\": \"b\", "
+               "\"ext\": \"jpg\", \"newName\": \"IMG_2.jpg\", \"sizeText\": \"10\", "
+               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"{dir}/\"},\n"
+               "  {\"fullPath\": \"{dir}/sub/照片.png\", \"checked\": true, \"baseName\": "
+               "\"照片\", \"ext\": \"png\", \"newName\": \"IMG_3.png\", \"sizeText\": \"0\", "
+               "\"dateText\": \"2023/12/31 23:59:59\", \"folder\": \"{dir}/sub/\"}\n"
+               "]\n");
+    QTest::addRow("json: an empty list")
+        << QStringList{"--format", "json", "{dir}/missing.txt"} << QStringLiteral("[]\n");
+}
+
+void TestCliPreview::previewIsPrinted() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(testsupport::makeFiles(dir, {"a.txt=abc", "b.jpg=0123456789",
+                                         "sub/照片.png=@2023-12-31 23:59:59", ".hidden.txt=x"}));
+    QTemporaryDir state;
+
+    const testsupport::CliOutcome outcome =
+        testsupport::runCli(expand(arguments, dir), dir, state.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.err, QString());
+    QCOMPARE(outcome.out, QString(expected).replace("{dir}", dir));
+    QCOMPARE(outcome.exitCode, 0);
+}
+
+void TestCliPreview::optionsShapeTheList_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("expected");  // "old name>new name" in list order
+
+    const QStringList four{"aa.txt=abc@2024-01-02 00:00:00", "B.txt=x@2024-01-04 00:00:00",
+                           "c9.jpg=12345@2024-01-01 00:00:00",
+                           "c10.jpg=12345678901234567890@2024-01-03 00:00:00"};
+    const QStringList all{"-d", "."};
+    const QStringList unchanged{"aa.txt>aa.txt", "B.txt>B.txt", "c9.jpg>c9.jpg", "c10.jpg>c10.jpg"};
+
+    QTest::addRow("by default the names stay and the list is in natural order of names")
+        << four << all << QByteArray() << unchanged;
+    QTest::addRow("name mask with a counter: start, step and digits")
+        << four << all + QStringList{"--name-mask",    "<N>_<C>", "--counter-start", "5",
+                                     "--counter-step", "2",       "--digits",        "3"}
+        << QByteArray()
+        << QStringList{"aa.txt>aa_005.txt", "B.txt>B_007.txt", "c9.jpg>c9_009.jpg",
+                       "c10.jpg>c10_011.jpg"};
+    QTest::addRow("extension mask")
+        << four << all + QStringList{"--ext-mask", "<E>.bak"} << QByteArray()
+        << QStringList{"aa.txt>aa.txt.bak", "B.txt>B.txt.bak", "c9.jpg>c9.jpg.bak",
+                       "c10.jpg>c10.jpg.bak"};
+    QTest::addRow("an empty extension mask leaves a final dot")
+        << four.mid(0, 1) << all + QStringList{"--ext-mask", ""} << QByteArray()
+        << QStringList{"aa.txt>aa."};
+    QTest::addRow("upper case") << four << all + QStringList{"--case", "upper"} << QByteArray()
+                                << QStringList{"aa.txt>AA.TXT", "B.txt>B.TXT", "c9.jpg>C9.JPG",
+                                               "c10.jpg>C10.JPG"};
+    QTest::addRow("lower case") << four << all + QStringList{"--case", "lower"} << QByteArray()
+                                << QStringList{"aa.txt>aa.txt", "B.txt>b.txt", "c9.jpg>c9.jpg",
+                                               "c10.jpg>c10.jpg"};
+    QTest::addRow("unchanged case is the default")
+        << four << all + QStringList{"--case", "unchanged"} << QByteArray() << unchanged;
+    QTest::addRow("first letter upper leaves the extension as it is")
+        << QStringList{"hello WORLD.TXT=1"} << all + QStringList{"--case", "first"} << QByteArray()
+        << QStringList{"hello WORLD.TXT>Hello world.TXT"};
+    QTest::addRow("each word upper leaves the extension as it is")
+        << QStringList{"o'neil_SMITH.Txt=1"} << all + QStringList{"--case", "words"} << QByteArray()
+        << QStringList{"o'neil_SMITH.Txt>O'Neil_Smith.Txt"};
+    QTest::addRow("find and replace ignores letter case")
+        << four << all + QStringList{"--find", "b|c", "--replace", "x|y"} << QByteArray()
+        << QStringList{"aa.txt>aa.txt", "B.txt>x.txt", "c9.jpg>y9.jpg", "c10.jpg>y10.jpg"};
+    QTest::addRow("find and replace with letter case")
+        << four << all + QStringList{"--find", "b", "--replace", "x", "--match-case"}
+        << QByteArray() << unchanged;
+    QTest::addRow("find and replace every match, or once")
+        << four.mid(0, 1) << all + QStringList{"--find", "a", "--replace", "x"} << QByteArray()
+        << QStringList{"aa.txt>xx.txt"};
+    QTest::addRow("find and replace once")
+        << four.mid(0, 1) << all + QStringList{"--find", "a", "--replace", "x", "--once"}
+        << QByteArray() << QStringList{"aa.txt>xa.txt"};
+    QTest::addRow("find and replace reaches the extension")
+        << four.mid(1, 1) << all + QStringList{"--find", "t", "--replace", "_"} << QByteArray()
+        << QStringList{"B.txt>B._x_"};
+    QTest::addRow("find and replace leaves the extension alone")
+        << QStringList{"tt.txt=1"}
+        << all + QStringList{"--find", "t", "--replace", "_", "--keep-ext"} << QByteArray()
+        << QStringList{"tt.txt>__.txt"};
+    QTest::addRow("the clear marker deletes what was found")
+        << four.mid(2, 2) << all + QStringList{"--find", "c", "--replace", "<清除>"} << QByteArray()
+        << QStringList{"c9.jpg>9.jpg", "c10.jpg>10.jpg"};
+    QTest::addRow("regular expression")
+        << four.mid(2, 2) << all + QStringList{"--regex", "--find", "[0-9]+", "--replace", "#"}
+        << QByteArray() << QStringList{"c9.jpg>c#.jpg", "c10.jpg>c#.jpg"};
+    QTest::addRow("without --regex the same text is a wildcard pattern")
+        << four.mid(2, 2) << all + QStringList{"--find", "[0-9]+", "--replace", "#"} << QByteArray()
+        << QStringList{"c9.jpg>c9.jpg", "c10.jpg>c10.jpg"};
+    QTest::addRow("sorted by name, descending")
+        << four << all + QStringList{"--desc"} << QByteArray()
+        << QStringList{"c10.jpg>c10.jpg", "c9.jpg>c9.jpg", "B.txt>B.txt", "aa.txt>aa.txt"};
+    QTest::addRow("sorted by extension")
+        << four << all + QStringList{"--sort", "ext"} << QByteArray()
+        << QStringList{"c9.jpg>c9.jpg", "c10.jpg>c10.jpg", "aa.txt>aa.txt", "B.txt>B.txt"};
+    QTest::addRow("sorted by size, descending")
+        << four << all + QStringList{"--sort", "size", "--desc"} << QByteArray()
+        << QStringList{"c10.jpg>c10.jpg", "c9.jpg>c9.jpg", "aa.txt>aa.txt", "B.txt>B.txt"};
+    QTest::addRow("sorted by date")
+        << four << all + QStringList{"--sort", "date"} << QByteArray()
+        << QStringList{"c9.jpg>c9.jpg", "aa.txt>aa.txt", "c10.jpg>c10.jpg", "B.txt>B.txt"};
+    QTest::addRow("sorted by folder")
+        << QStringList{"z/a.txt=1", "b.txt=1"} << all + QStringList{"--sort", "folder"}
+        << QByteArray() << QStringList{"b.txt>b.txt", "a.txt>a.txt"};
+    QTest::addRow("the counter follows the natural order of full paths, not the sorted rows")
+        << four << all + QStringList{"--sort", "size", "--name-mask", "<C>"} << QByteArray()
+        << QStringList{"B.txt>2.txt", "aa.txt>1.txt", "c9.jpg>3.jpg", "c10.jpg>4.jpg"};
+    QTest::addRow("paths relative to the current folder, cleaned")
+        << four << QStringList{"sub/../aa.txt", "./B.txt"} << QByteArray()
+        << QStringList{"aa.txt>aa.txt", "B.txt>B.txt"};
+    QTest::addRow("a path given twice is listed once")
+        << four << QStringList{"aa.txt", "{dir}/aa.txt"} << QByteArray()
+        << QStringList{"aa.txt>aa.txt"};
+    QTest::addRow("paths that are no files are passed over")
+        << QStringList{"a.txt=1", "README=1", "folder/x.txt=1"}
+        << QStringList{"missing.txt", "README", "folder", "a.txt"} << QByteArray()
+        << QStringList{"a.txt>a.txt"};
+    QTest::addRow("a folder with a dot in its name given as a path is listed itself")
+        << QStringList{"photos.2022/x.jpg=1"} << QStringList{"photos.2022"} << QByteArray()
+        << QStringList{"photos.2022>photos.2022"};
+    QTest::addRow("a folder's hidden files and hidden folders are skipped")
+        << QStringList{"a.txt=1", ".b.txt=1", ".git/c.txt=1", "sub/d.txt=1"} << all << QByteArray()
+        << QStringList{"a.txt>a.txt", "d.txt>d.txt"};
+    QTest::addRow("paths from standard input, one per line")
+        << four << QStringList{"-"} << QByteArray("c9.jpg\n{dir}/aa.txt\n\n")
+        << QStringList{"aa.txt>aa.txt", "c9.jpg>c9.jpg"};
+    QTest::addRow("paths from standard input, separated by NUL")
+        << QStringList{"line\nbreak.txt=1", "b.txt=1"} << QStringList{"-0", "-"}
+        << QByteArray("line\nbreak.txt\0b.txt\0", 21)
+        << QStringList{"b.txt>b.txt", "line\\nbreak.txt>line\\nbreak.txt"};
+    QTest::addRow("standard input together with paths and folders")
+        << QStringList{"a.txt=1", "b.txt=1", "s/c.txt=1"} << QStringList{"a.txt", "-", "-d", "s"}
+        << QByteArray("b.txt\n") << QStringList{"a.txt>a.txt", "b.txt>b.txt", "c.txt>c.txt"};
+}
+
+void TestCliPreview::optionsShapeTheList() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(testsupport::makeFiles(dir, files));
+    QTemporaryDir state;
+
+    const testsupport::CliOutcome outcome =
+        testsupport::runCli(expand(arguments, dir) + QStringList{"--format", "tsv"}, dir,
+                            state.path(), input.replace("{dir}", dir.toUtf8()));
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.err, QString());
+    QCOMPARE(renames(outcome.out), expected);
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(testsupport::listFiles(dir).size(), files.size());
+}
+
+void TestCliPreview::badUsageStopsWithStatusTwo_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+
+    QTest::addRow("a counter start that is not a whole number")
+        << QStringList{"a.txt", "--counter-start", "1e3"} << "--counter-start";
+    QTest::addRow("a counter step that is not a whole number")
+        << QStringList{"a.txt", "--counter-step", "x"} << "--counter-step";
+    QTest::addRow("eleven digits") << QStringList{"a.txt", "--digits", "11"} << "--digits";
+    QTest::addRow("an unknown case") << QStringList{"a.txt", "--case", "camel"} << "--case";
+    QTest::addRow("an unknown sort column") << QStringList{"a.txt", "--sort", "new"} << "--sort";
+    QTest::addRow("an unknown format") << QStringList{"a.txt", "--format", "csv"} << "--format";
+    QTest::addRow("an unknown option") << QStringList{"a.txt", "--dry-run"} << "dry-run";
+    QTest::addRow("apply with no files") << QStringList{"--apply"} << "--apply";
+    QTest::addRow("apply with files that cannot be listed")
+        << QStringList{"--apply", "missing.txt", "README"} << "--apply";
+    QTest::addRow("undo with files") << QStringList{"--undo", "a.txt"} << "--undo";
+}
+
+void TestCliPreview::badUsageStopsWithStatusTwo() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+
+    QTemporaryDir temp;
+    QVERIFY(testsupport::makeFiles(temp.path(), {"a.txt=a", "README=r"}));
+    QTemporaryDir state;
+
+    const testsupport::CliOutcome outcome =
+        testsupport::runCli(arguments, temp.path(), state.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.exitCode, 2);
+    QCOMPARE(outcome.out, QString());
+    QVERIFY2(outcome.err.startsWith("veskrename-cli: "), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(named), qPrintable(outcome.err));
+    QCOMPARE(outcome.err.count(u'\n'), 1);
+    QVERIFY(outcome.err.endsWith(u'\n'));
+    QCOMPARE(testsupport::listFiles(temp.path()), (QStringList{"README=r", "a.txt=a"}));
+    QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
+}
+
+void TestCliPreview::helpIsShown() {
+    QTemporaryDir temp;
+
+    const testsupport::CliOutcome outcome =
+        testsupport::runCli({"--help"}, temp.path(), temp.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY(outcome.out.startsWith("Usage: veskrename-cli [OPTIONS] [PATH...]\n"));
+    QCOMPARE(outcome.err, QString());
+}
+
+QTEST_GUILESS_MAIN(TestCliPreview)
+#include "tst_clipreview.moc"

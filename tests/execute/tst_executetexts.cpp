@@ -1,0 +1,75 @@
+// The texts front ends show after a run or an undo.
+#include <QtTest>
+
+#include "execute/ExecuteTexts.h"
+
+class TestExecuteTexts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void messages();
+    void failureReason_data();
+    void failureReason();
+};
+
+void TestExecuteTexts::messages() {
+    QCOMPARE(runCompletedMessage(2), QStringLiteral("批量重命名已完成，成功 2 个！"));
+    QCOMPARE(runCompletedMessage(10000), QStringLiteral("批量重命名已完成，成功 10000 个！"));
+    QCOMPARE(undoCompletedMessage(), QStringLiteral("批量重命名已撤销！"));
+    QCOMPARE(repeatedNamesQuestion(), QStringLiteral("发现重名的文件，是否继续执行？"));
+}
+
+void TestExecuteTexts::failureReason_data() {
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("leftAt");
+    QTest::addColumn<QString>("reason");
+
+    const QString home = QStringLiteral("/d/a.txt");
+    const auto invalid = int(RenameProblem::InvalidName);
+    QTest::addRow("an empty name")
+        << invalid << int(NameRefusal::Empty) << home << QStringLiteral("新名称为空");
+    QTest::addRow("a dot name") << invalid << int(NameRefusal::DotOrDotDot) << home
+                                << QStringLiteral("新名称不能是“.”或“..”");
+    QTest::addRow("a slash") << invalid << int(NameRefusal::ContainsSlash) << home
+                             << QStringLiteral("新名称含有“/”");
+    QTest::addRow("a NUL character")
+        << invalid << int(NameRefusal::ContainsNul) << home << QStringLiteral("新名称含有空字符");
+    QTest::addRow("a name too long")
+        << invalid << int(NameRefusal::TooLong) << home << QStringLiteral("新名称超过 255 字节");
+    QTest::addRow("a temporary name too long")
+        << invalid << int(NameRefusal::TemporaryNameTooLong) << home
+        << QStringLiteral("新名称加上“.tmp”后超过 255 字节");
+    QTest::addRow("a missing file")
+        << int(RenameProblem::SourceMissing) << 0 << QString() << QStringLiteral("文件不存在");
+    QTest::addRow("a taken temporary name")
+        << int(RenameProblem::TemporaryTaken) << 0 << home << QStringLiteral("临时文件名已被占用");
+    QTest::addRow("a name taken earlier in the run")
+        << int(RenameProblem::SameNewName) << 0 << home
+        << QStringLiteral("列表中前面的文件已使用这个新名称");
+    QTest::addRow("a taken target")
+        << int(RenameProblem::TargetExists) << 0 << home << QStringLiteral("目标文件已存在");
+    QTest::addRow("the system's own text")
+        << int(RenameProblem::SystemError) << 0 << home << QStringLiteral("Input/output error");
+    QTest::addRow("a file left under its temporary name says where")
+        << int(RenameProblem::SystemError) << 0 << QStringLiteral("/d/x.txt.tmp")
+        << QStringLiteral("Input/output error，文件留在“/d/x.txt.tmp”");
+}
+
+void TestExecuteTexts::failureReason() {
+    QFETCH(int, problem);
+    QFETCH(int, refusal);
+    QFETCH(QString, leftAt);
+    QFETCH(QString, reason);
+
+    RenameFailure failure;
+    failure.path = QStringLiteral("/d/a.txt");
+    failure.target = QStringLiteral("/d/x.txt");
+    failure.leftAt = leftAt;
+    failure.problem = RenameProblem(problem);
+    failure.refusal = NameRefusal(refusal);
+    failure.errorText = QStringLiteral("Input/output error");
+    QCOMPARE(::failureReason(failure), reason);
+}
+
+QTEST_APPLESS_MAIN(TestExecuteTexts)
+#include "tst_executetexts.moc"

@@ -1,0 +1,149 @@
+// The start button's road through the real file list and rules: the run renames every ticked
+// file to exactly the new name that the list shows, leaves the list as it was, and undo brings
+// every file back.
+#include <QtTest>
+
+#include "execute/PosixFileSystem.h"
+#include "execute/RenamePlan.h"
+#include "execute/RenameSession.h"
+#include "filelist/FileListModel.h"
+#include "rules/PreviewPass.h"
+#include "support/FileTree.h"
+
+namespace {
+
+QStringList describeTree(const QString& root) {
+    QStringList lines;
+    const QMap<QString, QByteArray> tree = testsupport::readTree(root);
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        lines.append(it.key() + QLatin1Char('=') + QString::fromUtf8(it.value()));
+    }
+    return lines;
+}
+
+// Every row's texts, top to bottom, with its check state.
+QStringList describeRows(const FileListModel& list) {
+    QStringList rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < FileListModel::ColumnCount; ++column) {
+            texts.append(list.data(list.index(row, column)).toString());
+        }
+        rows.append(texts.join(QLatin1Char('|')) +
+                    (list.isRowChecked(row) ? QStringLiteral(" ticked") : QString()));
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TestRenameFromList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startAndUndo_data();
+    void startAndUndo();
+};
+
+void TestRenameFromList::startAndUndo_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("nameMask");
+    QTest::addColumn<int>("counterStart");
+    QTest::addColumn<int>("counterStep");
+    QTest::addColumn<int>("wordCase");
+    QTest::addColumn<int>("sortClicks");       // clicks on the base-name title
+    QTest::addColumn<QList<int>>("unticked");  // rows unticked before the start
+    QTest::addColumn<QStringList>("afterRun");
+
+    QTest::addRow("counter names in list order")
+        << QStringList{"b.txt", "a.txt", "c.txt"} << QStringLiteral("IMG_<C>") << 1 << 1 << 0 << 0
+        << QList<int>{} << QStringList{"IMG_1.txt=a.txt", "IMG_2.txt=b.txt", "IMG_3.txt=c.txt"};
+    QTest::addRow("a descending sort reorders the rows, the counter keeps store order")
+        << QStringList{"b.txt", "a.txt", "c.txt"} << QStringLiteral("IMG_<C>") << 1 << 1 << 0 << 2
+        << QList<int>{} << QStringList{"IMG_1.txt=a.txt", "IMG_2.txt=b.txt", "IMG_3.txt=c.txt"};
+    QTest::addRow("two files exchange names through a falling counter")
+        << QStringList{"1.txt", "2.txt"} << QStringLiteral("<C>") << 2 << -1 << 0 << 0
+        << QList<int>{} << QStringList{"1.txt=2.txt", "2.txt=1.txt"};
+    QTest::addRow("file1 to file5 shift onto file2 to file6")
+        << QStringList{"file1.txt", "file2.txt", "file3.txt", "file4.txt", "file5.txt"}
+        << QStringLiteral("file<C>") << 2 << 1 << 0 << 0 << QList<int>{}
+        << QStringList{"file2.txt=file1.txt", "file3.txt=file2.txt", "file4.txt=file3.txt",
+                       "file5.txt=file4.txt", "file6.txt=file5.txt"};
+    QTest::addRow("upper case changes only letter case")
+        << QStringList{"a.txt", "b.txt"} << QStringLiteral("<N>") << 1 << 1
+        << int(WordCase::AllUpper) << 0 << QList<int>{}
+        << QStringList{"A.TXT=a.txt", "B.TXT=b.txt"};
+    QTest::addRow("an unticked row keeps its file")
+        << QStringList{"a.txt", "b.txt", "c.txt"} << QStringLiteral("x<C>") << 1 << 1 << 0 << 0
+        << QList<int>{1} << QStringList{"b.txt=b.txt", "x1.txt=a.txt", "x2.txt=c.txt"};
+}
+
+void TestRenameFromList::startAndUndo() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, nameMask);
+    QFETCH(int, counterStart);
+    QFETCH(int, counterStep);
+    QFETCH(int, wordCase);
+    QFETCH(int, sortClicks);
+    QFETCH(QList<int>, unticked);
+    QFETCH(QStringList, afterRun);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QStringList paths;
+    for (const QString& name : files) {
+        QVERIFY(testsupport::writeText(root.filePath(name), name.toUtf8()));
+        paths.append(root.filePath(name));
+    }
+    const QStringList original = describeTree(root.path());
+
+    const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
+    PreviewPass preview(clock);
+    preview.rules().namePat = nameMask;
+    preview.rules().counterStart = counterStart;
+    preview.rules().counterStep = counterStep;
+    preview.rules().wordCase = WordCase(wordCase);
+    FileListModel list;
+    list.setNameComputer(&preview);
+    QCOMPARE(list.addFileEntries(paths), files.size());
+    list.RefreshPreview(true);
+    for (int click = 0; click < sortClicks; ++click) {
+        list.OnFileListColumnClick(FileListModel::BaseNameColumn);
+    }
+    for (const int row : unticked) {
+        QVERIFY(list.setData(list.index(row, 0), Qt::Unchecked, Qt::CheckStateRole));
+    }
+    const QStringList rowsBefore = describeRows(list);
+
+    // What the list shows is what the run must apply.
+    QStringList shown;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const QString folder = list.data(list.index(row, FileListModel::FolderColumn)).toString();
+        const QString newName = list.data(list.index(row, FileListModel::NewNameColumn)).toString();
+        const QString oldName =
+            list.data(list.index(row, FileListModel::BaseNameColumn)).toString() +
+            QLatin1Char('.') + list.data(list.index(row, FileListModel::ExtColumn)).toString();
+        QCOMPARE(folder, root.path() + QLatin1Char('/'));
+        shown.append((list.isRowChecked(row) ? newName : oldName) + QLatin1Char('=') + oldName);
+    }
+    shown.sort();
+    QCOMPARE(shown, afterRun);
+
+    const std::vector<FileEntry> entries = list.entriesInStoreOrder();
+    QVERIFY(!findRepeatedNewName(entries));
+    PosixFileSystem fileSystem;
+    RenameSession session(fileSystem);
+    const RunReport report = session.run(entries);
+    QVERIFY(report.failures.empty());
+    QCOMPARE(describeTree(root.path()), afterRun);
+    QCOMPARE(describeRows(list), rowsBefore);
+
+    const RunReport undoReport = session.undo();
+    QVERIFY(undoReport.failures.empty());
+    QCOMPARE(undoReport.successCount, report.successCount);
+    QCOMPARE(describeTree(root.path()), original);
+    QCOMPARE(describeRows(list), rowsBefore);
+}
+
+QTEST_APPLESS_MAIN(TestRenameFromList)
+#include "tst_renamefromlist.moc"

@@ -1,0 +1,199 @@
+// The start and undo buttons in sequence (the journal kept between them), and what a run tells
+// its observer.
+#include <QtTest>
+
+#include "execute/PosixFileSystem.h"
+#include "execute/RenameSession.h"
+#include "support/FaultyFileSystem.h"
+#include "support/FileTree.h"
+
+namespace {
+
+QStringList describeTree(const QString& root) {
+    QStringList lines;
+    const QMap<QString, QByteArray> tree = testsupport::readTree(root);
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        lines.append(it.key() + QLatin1Char('=') + QString::fromUtf8(it.value()));
+    }
+    return lines;
+}
+
+// Entries for "old>new" texts, in store order with list positions following the texts.
+std::vector<FileEntry> entriesFrom(const QDir& root, const QStringList& renames) {
+    std::vector<FileEntry> entries;
+    for (const QString& rename : renames) {
+        const QStringList ends = rename.split(QLatin1Char('>'));
+        entries.push_back(
+            testsupport::entryFor(root.filePath(ends[0]), ends[1], qint32(entries.size() + 1)));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FileEntry& a, const FileEntry& b) { return a.fullPath < b.fullPath; });
+    return entries;
+}
+
+class RecordingObserver final : public RunObserver {
+public:
+    explicit RecordingObserver(const QDir& root, bool accept = true)
+        : root_(root), accept_(accept) {}
+
+    bool planned(const std::vector<PlannedRename>& renames) override {
+        for (const PlannedRename& rename : renames) {
+            plan.append(relative(rename.oldPath) + QLatin1Char('>') + relative(rename.newPath));
+        }
+        return accept_;
+    }
+    void moved(const QString& from, const QString& to) override {
+        moves.append(relative(from) + QLatin1Char('>') + relative(to));
+    }
+    void progress(qsizetype done, qsizetype total) override { steps.append({done, total}); }
+
+    QStringList plan;
+    QStringList moves;
+    QList<QPair<qsizetype, qsizetype>> steps;
+
+private:
+    QString relative(const QString& path) const { return root_.relativeFilePath(path); }
+    QDir root_;
+    bool accept_;
+};
+
+}  // namespace
+
+class TestRenameSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void buttonsInSequence_data();
+    void buttonsInSequence();
+    void observer_data();
+    void observer();
+    void refusedPlanTouchesNothing();
+};
+
+void TestRenameSession::buttonsInSequence_data() {
+    QTest::addColumn<QStringList>("presses");  // "undo", or the renames of a run ("a>x b>y")
+    QTest::addColumn<QList<int>>("counts");    // success count of each press
+    QTest::addColumn<QStringList>("finalTree");
+    QTest::addColumn<bool>("canUndo");
+
+    const QStringList original{"a.txt=a.txt", "b.txt=b.txt", "c.txt=c.txt"};
+    QTest::addRow("pressing start twice renames once and undo still restores")
+        << QStringList{"a.txt>x.txt b.txt>y.txt", "a.txt>x.txt b.txt>y.txt", "undo"}
+        << QList<int>{2, 0, 2} << original << false;
+    QTest::addRow("a run with nothing to rename keeps the journal of the last run")
+        << QStringList{"a.txt>x.txt", "b.txt>b.txt", "undo"} << QList<int>{1, 0, 1} << original
+        << false;
+    QTest::addRow("a run that renames replaces the journal of the one before")
+        << QStringList{"a.txt>x.txt", "b.txt>y.txt", "undo"} << QList<int>{1, 1, 1}
+        << QStringList{"b.txt=b.txt", "c.txt=c.txt", "x.txt=a.txt"} << false;
+    QTest::addRow("undo works once")
+        << QStringList{"a.txt>x.txt", "undo", "undo"} << QList<int>{1, 1, 0} << original << false;
+    QTest::addRow("after a run undo is possible")
+        << QStringList{"a.txt>b.txt b.txt>a.txt"} << QList<int>{2}
+        << QStringList{"a.txt=b.txt", "b.txt=a.txt", "c.txt=c.txt"} << true;
+}
+
+void TestRenameSession::buttonsInSequence() {
+    QFETCH(QStringList, presses);
+    QFETCH(QList<int>, counts);
+    QFETCH(QStringList, finalTree);
+    QFETCH(bool, canUndo);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        QVERIFY(testsupport::writeText(root.filePath(QLatin1String(name)), name));
+    }
+    PosixFileSystem fileSystem;
+    RenameSession session(fileSystem);
+    QVERIFY(!session.canUndo());
+    for (qsizetype i = 0; i < presses.size(); ++i) {
+        const RunReport report =
+            presses[i] == QLatin1String("undo")
+                ? session.undo()
+                : session.run(entriesFrom(root, presses[i].split(QLatin1Char(' '))));
+        QCOMPARE(report.successCount, counts[i]);
+    }
+    QCOMPARE(describeTree(root.path()), finalTree);
+    QCOMPARE(session.canUndo(), canUndo);
+}
+
+void TestRenameSession::observer_data() {
+    QTest::addColumn<QStringList>("renames");
+    QTest::addColumn<QStringList>("faults");  // "from>to" moves that fail
+    QTest::addColumn<QStringList>("moves");   // completed moves, as the observer hears them
+
+    QTest::addRow("every file reaches its temporary name before any reaches its new name")
+        << QStringList{"a.txt>b.txt", "b.txt>a.txt", "c.txt>d.txt"} << QStringList{}
+        << QStringList{"a.txt>b.txt.tmp", "b.txt>a.txt.tmp", "c.txt>d.txt.tmp",
+                       "b.txt.tmp>b.txt", "a.txt.tmp>a.txt", "d.txt.tmp>d.txt"};
+    QTest::addRow("a file moved back after a failed second phase is heard of")
+        << QStringList{"a.txt>x.txt", "c.txt>d.txt"} << QStringList{"x.txt.tmp>x.txt"}
+        << QStringList{"a.txt>x.txt.tmp", "c.txt>d.txt.tmp", "x.txt.tmp>a.txt", "d.txt.tmp>d.txt"};
+    QTest::addRow("a failed first phase is not heard of and has no second phase")
+        << QStringList{"a.txt>x.txt", "c.txt>d.txt"} << QStringList{"a.txt>x.txt.tmp"}
+        << QStringList{"c.txt>d.txt.tmp", "d.txt.tmp>d.txt"};
+}
+
+void TestRenameSession::observer() {
+    QFETCH(QStringList, renames);
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, moves);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        QVERIFY(testsupport::writeText(root.filePath(QLatin1String(name)), name));
+    }
+    testsupport::FaultyFileSystem fileSystem;
+    QSet<QPair<QString, QString>> failing;
+    for (const QString& fault : faults) {
+        const QStringList ends = fault.split(QLatin1Char('>'));
+        failing.insert({root.filePath(ends[0]), root.filePath(ends[1])});
+    }
+    fileSystem.failWhen([failing](qsizetype, const QString& from, const QString& to) {
+        return failing.contains({from, to});
+    });
+    RenameSession session(fileSystem);
+    RecordingObserver observer(root);
+    session.run(entriesFrom(root, renames), &observer);
+
+    QCOMPARE(observer.plan, renames);
+    QCOMPARE(observer.moves, moves);
+    const qsizetype total = 2 * renames.size();
+    QVERIFY(!observer.steps.isEmpty());
+    QCOMPARE(observer.steps.first(), (QPair<qsizetype, qsizetype>(0, total)));
+    QCOMPARE(observer.steps.last(), (QPair<qsizetype, qsizetype>(total, total)));
+}
+
+void TestRenameSession::refusedPlanTouchesNothing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        QVERIFY(testsupport::writeText(root.filePath(QLatin1String(name)), name));
+    }
+    testsupport::FaultyFileSystem fileSystem;
+    RenameSession session(fileSystem);
+    QCOMPARE(session.run(entriesFrom(root, {"c.txt>z.txt"})).successCount, 1);
+    const UndoJournal journalBefore = session.undoJournal();
+
+    RecordingObserver refusing(root, /*accept=*/false);
+    const qsizetype callsBefore = fileSystem.calls();
+    const RunReport report =
+        session.run(entriesFrom(root, {"a.txt>b.txt", "b.txt>a.txt"}), &refusing);
+    QVERIFY(report.cancelled);
+    QCOMPARE(report.successCount, 0);
+    QCOMPARE(fileSystem.calls(), callsBefore);
+    QCOMPARE(describeTree(root.path()), (QStringList{"a.txt=a.txt", "b.txt=b.txt", "z.txt=c.txt"}));
+    QCOMPARE(session.undoJournal(), journalBefore);
+
+    const RunReport refusedUndo = session.undo(&refusing);
+    QVERIFY(refusedUndo.cancelled);
+    QCOMPARE(fileSystem.calls(), callsBefore);
+    QVERIFY(session.canUndo());
+}
+
+QTEST_APPLESS_MAIN(TestRenameSession)
+#include "tst_renamesession.moc"

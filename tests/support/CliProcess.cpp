@@ -1,0 +1,39 @@
+#include "support/CliProcess.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace testsupport {
+
+CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
+                  const QString& stateHome, const QByteArray& input) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", stateHome);
+    environment.insert("XDG_DATA_HOME", stateHome + "/data");
+    environment.insert("XDG_STATE_HOME", stateHome + "/state");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.start(qEnvironmentVariable("VESK_BUILD_DIR") + "/src/cli/veskrename-cli", arguments);
+    CliOutcome outcome;
+    if (!process.waitForStarted()) {
+        outcome.err = process.program() + ": " + process.errorString();
+        return outcome;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    // Only a guard against a hung program; the tests measure no time.
+    process.waitForFinished(120000);
+    outcome.finished =
+        process.exitStatus() == QProcess::NormalExit && process.state() == QProcess::NotRunning;
+    outcome.exitCode = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+QString cliJournalPath(const QString& stateHome) {
+    return stateHome + "/data/veskrename/journal.jsonl";
+}
+
+}  // namespace testsupport

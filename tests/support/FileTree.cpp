@@ -1,0 +1,50 @@
+#include "support/FileTree.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+bool writeText(const QString& path, const QByteArray& content) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(content) == content.size();
+}
+
+QMap<QString, QByteArray> readTree(const QString& root) {
+    QMap<QString, QByteArray> tree;
+    const QDir base(root);
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        tree.insert(base.relativeFilePath(path),
+                    file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return tree;
+}
+
+FileEntry entryFor(const QString& fullPath, const QString& newName, qint32 order, bool checked) {
+    FileEntry entry;
+    entry.found = true;
+    entry.order = order;
+    entry.checked = checked;
+    entry.fullPath = fullPath;
+    const qsizetype slash = fullPath.lastIndexOf(QLatin1Char('/'));
+    entry.folder = fullPath.left(slash + 1);
+    const QString name = fullPath.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    entry.baseName = name.left(dot);
+    entry.ext = name.mid(dot + 1);
+    entry.sizeText = QStringLiteral("0");
+    entry.dateText = QStringLiteral("2024/01/01 00:00:00");
+    entry.newName = newName;
+    return entry;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,23 @@
+// Helpers for tests that rename real files: writing files with known contents, reading a whole
+// folder back, and building list entries for paths without the file list.
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include "filelist/FileEntry.h"
+
+namespace testsupport {
+
+// Writes `content` to `path`, creating missing folders; returns false on failure.
+bool writeText(const QString& path, const QByteArray& content);
+
+// Every file below `root` (hidden ones too), relative path -> content.
+QMap<QString, QByteArray> readTree(const QString& root);
+
+// An entry for `fullPath` as the file list would hold it, with the given new name and list
+// position.
+FileEntry entryFor(const QString& fullPath, const QString& newName, qint32 order,
+                   bool checked = true);
+
+}  // namespace testsupport
