@@ -1,24 +1,21 @@
-// Writing the journal record by record, reading it back, and undo from it.
+// Writing the journal record by record, and undo from it.
 #include "execute/JournalFile.h"
-
-#include "execute/NameCheck.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "execute/JournalRecords.h"
+#include "execute/NameCheck.h"
+
 namespace {
 
-constexpr int journalVersion = 1;
 // Moves are synced in batches: a killed process keeps every record it wrote anyway, and a sync
 // per move would make large runs many times slower on real disks.
 constexpr int movesPerSync = 64;
@@ -38,110 +35,10 @@ bool syncFolder(const QString& path) {
     return ok;
 }
 
-QByteArray recordLine(const QJsonObject& record) {
-    return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
-}
-
-QByteArray moveLine(const QString& from, const QString& to) {
-    return recordLine({{"t", "move"}, {"from", from}, {"to", to}});
-}
-
-// One planned rename and where its file is according to the records read so far.
-struct JournalEntry {
-    QString oldPath;
-    QString newPath;
-    QString tmpPath;
-    QString current;
-    bool parkedByUndo = false;  // this undo moved it from its new name to its temporary name
+// A planned rename during undo: whether this undo moved it to its temporary name.
+struct UndoEntry : JournalEntry {
+    bool parkedByUndo = false;
 };
-
-struct ParsedJournal {
-    QString problem;  // empty when the journal can be trusted
-    std::vector<JournalEntry> entries;
-};
-
-// Follows one completed move; false when it is not a step that the run or an undo makes.
-bool applyMove(ParsedJournal& journal, QHash<QString, qsizetype>& at, const QString& from,
-               const QString& to) {
-    const auto found = at.constFind(from);
-    if (found == at.constEnd() || from == to || at.contains(to)) {
-        return false;
-    }
-    const qsizetype index = found.value();
-    JournalEntry& entry = journal.entries[size_t(index)];
-    if (to != entry.oldPath && to != entry.newPath && to != entry.tmpPath) {
-        return false;
-    }
-    at.remove(from);
-    at.insert(to, index);
-    entry.current = to;
-    return true;
-}
-
-ParsedJournal parseJournal(const QByteArray& data) {
-    ParsedJournal journal;
-    QList<QByteArray> lines = data.split('\n');
-    // A last line without its line break, or one that does not parse, was cut short by a crash:
-    // that record did not happen.
-    if (!lines.isEmpty() && !data.endsWith('\n')) {
-        lines.removeLast();
-    } else if (!lines.isEmpty()) {
-        lines.removeLast();  // the empty text after the final line break
-        if (!lines.isEmpty() && !QJsonDocument::fromJson(lines.last()).isObject()) {
-            lines.removeLast();
-        }
-    }
-
-    QHash<QString, qsizetype> at;  // current path -> entry
-    qsizetype planned = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString lineNo = QString::number(i + 1);
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(lines[i], &error);
-        if (!doc.isObject()) {
-            journal.problem = QStringLiteral("line %1 is not a record").arg(lineNo);
-            return journal;
-        }
-        const QJsonObject record = doc.object();
-        const QString type = record.value("t").toString();
-        if (i == 0) {
-            if (type != "begin" || record.value("v").toInt(-1) != journalVersion ||
-                record.value("n").toInteger(-1) < 0) {
-                journal.problem = QStringLiteral("it does not start with a run of this version");
-                return journal;
-            }
-            planned = record.value("n").toInteger();
-            journal.entries.reserve(size_t(planned));
-            continue;
-        }
-        if (qsizetype(journal.entries.size()) < planned) {
-            const QString oldPath = record.value("old").toString();
-            const QString newPath = record.value("new").toString();
-            if (type != "plan" || oldPath.isEmpty() || newPath.isEmpty() || at.contains(oldPath)) {
-                journal.problem = QStringLiteral("line %1 is not a planned rename").arg(lineNo);
-                return journal;
-            }
-            at.insert(oldPath, qsizetype(journal.entries.size()));
-            journal.entries.push_back({oldPath, newPath, newPath + temporarySuffix, oldPath});
-            continue;
-        }
-        if (type == "move") {
-            if (!applyMove(journal, at, record.value("from").toString(),
-                           record.value("to").toString())) {
-                journal.problem =
-                    QStringLiteral("line %1 is a move that was not planned").arg(lineNo);
-                return journal;
-            }
-        } else if (type != "end") {
-            journal.problem = QStringLiteral("line %1 is not a record of a run").arg(lineNo);
-            return journal;
-        }
-    }
-    if (planned < 0 || qsizetype(journal.entries.size()) < planned) {
-        journal.problem = QStringLiteral("its plan is incomplete");
-    }
-    return journal;
-}
 
 }  // namespace
 
@@ -186,10 +83,9 @@ bool JournalFile::planned(const std::vector<PlannedRename>& renames) {
         noteWriteError(QStringLiteral("cannot write %1: %2").arg(sidePath, file.errorString()));
         return false;
     }
-    QByteArray text =
-        recordLine({{"t", "begin"}, {"v", journalVersion}, {"n", qint64(renames.size())}});
+    QByteArray text = journalBeginLine(qsizetype(renames.size()));
     for (const PlannedRename& rename : renames) {
-        text += recordLine({{"t", "plan"}, {"old", rename.oldPath}, {"new", rename.newPath}});
+        text += journalPlanLine(rename.oldPath, rename.newPath);
     }
     const bool written =
         file.write(text) == text.size() && file.flush() && ::fsync(file.handle()) == 0;
@@ -232,16 +128,51 @@ bool JournalFile::appendRecord(const QByteArray& line, bool sync) {
 }
 
 void JournalFile::moved(const QString& from, const QString& to) {
-    appendRecord(moveLine(from, to), false);
+    appendRecord(journalMoveLine(from, to), false);
 }
 
 bool JournalFile::finish(int renamed) {
-    const bool ok = appendRecord(recordLine({{"t", "end"}, {"renamed", renamed}}), true);
+    const bool ok = appendRecord(journalEndLine(renamed), true);
     file.close();
     return ok && writeError.isEmpty();
 }
 
 namespace {
+
+struct FailedMove {
+    UndoEntry* entry;
+    MoveResult result;
+};
+
+// Runs one phase's move on every entry, in order. A path may be held by another file of the
+// journal that leaves it later in the same phase, so moves refused for a taken target are tried
+// again as long as the previous round moved something. Returns the moves that failed.
+template <typename Move>
+std::vector<FailedMove> movePhase(std::vector<UndoEntry*> entries, Move move) {
+    std::vector<FailedMove> failed;
+    while (!entries.empty()) {
+        std::vector<UndoEntry*> retry;
+        std::vector<FailedMove> waiting;
+        bool progress = false;
+        for (UndoEntry* entry : entries) {
+            const MoveResult result = move(entry);
+            if (result.ok()) {
+                progress = true;
+            } else if (result.error == EEXIST) {
+                retry.push_back(entry);
+                waiting.push_back({entry, result});
+            } else {
+                failed.push_back({entry, result});
+            }
+        }
+        if (!progress) {
+            failed.insert(failed.end(), waiting.begin(), waiting.end());
+            break;
+        }
+        entries = std::move(retry);
+    }
+    return failed;
+}
 
 RenameProblem problemOf(const MoveResult& result, bool firstPhase) {
     switch (result.error) {
@@ -291,60 +222,82 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     }
     unsyncedRecords = 0;
 
-    std::vector<JournalEntry*> pending;
-    for (JournalEntry& entry : journal.entries) {
-        if (entry.current != entry.oldPath) {
-            pending.push_back(&entry);
-        }
-    }
     // The dialog's undo visits its journal in code-unit order of the new paths.
-    std::stable_sort(
-        pending.begin(), pending.end(),
-        [](const JournalEntry* a, const JournalEntry* b) { return a->newPath < b->newPath; });
-
-    for (JournalEntry* entry : pending) {
-        if (entry->current != entry->newPath) {
-            continue;
-        }
-        const MoveResult moved = fileSystem.moveNoReplace(entry->newPath, entry->tmpPath);
-        if (!moved.ok()) {
-            const RenameProblem problem = problemOf(moved, true);
-            result.failures.push_back(
-                {entry->newPath, entry->oldPath,
-                 problem == RenameProblem::SourceMissing ? QString() : entry->newPath, problem,
-                 NameRefusal::None, moved.errorText});
-            continue;
-        }
-        appendRecord(moveLine(entry->newPath, entry->tmpPath), false);
-        entry->current = entry->tmpPath;
-        entry->parkedByUndo = true;
+    auto journalOrder = [](const UndoEntry* a, const UndoEntry* b) {
+        return a->newPath < b->newPath;
+    };
+    std::vector<UndoEntry*> renamed;
+    std::vector<UndoEntry> entries;
+    entries.reserve(journal.entries.size());
+    for (JournalEntry& entry : journal.entries) {
+        entries.push_back({std::move(entry)});
     }
-    // Files under their temporary names: parked by the first phase above, or left there by a run
-    // that was killed between its phases. The journal proves that they are ours.
-    for (JournalEntry* entry : pending) {
-        if (entry->current != entry->tmpPath) {
-            continue;
+    for (UndoEntry& entry : entries) {
+        if (entry.current == entry.newPath) {
+            renamed.push_back(&entry);
         }
-        const QString foundAt = entry->parkedByUndo ? entry->newPath : entry->tmpPath;
+    }
+    std::stable_sort(renamed.begin(), renamed.end(), journalOrder);
+
+    const std::vector<FailedMove> parkFailures = movePhase(renamed, [&](UndoEntry* entry) {
+        const MoveResult moved = fileSystem.moveNoReplace(entry->newPath, entry->tmpPath);
+        if (moved.ok()) {
+            appendRecord(journalMoveLine(entry->newPath, entry->tmpPath), false);
+            entry->current = entry->tmpPath;
+            entry->parkedByUndo = true;
+            // A file whose old name was its temporary name is home already.
+            if (entry->tmpPath == entry->oldPath) {
+                ++result.restored;
+            }
+        }
+        return moved;
+    });
+    for (const FailedMove& failed : parkFailures) {
+        const UndoEntry* entry = failed.entry;
+        const RenameProblem problem = problemOf(failed.result, true);
+        result.failures.push_back(
+            {entry->newPath, entry->oldPath,
+             problem == RenameProblem::SourceMissing ? QString() : entry->newPath, problem,
+             NameRefusal::None, failed.result.errorText});
+    }
+
+    // Files under their temporary names: parked by the first phase, or left there by a run that
+    // was killed between its phases. The journal proves that they are ours.
+    std::vector<UndoEntry*> parked;
+    for (UndoEntry& entry : entries) {
+        if (entry.current == entry.tmpPath && entry.tmpPath != entry.oldPath) {
+            parked.push_back(&entry);
+        }
+    }
+    std::stable_sort(parked.begin(), parked.end(), journalOrder);
+
+    const std::vector<FailedMove> returnFailures = movePhase(parked, [&](UndoEntry* entry) {
         const MoveResult moved = fileSystem.moveNoReplace(entry->tmpPath, entry->oldPath);
         if (moved.ok()) {
-            appendRecord(moveLine(entry->tmpPath, entry->oldPath), false);
+            appendRecord(journalMoveLine(entry->tmpPath, entry->oldPath), false);
             entry->current = entry->oldPath;
             ++result.restored;
-            continue;
         }
+        return moved;
+    });
+    for (const FailedMove& failed : returnFailures) {
+        UndoEntry* entry = failed.entry;
+        const RenameProblem problem = problemOf(failed.result, false);
+        const QString foundAt = entry->parkedByUndo ? entry->newPath : entry->tmpPath;
         // Do not leave a file that this undo parked under the temporary name.
-        const RenameProblem problem = problemOf(moved, false);
         if (problem != RenameProblem::SourceMissing && entry->parkedByUndo &&
             fileSystem.moveNoReplace(entry->tmpPath, entry->newPath).ok()) {
-            appendRecord(moveLine(entry->tmpPath, entry->newPath), false);
+            appendRecord(journalMoveLine(entry->tmpPath, entry->newPath), false);
             entry->current = entry->newPath;
         }
         result.failures.push_back(
             {foundAt, entry->oldPath,
              problem == RenameProblem::SourceMissing ? QString() : entry->current, problem,
-             NameRefusal::None, moved.errorText});
+             NameRefusal::None, failed.result.errorText});
     }
+    std::stable_sort(
+        result.failures.begin(), result.failures.end(),
+        [](const RenameFailure& a, const RenameFailure& b) { return a.path < b.path; });
 
     file.close();
     if (!QFile::remove(path)) {

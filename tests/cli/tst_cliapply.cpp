@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void undoRestoresTheLastRun();
     void undoUsesTheJournalLeftByAKilledRun_data();
     void undoUsesTheJournalLeftByAKilledRun();
+    void aRunWaitsForNoOther_data();
+    void aRunWaitsForNoOther();
 };
 
 void TestCliApply::applyRenamesOnDisk_data() {
@@ -175,6 +178,10 @@ void TestCliApply::undoRestoresTheLastRun_data() {
         << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"},
                               {"-d", ".", "--name-mask", "X", "--apply"}}
         << QString() << 0 << undone << ab;
+    QTest::addRow("a file renamed from a temporary-looking name goes back to it")
+        << QStringList{"x.txt.tmp=a"}
+        << QList<QStringList>{{"x.txt.tmp", "--find", ".tmp", "--replace", "<清除>", "--apply"}}
+        << QString() << 0 << undone << QStringList{"x.txt.tmp=a"};
     QTest::addRow("a second undo finds nothing to undo")
         << ab << QList<QStringList>{{"-d", ".", "--name-mask", "IMG_<C>", "--apply"}, {"--undo"}}
         << QString() << 2 << QString() << ab;
@@ -274,6 +281,35 @@ void TestCliApply::undoUsesTheJournalLeftByAKilledRun() {
         QCOMPARE(outcome.err.count(u'\n'), 1);
         QCOMPARE(QFile::exists(journalPath), !journal.isEmpty());
     }
+}
+
+void TestCliApply::aRunWaitsForNoOther_data() {
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::addRow("apply while another run holds the journal")
+        << QStringList{"a.txt", "--name-mask", "b", "--apply"};
+    QTest::addRow("undo while another run holds the journal") << QStringList{"--undo"};
+}
+
+void TestCliApply::aRunWaitsForNoOther() {
+    QFETCH(QStringList, arguments);
+
+    QTemporaryDir temp;
+    QVERIFY(testsupport::makeFiles(temp.path(), {"a.txt=a"}));
+    QTemporaryDir state;
+    const QString folder = QFileInfo(testsupport::cliJournalPath(state.path())).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    QLockFile other(folder + "/journal.lock");
+    QVERIFY(other.tryLock(0));
+
+    const testsupport::CliOutcome outcome =
+        testsupport::runCli(arguments, temp.path(), state.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.exitCode, 2);
+    QCOMPARE(outcome.out, QString());
+    QVERIFY2(outcome.err.contains("locked"), qPrintable(outcome.err));
+    QCOMPARE(testsupport::listFiles(temp.path()), QStringList{"a.txt=a"});
 }
 
 QTEST_GUILESS_MAIN(TestCliApply)

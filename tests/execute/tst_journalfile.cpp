@@ -162,6 +162,26 @@ void TestJournalFile::undoRestoresWhatCompleted_data() {
                QStringList{"end 2", "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
                            "move x.txt.tmp a.txt"}
         << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+    QTest::addRow("a file that the run moved back is left where it is")
+        << QStringList{"a.txt=a", "x.txt=other"}
+        << QStringList{"begin 1", "plan a.txt x.txt", "move a.txt x.txt.tmp",
+                       "move x.txt.tmp a.txt", "end 0"}
+        << QStringList{"a.txt=a", "x.txt=other"} << 0 << QStringList{};
+    QTest::addRow("a file renamed from its own temporary name goes back to it")
+        << QStringList{"x.txt=a"}
+        << QStringList{"begin 1", "plan x.txt.tmp x.txt", "move x.txt.tmp x.txt", "end 1"}
+        << QStringList{"x.txt.tmp=a"} << 1 << QStringList{};
+    QTest::addRow("a temporary name held by another file of the run is waited for")
+        << QStringList{"a.txt=c", "a.txt.tmp=b"}
+        << QStringList{"begin 2",
+                       "plan c.txt a.txt",
+                       "plan b.txt a.txt.tmp",
+                       "move c.txt a.txt.tmp",
+                       "move b.txt a.txt.tmp.tmp",
+                       "move a.txt.tmp a.txt",
+                       "move a.txt.tmp.tmp a.txt.tmp",
+                       "end 2"}
+        << QStringList{"b.txt=b", "c.txt=c"} << 2 << QStringList{};
     QTest::addRow("a run with nothing to rename leaves nothing to do")
         << QStringList{"a.txt=a"} << QStringList{"begin 0", "end 0"} << QStringList{"a.txt=a"} << 0
         << QStringList{};

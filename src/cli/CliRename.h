@@ -1,0 +1,11 @@
+// Renaming on disk and undo for veskrename-cli: the same run as the dialog's start button,
+// watched by the journal that lets a later --undo put everything back.
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "filelist/FileListModel.h"
+
+// Renames the list's ticked entries as their new names say. Returns the exit status.
+int applyRenames(const CliOptions& options, const FileListModel& list);
+// Undoes the last journalled run. Returns the exit status.
+int undoLastRun();

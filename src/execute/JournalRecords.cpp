@@ -1,0 +1,117 @@
+// The journal's records as JSON lines, and reading a journal back into its planned renames.
+#include "execute/JournalRecords.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "execute/NameCheck.h"
+
+namespace {
+
+constexpr int journalVersion = 1;
+
+QByteArray recordLine(const QJsonObject& record) {
+    return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// Follows one completed move; false when it is not a step that the run or an undo makes.
+bool applyMove(ParsedJournal& journal, QHash<QString, qsizetype>& at, const QString& from,
+               const QString& to) {
+    const auto found = at.constFind(from);
+    if (found == at.constEnd() || from == to || at.contains(to)) {
+        return false;
+    }
+    const qsizetype index = found.value();
+    JournalEntry& entry = journal.entries[size_t(index)];
+    if (to != entry.oldPath && to != entry.newPath && to != entry.tmpPath) {
+        return false;
+    }
+    at.remove(from);
+    at.insert(to, index);
+    entry.current = to;
+    return true;
+}
+
+}  // namespace
+
+QByteArray journalBeginLine(qsizetype count) {
+    return recordLine({{"t", "begin"}, {"v", journalVersion}, {"n", qint64(count)}});
+}
+
+QByteArray journalPlanLine(const QString& oldPath, const QString& newPath) {
+    return recordLine({{"t", "plan"}, {"old", oldPath}, {"new", newPath}});
+}
+
+QByteArray journalMoveLine(const QString& from, const QString& to) {
+    return recordLine({{"t", "move"}, {"from", from}, {"to", to}});
+}
+
+QByteArray journalEndLine(int renamed) {
+    return recordLine({{"t", "end"}, {"renamed", renamed}});
+}
+
+ParsedJournal parseJournal(const QByteArray& data) {
+    ParsedJournal journal;
+    QList<QByteArray> lines = data.split('\n');
+    // A last line without its line break, or one that does not parse, was cut short by a crash:
+    // that record did not happen.
+    if (!lines.isEmpty() && !data.endsWith('\n')) {
+        lines.removeLast();
+    } else if (!lines.isEmpty()) {
+        lines.removeLast();  // the empty text after the final line break
+        if (!lines.isEmpty() && !QJsonDocument::fromJson(lines.last()).isObject()) {
+            lines.removeLast();
+        }
+    }
+
+    QHash<QString, qsizetype> at;  // current path -> entry
+    qsizetype planned = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString lineNo = QString::number(i + 1);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(lines[i], &error);
+        if (!doc.isObject()) {
+            journal.problem = QStringLiteral("line %1 is not a record").arg(lineNo);
+            return journal;
+        }
+        const QJsonObject record = doc.object();
+        const QString type = record.value("t").toString();
+        if (i == 0) {
+            if (type != "begin" || record.value("v").toInt(-1) != journalVersion ||
+                record.value("n").toInteger(-1) < 0) {
+                journal.problem = QStringLiteral("it does not start with a run of this version");
+                return journal;
+            }
+            planned = record.value("n").toInteger();
+            journal.entries.reserve(size_t(planned));
+            continue;
+        }
+        if (qsizetype(journal.entries.size()) < planned) {
+            const QString oldPath = record.value("old").toString();
+            const QString newPath = record.value("new").toString();
+            if (type != "plan" || oldPath.isEmpty() || newPath.isEmpty() || at.contains(oldPath)) {
+                journal.problem = QStringLiteral("line %1 is not a planned rename").arg(lineNo);
+                return journal;
+            }
+            at.insert(oldPath, qsizetype(journal.entries.size()));
+            journal.entries.push_back({oldPath, newPath, newPath + temporarySuffix, oldPath});
+            continue;
+        }
+        if (type == "move") {
+            if (!applyMove(journal, at, record.value("from").toString(),
+                           record.value("to").toString())) {
+                journal.problem =
+                    QStringLiteral("line %1 is a move that was not planned").arg(lineNo);
+                return journal;
+            }
+        } else if (type != "end") {
+            journal.problem = QStringLiteral("line %1 is not a record of a run").arg(lineNo);
+            return journal;
+        }
+    }
+    if (planned < 0 || qsizetype(journal.entries.size()) < planned) {
+        journal.problem = QStringLiteral("its plan is incomplete");
+    }
+    return journal;
+}
