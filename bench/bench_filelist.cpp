@@ -161,6 +161,30 @@ BENCHMARK(BM_RefreshAfterRuleChange)
     ->Iterations(10)
     ->Repetitions(5);
 
+// A check box flipped: the pass without re-sorting, counting down the rows, which are sorted
+// by base name and so far from memory order.
+void BM_CheckBoxFlip(benchmark::State& state) {
+    const SystemClock clock;
+    PreviewPass pass(clock);
+    RenameRules& rules = pass.rules();
+    rules.namePat = QStringLiteral("Photo_<C>_<N1-8>");
+    rules.counterLen = 5;
+    rules.findStr = QStringLiteral("_");
+    rules.replaceStr = QStringLiteral("-");
+    FileListModel list;
+    list.setNameComputer(&pass);
+    list.addFileEntries(scanOrderFiles());
+    list.RefreshPreview(true);
+    bool checked = true;
+    for (auto _ : state) {
+        checked = !checked;
+        list.setData(list.index(fileCount / 2, 0), checked ? Qt::Checked : Qt::Unchecked,
+                     Qt::CheckStateRole);
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+BENCHMARK(BM_CheckBoxFlip)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
 // The list's own share of that pass: check states, the sort check, row bookkeeping and
 // signals, with a name computation that does nothing.
 void BM_RefreshListOnly(benchmark::State& state) {

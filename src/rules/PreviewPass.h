@@ -29,7 +29,7 @@ private:
     RenameRules rules_;
 };
 
-// Find and replace over every row that the last name computation wrote, in row order, checked
-// or not. A regular-expression engine failure ends it: that row and later ones keep the
-// names from the masks.
+// Find and replace over every row that the last name computation wrote, checked or not. In
+// regular-expression mode the rows go in row order, and an engine failure ends the pass: that
+// row and later ones keep the names from the masks.
 void ApplyFindReplace(FileListModel& list, const RenameRules& rules);
