@@ -137,7 +137,7 @@ int applyRenames(const CliOptions& options, const FileListModel& list) {
         return ExitSomeFailed;
     }
     if (observer.wasPlanned()) {
-        journal.finish(report.successCount);
+        journal.finish(report.successCount, !report.journal.isEmpty());
     }
     if (report.successCount > 0) {
         writeTo(stdout, runCompletedMessage(report.successCount) + u'\n');

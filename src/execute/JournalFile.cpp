@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "execute/JournalRecords.h"
 #include "execute/NameCheck.h"
@@ -25,6 +26,11 @@ QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Our own files only: replacing an older copy is what is wanted here.
+bool renameOver(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 bool syncFolder(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -33,6 +39,22 @@ bool syncFolder(const QString& path) {
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// Whether a file of the journal is not back under its old name.
+bool leftAFileMoved(const ParsedJournal& journal) {
+    return std::any_of(journal.entries.begin(), journal.entries.end(),
+                       [](const JournalEntry& entry) { return entry.current != entry.oldPath; });
+}
+
+// The same for the journal at `path`; a journal that cannot be read counts as one that did.
+bool mayHaveMoved(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const ParsedJournal journal = parseJournal(in.readAll());
+    return !journal.problem.isEmpty() || leftAFileMoved(journal);
 }
 
 // A planned rename during undo: whether this undo moved it to its temporary name.
@@ -53,6 +75,10 @@ JournalFile::~JournalFile() {
 QString JournalFile::defaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/veskrename");
+}
+
+QString JournalFile::earlierPath() const {
+    return filePath() + QStringLiteral(".earlier");
 }
 
 QString JournalFile::filePath() const {
@@ -89,11 +115,18 @@ bool JournalFile::planned(const std::vector<PlannedRename>& renames) {
     }
     const bool written =
         file.write(text) == text.size() && file.flush() && ::fsync(file.handle()) == 0;
-    if (!written || ::rename(QFile::encodeName(sidePath).constData(),
-                             QFile::encodeName(filePath()).constData()) != 0) {
+    // The journal of the run before stays aside until this run has moved something. A journal
+    // that moved nothing (its run was killed early) is not worth keeping over one that did.
+    const bool setAside = written && QFile::exists(filePath()) &&
+                          (!QFile::exists(earlierPath()) || mayHaveMoved(filePath()));
+    const bool keptEarlier = setAside && renameOver(filePath(), earlierPath());
+    if (!written || (setAside && !keptEarlier) || !renameOver(sidePath, filePath())) {
         noteWriteError(QStringLiteral("cannot write %1: %2").arg(filePath(), systemError()));
         file.close();
         QFile::remove(sidePath);
+        if (keptEarlier) {
+            renameOver(earlierPath(), filePath());
+        }
         return false;
     }
     // The open handle now belongs to the journal itself; moves are appended to it.
@@ -131,9 +164,18 @@ void JournalFile::moved(const QString& from, const QString& to) {
     appendRecord(journalMoveLine(from, to), false);
 }
 
-bool JournalFile::finish(int renamed) {
+bool JournalFile::finish(int renamed, bool leftFilesMoved) {
     const bool ok = appendRecord(journalEndLine(renamed), true);
     file.close();
+    if (leftFilesMoved) {
+        QFile::remove(earlierPath());
+    } else if (QFile::exists(earlierPath())) {
+        // Nothing to undo from this run: the run before it can still be undone.
+        renameOver(earlierPath(), filePath());
+    } else {
+        QFile::remove(filePath());
+    }
+    syncFolder(folder);
     return ok && writeError.isEmpty();
 }
 
@@ -187,30 +229,55 @@ RenameProblem problemOf(const MoveResult& result, bool firstPhase) {
 
 }  // namespace
 
-JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
-    JournalUndoResult result;
-    file.close();
-    const QString path = filePath();
+namespace {
+
+// Reads the journal at `path`; fills `result` and returns nothing when it cannot be used.
+std::optional<ParsedJournal> readJournal(const QString& path, JournalUndoResult& result) {
     QFile in(path);
-    if (!in.exists()) {
-        result.status = JournalStatus::Missing;
-        result.message =
-            QStringLiteral("there is no rename run to undo (%1 does not exist)").arg(path);
-        return result;
-    }
     if (!in.open(QIODevice::ReadOnly)) {
         result.status = JournalStatus::Damaged;
         result.message =
             QStringLiteral("cannot read the journal %1: %2").arg(path, in.errorString());
-        return result;
+        return std::nullopt;
     }
     ParsedJournal journal = parseJournal(in.readAll());
-    in.close();
     if (!journal.problem.isEmpty()) {
         result.status = JournalStatus::Damaged;
         result.message = QStringLiteral("the journal %1 is damaged: %2").arg(path, journal.problem);
+        return std::nullopt;
+    }
+    return journal;
+}
+
+}  // namespace
+
+JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
+    JournalUndoResult result;
+    file.close();
+    // A run that was killed before it moved anything left the journal of the run before it
+    // aside; that one is still the run to undo.
+    QString path = filePath();
+    std::optional<ParsedJournal> read;
+    if (QFile::exists(path)) {
+        read = readJournal(path, result);
+        if (!read) {
+            return result;
+        }
+    }
+    if ((!read || !leftAFileMoved(*read)) && QFile::exists(earlierPath())) {
+        path = earlierPath();
+        read = readJournal(path, result);
+        if (!read) {
+            return result;
+        }
+    }
+    if (!read) {
+        result.status = JournalStatus::Missing;
+        result.message =
+            QStringLiteral("there is no rename run to undo (%1 does not exist)").arg(filePath());
         return result;
     }
+    ParsedJournal& journal = *read;
 
     // Undo's own moves are journalled too, so that an undo that is killed can be run again.
     file.setFileName(path);
@@ -303,6 +370,9 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     if (!QFile::remove(path)) {
         noteWriteError(QStringLiteral("cannot remove the journal %1").arg(path));
     }
+    // One level of undo: whichever journal was not used is done with too.
+    QFile::remove(filePath());
+    QFile::remove(earlierPath());
     syncFolder(folder);
     return result;
 }

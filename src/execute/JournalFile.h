@@ -6,7 +6,8 @@
 //   {"t":"move","from":FROM,"to":TO}               one move that completed, appended as it happens
 //   {"t":"end","renamed":K}                        the run finished; K files got their new names
 // The plan is written to a side file, synced and then renamed over the journal, so the journal
-// always holds a whole plan; a later run replaces it. Moves are written to the kernel one by one
+// always holds a whole plan; a later run replaces it once it moves a file, and until then keeps
+// the earlier one aside. Moves are written to the kernel one by one
 // (a killed process keeps them) and synced in batches and at the end. A last line cut short by a
 // crash is a record that did not happen; anything else that does not fit is damage, and a
 // damaged journal is never acted on. Undo appends its own moves, so an undo that was killed can
@@ -48,11 +49,15 @@ public:
     // The user's state folder for the journal: "veskrename" in the generic data location.
     static QString defaultFolder();
     QString filePath() const;
+    // Where the journal of the run before waits while a run has not yet moved anything.
+    QString earlierPath() const;
 
     bool planned(const std::vector<PlannedRename>& renames) override;
     void moved(const QString& from, const QString& to) override;
-    // Writes the closing record and syncs; false when the journal could not be written.
-    bool finish(int renamed);
+    // Writes the closing record and syncs; false when the journal could not be written. A run
+    // that left no file moved gives the journal of the run before it back, or removes its own
+    // when there was none, so that undo still does what it would have done before.
+    bool finish(int renamed, bool leftFilesMoved);
     // The first write failure, empty when every record reached the file.
     QString errorText() const { return writeError; }
 

@@ -107,11 +107,11 @@ void TestCliApply::applyRenamesOnDisk_data() {
     QTest::addRow("a new name taken by a file outside the list is not overwritten")
         << QStringList{"a.txt=a", "taken.txt=t"}
         << QStringList{"a.txt", "--name-mask", "taken", "--apply"} << 1 << QString()
-        << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "taken.txt=t"} << true;
+        << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "taken.txt=t"} << false;
     QTest::addRow("a file that bears the temporary name is left alone")
         << QStringList{"a.txt=a", "x.txt.tmp=keep"}
         << QStringList{"a.txt", "--name-mask", "x", "--apply"} << 1 << QString()
-        << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "x.txt.tmp=keep"} << true;
+        << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "x.txt.tmp=keep"} << false;
     QTest::addRow("a new name with a slash is refused before anything moves")
         << ab << QStringList{"-d", ".", "--name-mask", "<N>/x", "--apply"} << 1 << QString()
         << QStringList{"{dir}/a.txt", "{dir}/b.txt"} << ab << false;
@@ -182,6 +182,11 @@ void TestCliApply::undoRestoresTheLastRun_data() {
         << QStringList{"x.txt.tmp=a"}
         << QList<QStringList>{{"x.txt.tmp", "--find", ".tmp", "--replace", "<清除>", "--apply"}}
         << QString() << 0 << undone << QStringList{"x.txt.tmp=a"};
+    QTest::addRow("a run in which every rename failed keeps the earlier run's undo")
+        << QStringList{"a.txt=a", "b.txt=b", "taken.txt=t"}
+        << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"},
+                              {"b.txt", "--name-mask", "taken", "--apply"}}
+        << QString() << 0 << undone << QStringList{"a.txt=a", "b.txt=b", "taken.txt=t"};
     QTest::addRow("a second undo finds nothing to undo")
         << ab << QList<QStringList>{{"-d", ".", "--name-mask", "IMG_<C>", "--apply"}, {"--undo"}}
         << QString() << 2 << QString() << ab;

@@ -266,30 +266,62 @@ void TestJournalFile::unusableJournalMovesNothing() {
 }
 
 void TestJournalFile::recordedRunIsUndone_data() {
-    QTest::addColumn<int>("movesDone");  // moves the run completed before it ended
+    QTest::addColumn<bool>("earlierRun");   // an earlier run renamed c.txt to z.txt
+    QTest::addColumn<bool>("killedEarly");  // then a run was killed before its first move
+    QTest::addColumn<int>("movesDone");     // moves the last run completed before it ended
     QTest::addColumn<bool>("finished");
-    QTest::addColumn<bool>("earlierRun");  // another run was journalled before this one
+    QTest::addColumn<JournalStatus>("status");
+    QTest::addColumn<QStringList>("after");
 
-    QTest::addRow("a run that finished") << 4 << true << false;
-    QTest::addRow("a run killed between its phases") << 2 << false << false;
-    QTest::addRow("a run killed after its first move") << 1 << false << false;
-    QTest::addRow("a later run replaces the journal of an earlier one") << 4 << true << true;
+    const QStringList restored{"a.txt=a", "b.txt=b", "c.txt=c"};
+    QTest::addRow("a run that finished")
+        << false << false << 4 << true << JournalStatus::Ok << restored;
+    QTest::addRow("a run killed between its phases")
+        << false << false << 2 << false << JournalStatus::Ok << restored;
+    QTest::addRow("a run killed after its first move")
+        << false << false << 1 << false << JournalStatus::Ok << restored;
+    QTest::addRow("a later run replaces the journal of an earlier one")
+        << true << false << 4 << true << JournalStatus::Ok
+        << QStringList{"a.txt=a", "b.txt=b", "z.txt=c"};
+    QTest::addRow("a later run that moved nothing keeps the earlier run's journal")
+        << true << false << 0 << true << JournalStatus::Ok << restored;
+    QTest::addRow("a later run killed before its first move keeps the earlier run's journal")
+        << true << false << 0 << false << JournalStatus::Ok << restored;
+    QTest::addRow("two runs killed before their first moves keep the earlier run's journal")
+        << true << true << 0 << false << JournalStatus::Ok << restored;
+    QTest::addRow("a run killed early does not hide a later run that moved files")
+        << true << true << 4 << true << JournalStatus::Ok
+        << QStringList{"a.txt=a", "b.txt=b", "z.txt=c"};
+    QTest::addRow("a run that moved nothing leaves nothing to undo")
+        << false << false << 0 << true << JournalStatus::Missing << restored;
 }
 
 void TestJournalFile::recordedRunIsUndone() {
+    QFETCH(bool, earlierRun);
+    QFETCH(bool, killedEarly);
     QFETCH(int, movesDone);
     QFETCH(bool, finished);
-    QFETCH(bool, earlierRun);
+    QFETCH(JournalStatus, status);
+    QFETCH(QStringList, after);
 
     QTemporaryDir files;
     QTemporaryDir state;
     const QString root = files.path() + u'/';
     const QString folder = state.path() + "/deeper/veskrename";
     createFiles(files.path(), {"a.txt=a", "b.txt=b", "c.txt=c"});
+    PosixFileSystem fileSystem;
     if (earlierRun) {
         JournalFile earlier(folder);
         QVERIFY(earlier.planned({{root + "c.txt", root + "z.txt"}}));
-        QVERIFY(earlier.finish(0));
+        for (const auto& [from, to] : {std::pair{"c.txt", "z.txt.tmp"}, {"z.txt.tmp", "z.txt"}}) {
+            QVERIFY(fileSystem.moveNoReplace(root + from, root + to).ok());
+            earlier.moved(root + from, root + to);
+        }
+        QVERIFY(earlier.finish(1, true));
+    }
+    if (killedEarly) {
+        JournalFile killed(folder);
+        QVERIFY(killed.planned({{root + "a.txt", root + "q.txt"}}));
     }
 
     const std::vector<PlannedRename> plan{{root + "a.txt", root + "b.txt"},
@@ -298,7 +330,6 @@ void TestJournalFile::recordedRunIsUndone() {
                                                {root + "b.txt", root + "a.txt.tmp"},
                                                {root + "b.txt.tmp", root + "b.txt"},
                                                {root + "a.txt.tmp", root + "a.txt"}};
-    PosixFileSystem fileSystem;
     {
         JournalFile run(folder);
         QVERIFY(run.planned(plan));
@@ -308,7 +339,7 @@ void TestJournalFile::recordedRunIsUndone() {
             run.moved(moves[i].first, moves[i].second);
         }
         if (finished) {
-            QVERIFY(run.finish(2));
+            QVERIFY(run.finish(movesDone == 4 ? 2 : 0, movesDone > 0));
         }
         QVERIFY(run.errorText().isEmpty());
     }
@@ -316,10 +347,11 @@ void TestJournalFile::recordedRunIsUndone() {
     JournalFile later(folder);
     const JournalUndoResult result = later.undo(fileSystem);
 
-    QCOMPARE(result.status, JournalStatus::Ok);
+    QCOMPARE(result.status, status);
     QVERIFY(result.failures.empty());
-    QCOMPARE(listFiles(files.path()), (QStringList{"a.txt=a", "b.txt=b", "c.txt=c"}));
+    QCOMPARE(listFiles(files.path()), after);
     QVERIFY(!QFile::exists(later.filePath()));
+    QVERIFY(!QFile::exists(later.earlierPath()));
 }
 
 void TestJournalFile::planIsRefusedWhenTheFolderCannotBeMade() {
