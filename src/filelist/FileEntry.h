@@ -30,7 +30,9 @@ struct FileEntry {
         return QStringView(naturalKey).sliced(folderKeyLength, baseKeyLength);
     }
     QStringView extKey() const {
-        return QStringView(naturalKey).sliced(folderKeyLength + baseKeyLength + 1);
+        // An entry not made by MakeFileEntry has no key; its texts then compare by code units.
+        const qsizetype start = folderKeyLength + baseKeyLength + 1;
+        return start <= naturalKey.size() ? QStringView(naturalKey).sliced(start) : QStringView();
     }
 };
 

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void dropsRows();
     void removesEntriesOfRows_data();
     void removesEntriesOfRows();
+    void removesManyScatteredRows();
     void clearsAndAddsAgain();
     void passesTheModelTester();
 
@@ -519,6 +520,32 @@ void TestFileListModel::removesEntriesOfRows() {
     }
     // A removed file can be added again.
     QVERIFY(list.AddFileEntry(folder + "/B.txt") == !expected.contains('B'));
+}
+
+void TestFileListModel::removesManyScatteredRows() {
+    // Far more separate ranges than a removal signals one by one: the model resets instead.
+    const QString folder = dir_.path() + "/scattered";
+    QStringList paths;
+    for (int i = 0; i < 300; ++i) {
+        paths.append(fixtures::makeFile(folder, QStringLiteral("f%1.txt").arg(i)));
+    }
+    FileListModel list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list.addFileEntries(paths);
+    list.RefreshPreview(true);
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    QList<int> odd;
+    for (int row = 1; row < 300; row += 2) {
+        odd.append(row);
+    }
+    list.removeEntriesAtRows(odd);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(list.rowCount(), 150);
+    verifyRowsMatchEntries(list);
+    list.RefreshPreview(true);
+    for (int row = 0; row < list.rowCount(); ++row) {
+        QCOMPARE(list.entryAtRow(row)->baseName, QStringLiteral("f%1").arg(2 * row));
+    }
 }
 
 void TestFileListModel::clearsAndAddsAgain() {
