@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -268,6 +269,31 @@ std::optional<ParsedJournal> readJournal(const QString& path, JournalUndoResult&
 
 }  // namespace
 
+namespace {
+
+// Where the file of `entry`, recorded at `entry.current`, may have gone in the one move that a
+// process killed between a move and its record left out; empty when nowhere fits. Each of a
+// run's or an undo's steps is allowed; a path that another file of the journal holds is not.
+QString unrecordedMoveTarget(const JournalEntry& entry, const QHash<QString, qsizetype>& held,
+                             FileSystem& fileSystem) {
+    QStringList next;
+    if (entry.current == entry.tmpPath && entry.tmpPath != entry.oldPath) {
+        next = {entry.oldPath, entry.newPath};  // a taken new name leads to the move back
+    } else if (entry.current == entry.oldPath) {
+        next = {entry.oldPath == entry.tmpPath ? entry.newPath : entry.tmpPath};
+    } else {
+        next = {entry.tmpPath};  // from its new name only undo moves it on
+    }
+    for (const QString& path : next) {
+        if (!held.contains(path) && fileSystem.exists(path)) {
+            return path;
+        }
+    }
+    return QString();
+}
+
+}  // namespace
+
 JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     JournalUndoResult result;
     file.close();
@@ -305,6 +331,44 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
         return result;
     }
     unsyncedRecords = 0;
+
+    // A process killed right after a move, before it could record it, leaves exactly one file
+    // away from where its journal says. Only a journal that was not closed can miss a move; the
+    // move is taken as done when exactly one file fits it, and more than one is damage.
+    if (!journal.closed) {
+        QHash<QString, qsizetype> held;
+        for (size_t i = 0; i < journal.entries.size(); ++i) {
+            held.insert(journal.entries[i].current, qsizetype(i));
+        }
+        std::optional<std::pair<size_t, QString>> unrecorded;
+        bool ambiguous = false;
+        for (size_t i = 0; i < journal.entries.size() && !ambiguous; ++i) {
+            const JournalEntry& entry = journal.entries[i];
+            if (fileSystem.exists(entry.current)) {
+                continue;
+            }
+            const QString target = unrecordedMoveTarget(entry, held, fileSystem);
+            if (!target.isEmpty()) {
+                ambiguous = unrecorded.has_value();
+                unrecorded.emplace(i, target);
+            }
+        }
+        if (ambiguous) {
+            // More than one move went unrecorded (the system itself went down): guessing could
+            // move files that are not ours.
+            file.close();
+            result.status = JournalStatus::Damaged;
+            result.message =
+                QStringLiteral("the journal %1 is damaged: it misses moves of several files")
+                    .arg(path);
+            return result;
+        }
+        if (unrecorded) {
+            JournalEntry& entry = journal.entries[unrecorded->first];
+            appendRecord(journalMoveLine(entry.current, unrecorded->second), true);
+            entry.current = unrecorded->second;
+        }
+    }
 
     // The dialog's undo visits its journal in code-unit order of the new paths.
     auto journalOrder = [](const UndoEntry* a, const UndoEntry* b) {

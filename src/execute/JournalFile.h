@@ -6,12 +6,13 @@
 //   {"t":"move","from":FROM,"to":TO}               one move that completed, appended as it happens
 //   {"t":"end","renamed":K}                        the run finished; K files got their new names
 // The plan is written to a side file, synced and then renamed over the journal, so the journal
-// always holds a whole plan; a later run replaces it once it moves a file, and until then keeps
-// the earlier one aside. Moves are written to the kernel one by one
-// (a killed process keeps them) and synced in batches and at the end. A last line cut short by a
-// crash is a record that did not happen; anything else that does not fit is damage, and a
-// damaged journal is never acted on. Undo appends its own moves, so an undo that was killed can
-// be run again; it removes the journal when it is done.
+// always holds a whole plan. The journal it replaces waits aside until the new run has moved a
+// file: a run that moves nothing, or is killed before its first move, leaves the earlier run to
+// undo. Moves are written to the kernel one by one (a killed process keeps them) and synced in
+// batches and at the end. A last line cut short by a crash is a record that did not happen;
+// anything else that does not fit is damage, and a damaged journal is never acted on. Undo
+// appends its own moves, so an undo that was killed can be run again; it removes the journal
+// when it is done.
 #pragma once
 
 #include <QFile>

@@ -133,6 +133,7 @@ ParsedJournal parseJournal(const QByteArray& data) {
             journal.entries.push_back({oldPath, newPath, newPath + temporarySuffix, oldPath});
             continue;
         }
+        journal.closed = type == "end";
         if (type == "move") {
             if (!applyMove(journal, at, record.value("from").toString(),
                            record.value("to").toString())) {

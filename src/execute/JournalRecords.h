@@ -17,6 +17,9 @@ struct JournalEntry {
 struct ParsedJournal {
     QString problem;  // empty when the journal can be trusted
     std::vector<JournalEntry> entries;
+    // The last record closes a finished run: no move can have happened after it. Otherwise a
+    // run or an undo was stopped, possibly between a move and its record.
+    bool closed = false;
 };
 
 QByteArray journalBeginLine(qsizetype count);

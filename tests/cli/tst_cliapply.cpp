@@ -246,6 +246,9 @@ void TestCliApply::undoUsesTheJournalLeftByAKilledRun_data() {
     QTest::addRow("a run killed in its first phase")
         << QStringList{"x.txt.tmp=a", "b.txt=b"} << plan + firstPhase.mid(0, 1) << 0
         << QStringList{"a.txt=a", "b.txt=b"};
+    QTest::addRow("a run killed between a move and its record")
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << plan + firstPhase.mid(0, 1) << 0
+        << QStringList{"a.txt=a", "b.txt=b"};
     QTest::addRow("a damaged journal moves nothing")
         << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"}
         << plan + QStringList{"raw not a record"} + firstPhase << 2

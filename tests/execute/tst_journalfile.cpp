@@ -184,6 +184,24 @@ void TestJournalFile::undoRestoresWhatCompleted_data() {
                        "move a.txt.tmp.tmp a.txt.tmp",
                        "end 2"}
         << QStringList{"b.txt=b", "c.txt=c"} << 2 << QStringList{};
+    QTest::addRow("a first-phase move that the killed run did not record")
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << planXY + phase1.mid(0, 1)
+        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+    QTest::addRow("a second-phase move that the killed run did not record")
+        << QStringList{"x.txt=a", "y.txt=b"} << planXY + phase1 + phase2.mid(0, 1)
+        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+    QTest::addRow("a move back that the killed run did not record")
+        << QStringList{"a.txt=a", "x.txt=other", "y.txt=b"}
+        << planXY + phase1 + QStringList{"move y.txt.tmp y.txt"}
+        << QStringList{"a.txt=a", "b.txt=b", "x.txt=other"} << 1 << QStringList{};
+    QTest::addRow("a move that the killed undo did not record")
+        << QStringList{"a.txt=a", "y.txt=b"}
+        << planXY + phase1 + phase2 + QStringList{"end 2", "move x.txt x.txt.tmp"}
+        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+    QTest::addRow("after a finished run a vanished file is not looked for elsewhere")
+        << QStringList{"x.txt.tmp=foreign", "y.txt=b"}
+        << planXY + phase1 + phase2 + QStringList{"end 2"}
+        << QStringList{"b.txt=b", "x.txt.tmp=foreign"} << 1 << QStringList{"x.txt"};
     QTest::addRow("a run with nothing to rename leaves nothing to do")
         << QStringList{"a.txt=a"} << QStringList{"begin 0", "end 0"} << QStringList{"a.txt=a"} << 0
         << QStringList{};
@@ -237,6 +255,10 @@ void TestJournalFile::unusableJournalMovesNothing_data() {
         << true
         << QStringList{"begin 2", "plan a.txt x.txt", "plan x.txt.tmp y.txt",
                        "move a.txt x.txt.tmp", "end 0"}
+        << JournalStatus::Damaged;
+    QTest::addRow("records that miss the moves of two files")
+        << true
+        << QStringList{"begin 2", "plan a.txt x.txt", "plan b.txt w.txt", "move b.txt w.txt.tmp"}
         << JournalStatus::Damaged;
     QTest::addRow("a journal of an unknown version")
         << true << QStringList{"raw {\"t\":\"begin\",\"v\":2,\"n\":0}", "end 0"}
