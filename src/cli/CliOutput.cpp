@@ -1,3 +1,4 @@
+// Writing UTF-8 text to the standard streams.
 #include "cli/CliOutput.h"
 
 #include <QByteArray>

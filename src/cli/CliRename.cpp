@@ -1,3 +1,5 @@
+// Renaming and undo for veskrename-cli: the question about repeated names, the journal as the
+// run's observer, progress on a terminal, and the failures on standard error.
 #include "cli/CliRename.h"
 
 #include <unistd.h>
@@ -92,16 +94,25 @@ bool confirmRepeatedNames(const CliOptions& options) {
     return reply == "y" || reply == "yes";
 }
 
+enum class JournalLock { Taken, HeldByAnother, Unavailable };
+
 // Two runs at once would write one journal over the other, so each holds the folder's lock
 // while it works. A lock left by a process that died is taken over.
-bool lockJournal(QLockFile& lock, const QString& folder) {
-    QDir().mkpath(folder);
-    if (lock.tryLock(0)) {
-        return true;
+JournalLock lockJournal(QLockFile& lock, const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        reportError(QStringLiteral("cannot create the folder %1").arg(folder));
+        return JournalLock::Unavailable;
     }
-    reportError(QStringLiteral("another veskrename-cli is renaming or undoing (%1 is locked)")
-                    .arg(lock.fileName()));
-    return false;
+    if (lock.tryLock(0)) {
+        return JournalLock::Taken;
+    }
+    if (lock.error() == QLockFile::LockFailedError) {
+        reportError(QStringLiteral("another veskrename-cli is renaming or undoing (%1 is locked)")
+                        .arg(lock.fileName()));
+        return JournalLock::HeldByAnother;
+    }
+    reportError(QStringLiteral("cannot lock %1").arg(lock.fileName()));
+    return JournalLock::Unavailable;
 }
 
 QString lockPath(const QString& folder) {
@@ -123,8 +134,14 @@ int applyRenames(const CliOptions& options, const FileListModel& list) {
 
     const QString folder = JournalFile::defaultFolder();
     QLockFile lock(lockPath(folder));
-    if (!lockJournal(lock, folder)) {
-        return ExitBadUsage;
+    switch (lockJournal(lock, folder)) {
+        case JournalLock::Taken:
+            break;
+        case JournalLock::HeldByAnother:
+            return ExitBadUsage;
+        case JournalLock::Unavailable:
+            reportError(QStringLiteral("without a journal nothing was renamed"));
+            return ExitSomeFailed;
     }
     JournalFile journal(folder);
     CliRunObserver observer(journal, ::isatty(STDERR_FILENO) == 1);
@@ -152,7 +169,7 @@ int applyRenames(const CliOptions& options, const FileListModel& list) {
 int undoLastRun() {
     const QString folder = JournalFile::defaultFolder();
     QLockFile lock(lockPath(folder));
-    if (!lockJournal(lock, folder)) {
+    if (lockJournal(lock, folder) != JournalLock::Taken) {
         return ExitBadUsage;
     }
     JournalFile journal(folder);

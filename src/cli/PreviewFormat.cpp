@@ -1,3 +1,4 @@
+// The preview table, tab-separated rows and JSON, built as text in one go.
 #include "cli/PreviewFormat.h"
 
 #include <QStringBuilder>

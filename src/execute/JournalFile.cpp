@@ -31,6 +31,23 @@ bool renameOver(const QString& from, const QString& to) {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
 bool syncFolder(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -145,8 +162,8 @@ bool JournalFile::appendRecord(const QByteArray& line, bool sync) {
         return false;
     }
     // Written straight to the kernel so that a killed process leaves every completed record.
-    if (file.write(line) != line.size() || !file.flush()) {
-        noteWriteError(QStringLiteral("cannot write %1: %2").arg(filePath(), file.errorString()));
+    if (!writeAll(file.handle(), line)) {
+        noteWriteError(QStringLiteral("cannot write %1: %2").arg(filePath(), systemError()));
         return false;
     }
     ++unsyncedRecords;

@@ -11,8 +11,42 @@ namespace {
 
 constexpr int journalVersion = 1;
 
-QByteArray recordLine(const QJsonObject& record) {
-    return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+// Records are written by hand rather than through QJsonDocument: a run writes one per move, and
+// this keeps the journal's cost per move small. Only ", \ and control characters need escaping.
+void appendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "\\u00";
+                    out += "0123456789abcdef"[(c >> 4) & 0xf];
+                    out += "0123456789abcdef"[c & 0xf];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+QByteArray pathRecord(const char* head, const char* firstKey, const QString& first,
+                      const char* secondKey, const QString& second) {
+    QByteArray line;
+    line.reserve(32 + 2 * (first.size() + second.size()));
+    line += head;
+    line += firstKey;
+    appendJsonString(line, first);
+    line += secondKey;
+    appendJsonString(line, second);
+    line += "}\n";
+    return line;
 }
 
 // Follows one completed move; false when it is not a step that the run or an undo makes.
@@ -36,19 +70,20 @@ bool applyMove(ParsedJournal& journal, QHash<QString, qsizetype>& at, const QStr
 }  // namespace
 
 QByteArray journalBeginLine(qsizetype count) {
-    return recordLine({{"t", "begin"}, {"v", journalVersion}, {"n", qint64(count)}});
+    return "{\"t\":\"begin\",\"v\":" + QByteArray::number(journalVersion) +
+           ",\"n\":" + QByteArray::number(count) + "}\n";
 }
 
 QByteArray journalPlanLine(const QString& oldPath, const QString& newPath) {
-    return recordLine({{"t", "plan"}, {"old", oldPath}, {"new", newPath}});
+    return pathRecord("{\"t\":\"plan\"", ",\"old\":", oldPath, ",\"new\":", newPath);
 }
 
 QByteArray journalMoveLine(const QString& from, const QString& to) {
-    return recordLine({{"t", "move"}, {"from", from}, {"to", to}});
+    return pathRecord("{\"t\":\"move\"", ",\"from\":", from, ",\"to\":", to);
 }
 
 QByteArray journalEndLine(int renamed) {
-    return recordLine({{"t", "end"}, {"renamed", renamed}});
+    return "{\"t\":\"end\",\"renamed\":" + QByteArray::number(renamed) + "}\n";
 }
 
 ParsedJournal parseJournal(const QByteArray& data) {

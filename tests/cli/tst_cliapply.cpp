@@ -62,6 +62,7 @@ private Q_SLOTS:
     void undoRestoresTheLastRun();
     void undoUsesTheJournalLeftByAKilledRun_data();
     void undoUsesTheJournalLeftByAKilledRun();
+    void aJournalThatCannotBeWrittenStopsTheRun();
     void aRunWaitsForNoOther_data();
     void aRunWaitsForNoOther();
 };
@@ -286,6 +287,23 @@ void TestCliApply::undoUsesTheJournalLeftByAKilledRun() {
         QCOMPARE(outcome.err.count(u'\n'), 1);
         QCOMPARE(QFile::exists(journalPath), !journal.isEmpty());
     }
+}
+
+void TestCliApply::aJournalThatCannotBeWrittenStopsTheRun() {
+    QTemporaryDir temp;
+    QVERIFY(testsupport::makeFiles(temp.path(), {"a.txt=a"}));
+    QTemporaryDir state;
+    // A file where the data folder should be: the journal's folder cannot be made.
+    QVERIFY(testsupport::makeFiles(state.path(), {"data=not a folder"}));
+
+    const testsupport::CliOutcome outcome =
+        testsupport::runCli({"a.txt", "--name-mask", "b", "--apply"}, temp.path(), state.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.out, QString());
+    QVERIFY2(outcome.err.contains("nothing was renamed"), qPrintable(outcome.err));
+    QCOMPARE(testsupport::listFiles(temp.path()), QStringList{"a.txt=a"});
 }
 
 void TestCliApply::aRunWaitsForNoOther_data() {

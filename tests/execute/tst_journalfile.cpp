@@ -91,6 +91,8 @@ private Q_SLOTS:
     void unusableJournalMovesNothing();
     void recordedRunIsUndone_data();
     void recordedRunIsUndone();
+    void anyNameSurvivesTheJournal_data();
+    void anyNameSurvivesTheJournal();
     void planIsRefusedWhenTheFolderCannotBeMade();
 };
 
@@ -352,6 +354,46 @@ void TestJournalFile::recordedRunIsUndone() {
     QCOMPARE(listFiles(files.path()), after);
     QVERIFY(!QFile::exists(later.filePath()));
     QVERIFY(!QFile::exists(later.earlierPath()));
+}
+
+void TestJournalFile::anyNameSurvivesTheJournal_data() {
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("double quotes") << "say \"cheese\".jpg";
+    QTest::addRow("a backslash") << "back\\slash.txt";
+    QTest::addRow("a line break and a tab") << "two\nlines\tand tab.txt";
+    QTest::addRow("a control character") << "bell\x01.txt";
+    QTest::addRow("Chinese and a character beyond the basic plane")
+        << QStringLiteral("照片\U0001F600.png");
+}
+
+void TestJournalFile::anyNameSurvivesTheJournal() {
+    QFETCH(QString, name);
+
+    QTemporaryDir files;
+    QTemporaryDir state;
+    const QString root = files.path() + u'/';
+    QFile original(root + name);
+    QVERIFY(original.open(QIODevice::WriteOnly));
+    original.close();
+    PosixFileSystem fileSystem;
+    {
+        JournalFile run(state.path());
+        QVERIFY(run.planned({{root + name, root + "renamed"}}));
+        for (const auto& [from, to] : {std::pair{name, QString("renamed.tmp")},
+                                       std::pair{QString("renamed.tmp"), QString("renamed")}}) {
+            QVERIFY(fileSystem.moveNoReplace(root + from, root + to).ok());
+            run.moved(root + from, root + to);
+        }
+        QVERIFY(run.finish(1, true));
+    }
+
+    JournalFile later(state.path());
+    const JournalUndoResult result = later.undo(fileSystem);
+
+    QCOMPARE(result.status, JournalStatus::Ok);
+    QCOMPARE(result.restored, 1);
+    QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList{name});
 }
 
 void TestJournalFile::planIsRefusedWhenTheFolderCannotBeMade() {
