@@ -25,7 +25,7 @@ bool EntryLess(const FileEntry& a, const FileEntry& b, int sortColumn, bool sort
             return x.size < y.size;
         case 4:
             // Date texts hold digits and separators only, so a plain comparison is the
-            // case-blind one, and with the fixed format it is chronological.
+            // case-blind one.
             return x.dateText < y.dateText;
         case 5:
             return naturalCompare(x.folderKey(), x.folder, y.folderKey(), y.folder) < 0;

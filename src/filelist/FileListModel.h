@@ -48,8 +48,9 @@ public:
     // Adds one file and appends its ticked row; the tick runs RefreshPreview(false). Returns
     // whether the file was added: a path that makes no entry, or is stored already, is not.
     bool AddFileEntry(const QString& path);
-    // Adds many files as AddFileEntry one by one would, with a single preview pass at the end.
-    // Returns how many were added.
+    // Adds many files as AddFileEntry one by one would, with a single preview pass at the end
+    // instead of one per file (use it wherever several paths arrive at once). Returns how many
+    // were added.
     int addFileEntries(const QStringList& paths);
 
     // The preview pass: takes the rows' check states into the entries, with `resort` sorts
