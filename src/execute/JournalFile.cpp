@@ -267,10 +267,6 @@ std::optional<ParsedJournal> readJournal(const QString& path, JournalUndoResult&
     return journal;
 }
 
-}  // namespace
-
-namespace {
-
 // Where the file of `entry`, recorded at `entry.current`, may have gone in the one move that a
 // process killed between a move and its record left out; empty when nowhere fits. Each of a
 // run's or an undo's steps is allowed; a path that another file of the journal holds is not.
@@ -292,35 +288,88 @@ QString unrecordedMoveTarget(const JournalEntry& entry, const QHash<QString, qsi
     return QString();
 }
 
+struct UnrecordedMove {
+    size_t entry;
+    QString from;
+    QString to;
+};
+
+// A process killed right after a move, before it could record it, leaves exactly one file away
+// from where its journal says; only a journal that was not closed can miss a move. The move is
+// taken as done when exactly one file fits it; more than one means records were lost, and
+// `ambiguous` is set.
+std::optional<UnrecordedMove> findUnrecordedMove(const ParsedJournal& journal,
+                                                 FileSystem& fileSystem, bool& ambiguous) {
+    ambiguous = false;
+    if (journal.closed) {
+        return std::nullopt;
+    }
+    QHash<QString, qsizetype> held;
+    for (size_t i = 0; i < journal.entries.size(); ++i) {
+        held.insert(journal.entries[i].current, qsizetype(i));
+    }
+    std::optional<UnrecordedMove> found;
+    for (size_t i = 0; i < journal.entries.size(); ++i) {
+        const JournalEntry& entry = journal.entries[i];
+        if (fileSystem.exists(entry.current)) {
+            continue;
+        }
+        QString target = unrecordedMoveTarget(entry, held, fileSystem);
+        if (target.isEmpty()) {
+            continue;
+        }
+        if (found) {
+            ambiguous = true;
+            return std::nullopt;
+        }
+        found = UnrecordedMove{i, entry.current, std::move(target)};
+    }
+    return found;
+}
+
 }  // namespace
 
 JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     JournalUndoResult result;
     file.close();
-    // A run that was killed before it moved anything left the journal of the run before it
-    // aside; that one is still the run to undo.
-    QString path = filePath();
-    std::optional<ParsedJournal> read;
-    if (QFile::exists(path)) {
-        read = readJournal(path, result);
+    // The journal of a run that moved nothing (it was killed before its first move) gives way
+    // to the journal of the run before it, which is still the run to undo.
+    QString path;
+    std::optional<ParsedJournal> journal;
+    std::optional<UnrecordedMove> unrecorded;
+    for (const QString& candidate : {filePath(), earlierPath()}) {
+        if (!QFile::exists(candidate)) {
+            continue;
+        }
+        std::optional<ParsedJournal> read = readJournal(candidate, result);
         if (!read) {
             return result;
         }
-    }
-    if ((!read || !leftAFileMoved(*read)) && QFile::exists(earlierPath())) {
-        path = earlierPath();
-        read = readJournal(path, result);
-        if (!read) {
+        bool ambiguous = false;
+        std::optional<UnrecordedMove> missed = findUnrecordedMove(*read, fileSystem, ambiguous);
+        if (ambiguous) {
+            result.status = JournalStatus::Damaged;
+            result.message =
+                QStringLiteral("the journal %1 is damaged: it misses the moves of several files")
+                    .arg(candidate);
             return result;
         }
+        if (missed) {
+            read->entries[missed->entry].current = missed->to;
+        }
+        path = candidate;
+        journal = std::move(read);
+        unrecorded = std::move(missed);
+        if (leftAFileMoved(*journal)) {
+            break;
+        }
     }
-    if (!read) {
+    if (!journal) {
         result.status = JournalStatus::Missing;
         result.message =
             QStringLiteral("there is no rename run to undo (%1 does not exist)").arg(filePath());
         return result;
     }
-    ParsedJournal& journal = *read;
 
     // Undo's own moves are journalled too, so that an undo that is killed can be run again.
     file.setFileName(path);
@@ -331,43 +380,8 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
         return result;
     }
     unsyncedRecords = 0;
-
-    // A process killed right after a move, before it could record it, leaves exactly one file
-    // away from where its journal says. Only a journal that was not closed can miss a move; the
-    // move is taken as done when exactly one file fits it, and more than one is damage.
-    if (!journal.closed) {
-        QHash<QString, qsizetype> held;
-        for (size_t i = 0; i < journal.entries.size(); ++i) {
-            held.insert(journal.entries[i].current, qsizetype(i));
-        }
-        std::optional<std::pair<size_t, QString>> unrecorded;
-        bool ambiguous = false;
-        for (size_t i = 0; i < journal.entries.size() && !ambiguous; ++i) {
-            const JournalEntry& entry = journal.entries[i];
-            if (fileSystem.exists(entry.current)) {
-                continue;
-            }
-            const QString target = unrecordedMoveTarget(entry, held, fileSystem);
-            if (!target.isEmpty()) {
-                ambiguous = unrecorded.has_value();
-                unrecorded.emplace(i, target);
-            }
-        }
-        if (ambiguous) {
-            // More than one move went unrecorded (the system itself went down): guessing could
-            // move files that are not ours.
-            file.close();
-            result.status = JournalStatus::Damaged;
-            result.message =
-                QStringLiteral("the journal %1 is damaged: it misses moves of several files")
-                    .arg(path);
-            return result;
-        }
-        if (unrecorded) {
-            JournalEntry& entry = journal.entries[unrecorded->first];
-            appendRecord(journalMoveLine(entry.current, unrecorded->second), true);
-            entry.current = unrecorded->second;
-        }
+    if (unrecorded) {
+        appendRecord(journalMoveLine(unrecorded->from, unrecorded->to), true);
     }
 
     // The dialog's undo visits its journal in code-unit order of the new paths.
@@ -376,8 +390,8 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     };
     std::vector<UndoEntry*> renamed;
     std::vector<UndoEntry> entries;
-    entries.reserve(journal.entries.size());
-    for (JournalEntry& entry : journal.entries) {
+    entries.reserve(journal->entries.size());
+    for (JournalEntry& entry : journal->entries) {
         entries.push_back({std::move(entry)});
     }
     for (UndoEntry& entry : entries) {
@@ -388,7 +402,7 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     std::stable_sort(renamed.begin(), renamed.end(), journalOrder);
 
     const std::vector<FailedMove> parkFailures = movePhase(renamed, [&](UndoEntry* entry) {
-        const MoveResult moved = fileSystem.moveNoReplace(entry->newPath, entry->tmpPath);
+        MoveResult moved = fileSystem.moveNoReplace(entry->newPath, entry->tmpPath);
         if (moved.ok()) {
             appendRecord(journalMoveLine(entry->newPath, entry->tmpPath), false);
             entry->current = entry->tmpPath;
@@ -420,7 +434,7 @@ JournalUndoResult JournalFile::undo(FileSystem& fileSystem) {
     std::stable_sort(parked.begin(), parked.end(), journalOrder);
 
     const std::vector<FailedMove> returnFailures = movePhase(parked, [&](UndoEntry* entry) {
-        const MoveResult moved = fileSystem.moveNoReplace(entry->tmpPath, entry->oldPath);
+        MoveResult moved = fileSystem.moveNoReplace(entry->tmpPath, entry->oldPath);
         if (moved.ok()) {
             appendRecord(journalMoveLine(entry->tmpPath, entry->oldPath), false);
             entry->current = entry->oldPath;

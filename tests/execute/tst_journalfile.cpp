@@ -293,37 +293,44 @@ void TestJournalFile::recordedRunIsUndone_data() {
     QTest::addColumn<bool>("earlierRun");   // an earlier run renamed c.txt to z.txt
     QTest::addColumn<bool>("killedEarly");  // then a run was killed before its first move
     QTest::addColumn<int>("movesDone");     // moves the last run completed before it ended
+    QTest::addColumn<bool>("unrecorded");   // then it was killed after one more move
     QTest::addColumn<bool>("finished");
     QTest::addColumn<JournalStatus>("status");
     QTest::addColumn<QStringList>("after");
 
     const QStringList restored{"a.txt=a", "b.txt=b", "c.txt=c"};
     QTest::addRow("a run that finished")
-        << false << false << 4 << true << JournalStatus::Ok << restored;
+        << false << false << 4 << false << true << JournalStatus::Ok << restored;
     QTest::addRow("a run killed between its phases")
-        << false << false << 2 << false << JournalStatus::Ok << restored;
+        << false << false << 2 << false << false << JournalStatus::Ok << restored;
     QTest::addRow("a run killed after its first move")
-        << false << false << 1 << false << JournalStatus::Ok << restored;
+        << false << false << 1 << false << false << JournalStatus::Ok << restored;
     QTest::addRow("a later run replaces the journal of an earlier one")
-        << true << false << 4 << true << JournalStatus::Ok
+        << true << false << 4 << false << true << JournalStatus::Ok
         << QStringList{"a.txt=a", "b.txt=b", "z.txt=c"};
     QTest::addRow("a later run that moved nothing keeps the earlier run's journal")
-        << true << false << 0 << true << JournalStatus::Ok << restored;
+        << true << false << 0 << false << true << JournalStatus::Ok << restored;
     QTest::addRow("a later run killed before its first move keeps the earlier run's journal")
-        << true << false << 0 << false << JournalStatus::Ok << restored;
+        << true << false << 0 << false << false << JournalStatus::Ok << restored;
     QTest::addRow("two runs killed before their first moves keep the earlier run's journal")
-        << true << true << 0 << false << JournalStatus::Ok << restored;
+        << true << true << 0 << false << false << JournalStatus::Ok << restored;
     QTest::addRow("a run killed early does not hide a later run that moved files")
-        << true << true << 4 << true << JournalStatus::Ok
+        << true << true << 4 << false << true << JournalStatus::Ok
         << QStringList{"a.txt=a", "b.txt=b", "z.txt=c"};
+    QTest::addRow("a run killed before recording its first move still replaces an earlier one")
+        << true << false << 0 << true << false << JournalStatus::Ok
+        << QStringList{"a.txt=a", "b.txt=b", "z.txt=c"};
+    QTest::addRow("a run killed before recording a later move")
+        << false << false << 2 << true << false << JournalStatus::Ok << restored;
     QTest::addRow("a run that moved nothing leaves nothing to undo")
-        << false << false << 0 << true << JournalStatus::Missing << restored;
+        << false << false << 0 << false << true << JournalStatus::Missing << restored;
 }
 
 void TestJournalFile::recordedRunIsUndone() {
     QFETCH(bool, earlierRun);
     QFETCH(bool, killedEarly);
     QFETCH(int, movesDone);
+    QFETCH(bool, unrecorded);
     QFETCH(bool, finished);
     QFETCH(JournalStatus, status);
     QFETCH(QStringList, after);
@@ -361,6 +368,9 @@ void TestJournalFile::recordedRunIsUndone() {
         for (int i = 0; i < movesDone; ++i) {
             QVERIFY(fileSystem.moveNoReplace(moves[i].first, moves[i].second).ok());
             run.moved(moves[i].first, moves[i].second);
+        }
+        if (unrecorded) {
+            QVERIFY(fileSystem.moveNoReplace(moves[movesDone].first, moves[movesDone].second).ok());
         }
         if (finished) {
             QVERIFY(run.finish(movesDone == 4 ? 2 : 0, movesDone > 0));
