@@ -86,6 +86,11 @@ void TestCliOptions::optionsAreRead_data() {
                o.nullSeparated = true;
                o.inputs = {{InputKind::StandardInput, {}}, path("x.txt")};
            });
+    QTest::addRow("NUL-separated standard input, long form")
+        << QStringList{"-", "--null"} << expected([](CliOptions& o) {
+               o.nullSeparated = true;
+               o.inputs = {{InputKind::StandardInput, {}}};
+           });
     QTest::addRow("short options may be written together")
         << QStringList{"-0d", "dir"} << expected([](CliOptions& o) {
                o.nullSeparated = true;

@@ -211,12 +211,13 @@ void TestCliPreview::optionsShapeTheList_data() {
         << four << QStringList{"-"} << QByteArray("c9.jpg\n{dir}/aa.txt\n\n")
         << QStringList{"aa.txt>aa.txt", "c9.jpg>c9.jpg"};
     QTest::addRow("paths from standard input, separated by NUL")
-        << QStringList{"line\nbreak.txt=1", "b.txt=1"} << QStringList{"-0", "-"}
+        << QStringList{"line\nbreak.txt=1", "b.txt=1"} << QStringList{"--null", "-"}
         << QByteArray("line\nbreak.txt\0b.txt\0", 21)
         << QStringList{"b.txt>b.txt", "line\\nbreak.txt>line\\nbreak.txt"};
     QTest::addRow("standard input together with paths and folders")
-        << QStringList{"a.txt=1", "b.txt=1", "s/c.txt=1"} << QStringList{"a.txt", "-", "-d", "s"}
-        << QByteArray("b.txt\n") << QStringList{"a.txt>a.txt", "b.txt>b.txt", "c.txt>c.txt"};
+        << QStringList{"a.txt=1", "b.txt=1", "s/c.txt=1"}
+        << QStringList{"a.txt", "-", "--folder", "s"} << QByteArray("b.txt\n")
+        << QStringList{"a.txt>a.txt", "b.txt>b.txt", "c.txt>c.txt"};
 }
 
 void TestCliPreview::optionsShapeTheList() {
