@@ -9,19 +9,6 @@
 
 Q_DECLARE_METATYPE(PosixFileSystem::Method)
 
-namespace {
-
-QStringList describeTree(const QString& root) {
-    QStringList lines;
-    const QMap<QString, QByteArray> tree = testsupport::readTree(root);
-    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
-        lines.append(it.key() + QLatin1Char('=') + QString::fromUtf8(it.value()));
-    }
-    return lines;
-}
-
-}  // namespace
-
 class TestPosixFileSystem : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -88,7 +75,7 @@ void TestPosixFileSystem::move() {
     QCOMPARE(result.error, error);
     QCOMPARE(result.ok(), error == 0);
     QCOMPARE(result.errorText.isEmpty(), error == 0);
-    QCOMPARE(describeTree(root.path()), tree);
+    QCOMPARE(testsupport::describeTree(root.path()), tree);
     QCOMPARE(fileSystem.exists(root.filePath(to)), error == 0 || error == EEXIST);
 }
 
@@ -120,8 +107,8 @@ void TestPosixFileSystem::moveAcrossFileSystemsFails() {
     const MoveResult result =
         fileSystem.moveNoReplace(from, there.filePath(QStringLiteral("a.txt")));
     QCOMPARE(result.error, EXDEV);
-    QCOMPARE(describeTree(here.path()), QStringList{"a.txt=a.txt"});
-    QCOMPARE(describeTree(there.path()), QStringList{});
+    QCOMPARE(testsupport::describeTree(here.path()), QStringList{"a.txt=a.txt"});
+    QCOMPARE(testsupport::describeTree(there.path()), QStringList{});
 }
 
 QTEST_APPLESS_MAIN(TestPosixFileSystem)

@@ -12,15 +12,6 @@
 
 namespace {
 
-QStringList describeTree(const QString& root) {
-    QStringList lines;
-    const QMap<QString, QByteArray> tree = testsupport::readTree(root);
-    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
-        lines.append(it.key() + QLatin1Char('=') + QString::fromUtf8(it.value()));
-    }
-    return lines;
-}
-
 // Every row's texts, top to bottom, with its check state.
 QStringList describeRows(const FileListModel& list) {
     QStringList rows;
@@ -95,7 +86,7 @@ void TestRenameFromList::startAndUndo() {
         QVERIFY(testsupport::writeText(root.filePath(name), name.toUtf8()));
         paths.append(root.filePath(name));
     }
-    const QStringList original = describeTree(root.path());
+    const QStringList original = testsupport::describeTree(root.path());
 
     const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
     PreviewPass preview(clock);
@@ -135,13 +126,13 @@ void TestRenameFromList::startAndUndo() {
     RenameSession session(fileSystem);
     const RunReport report = session.run(entries);
     QVERIFY(report.failures.empty());
-    QCOMPARE(describeTree(root.path()), afterRun);
+    QCOMPARE(testsupport::describeTree(root.path()), afterRun);
     QCOMPARE(describeRows(list), rowsBefore);
 
     const RunReport undoReport = session.undo();
     QVERIFY(undoReport.failures.empty());
     QCOMPARE(undoReport.successCount, report.successCount);
-    QCOMPARE(describeTree(root.path()), original);
+    QCOMPARE(testsupport::describeTree(root.path()), original);
     QCOMPARE(describeRows(list), rowsBefore);
 }
 

@@ -30,16 +30,6 @@ QString problemWord(RenameProblem problem) {
     return QString();
 }
 
-// Each file's content is the name it was created under, so the tree shows where each went.
-QStringList describeTree(const QString& root) {
-    QStringList lines;
-    const QMap<QString, QByteArray> tree = testsupport::readTree(root);
-    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
-        lines.append(it.key() + QLatin1Char('=') + QString::fromUtf8(it.value()));
-    }
-    return lines;
-}
-
 // "old>new problem", with " left <path>" when the file stayed somewhere else than its old path.
 QStringList describeFailures(const RunReport& report, const QDir& root) {
     QStringList lines;
@@ -323,13 +313,13 @@ void TestRenameRun::runAndUndo() {
     const RunReport report = executeRenames(collectRenames(entries), runFileSystem);
     QCOMPARE(report.successCount, successCount);
     QCOMPARE(describeFailures(report, root), failures);
-    QCOMPARE(describeTree(root.path()), afterRun);
+    QCOMPARE(testsupport::describeTree(root.path()), afterRun);
 
     changeDisk(root, beforeUndo);
     FaultyFileSystem undoFileSystem;
     const RunReport undoReport = undoRenames(report.journal, undoFileSystem);
     QCOMPARE(describeFailures(undoReport, root), undoFailures);
-    QCOMPARE(describeTree(root.path()), afterUndo);
+    QCOMPARE(testsupport::describeTree(root.path()), afterUndo);
 
     for (size_t i = 0; i < entries.size(); ++i) {
         QCOMPARE(entries[i].fullPath, entriesBefore[i].fullPath);

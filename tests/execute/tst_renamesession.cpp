@@ -9,15 +9,6 @@
 
 namespace {
 
-QStringList describeTree(const QString& root) {
-    QStringList lines;
-    const QMap<QString, QByteArray> tree = testsupport::readTree(root);
-    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
-        lines.append(it.key() + QLatin1Char('=') + QString::fromUtf8(it.value()));
-    }
-    return lines;
-}
-
 // Entries for "old>new" texts, in store order with list positions following the texts.
 std::vector<FileEntry> entriesFrom(const QDir& root, const QStringList& renames) {
     std::vector<FileEntry> entries;
@@ -114,7 +105,7 @@ void TestRenameSession::buttonsInSequence() {
                 : session.run(entriesFrom(root, presses[i].split(QLatin1Char(' '))));
         QCOMPARE(report.successCount, counts[i]);
     }
-    QCOMPARE(describeTree(root.path()), finalTree);
+    QCOMPARE(testsupport::describeTree(root.path()), finalTree);
     QCOMPARE(session.canUndo(), canUndo);
 }
 
@@ -186,7 +177,8 @@ void TestRenameSession::refusedPlanTouchesNothing() {
     QVERIFY(report.cancelled);
     QCOMPARE(report.successCount, 0);
     QCOMPARE(fileSystem.calls(), callsBefore);
-    QCOMPARE(describeTree(root.path()), (QStringList{"a.txt=a.txt", "b.txt=b.txt", "z.txt=c.txt"}));
+    QCOMPARE(testsupport::describeTree(root.path()),
+             (QStringList{"a.txt=a.txt", "b.txt=b.txt", "z.txt=c.txt"}));
     QCOMPARE(session.undoJournal(), journalBefore);
 
     const RunReport refusedUndo = session.undo(&refusing);

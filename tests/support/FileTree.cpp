@@ -47,4 +47,13 @@ FileEntry entryFor(const QString& fullPath, const QString& newName, qint32 order
     return entry;
 }
 
+QStringList describeTree(const QString& root) {
+    QStringList lines;
+    const QMap<QString, QByteArray> tree = readTree(root);
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        lines.append(it.key() + QLatin1Char('=') + QString::fromUtf8(it.value()));
+    }
+    return lines;
+}
+
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "filelist/FileEntry.h"
 
@@ -14,6 +15,10 @@ bool writeText(const QString& path, const QByteArray& content);
 
 // Every file below `root` (hidden ones too), relative path -> content.
 QMap<QString, QByteArray> readTree(const QString& root);
+
+// The tree below `root` as "relative path=content" lines in path order. Tests give each file
+// the name it was created under as content, so the lines show where every file went.
+QStringList describeTree(const QString& root);
 
 // An entry for `fullPath` as the file list would hold it, with the given new name and list
 // position.
