@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "support/CliProcess.h"
+#include "support/FileTree.h"
 #include "support/SampleFiles.h"
 
 namespace {
@@ -145,7 +146,7 @@ void TestCliApply::applyRenamesOnDisk() {
         QCOMPARE(outcome.err, QString());
     }
     QCOMPARE(outcome.exitCode, exitCode);
-    QCOMPARE(testsupport::listFiles(dir), after);
+    QCOMPARE(testsupport::describeTree(dir), after);
     QCOMPARE(QFile::exists(testsupport::cliJournalPath(state.path())), journalKept);
 }
 
@@ -221,7 +222,7 @@ void TestCliApply::undoRestoresTheLastRun() {
     QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.exitCode, exitCode);
-    QCOMPARE(testsupport::listFiles(dir), after);
+    QCOMPARE(testsupport::describeTree(dir), after);
     QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
     if (exitCode != 0) {
         QVERIFY(outcome.err.startsWith("veskrename-cli: "));
@@ -279,7 +280,7 @@ void TestCliApply::undoUsesTheJournalLeftByAKilledRun() {
 
     QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.exitCode, exitCode);
-    QCOMPARE(testsupport::listFiles(dir), after);
+    QCOMPARE(testsupport::describeTree(dir), after);
     if (exitCode == 0) {
         QCOMPARE(outcome.out, undone);
         QCOMPARE(outcome.err, QString());
@@ -306,7 +307,7 @@ void TestCliApply::aJournalThatCannotBeWrittenStopsTheRun() {
     QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(outcome.out, QString());
     QVERIFY2(outcome.err.contains("nothing was renamed"), qPrintable(outcome.err));
-    QCOMPARE(testsupport::listFiles(temp.path()), QStringList{"a.txt=a"});
+    QCOMPARE(testsupport::describeTree(temp.path()), QStringList{"a.txt=a"});
 }
 
 void TestCliApply::aRunWaitsForNoOther_data() {
@@ -335,7 +336,7 @@ void TestCliApply::aRunWaitsForNoOther() {
     QCOMPARE(outcome.exitCode, 2);
     QCOMPARE(outcome.out, QString());
     QVERIFY2(outcome.err.contains("locked"), qPrintable(outcome.err));
-    QCOMPARE(testsupport::listFiles(temp.path()), QStringList{"a.txt=a"});
+    QCOMPARE(testsupport::describeTree(temp.path()), QStringList{"a.txt=a"});
 }
 
 QTEST_GUILESS_MAIN(TestCliApply)

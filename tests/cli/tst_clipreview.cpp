@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "support/CliProcess.h"
+#include "support/FileTree.h"
 #include "support/SampleFiles.h"
 
 namespace {
@@ -239,7 +240,7 @@ void TestCliPreview::optionsShapeTheList() {
     QCOMPARE(outcome.err, QString());
     QCOMPARE(renames(outcome.out), expected);
     QCOMPARE(outcome.exitCode, 0);
-    QCOMPARE(testsupport::listFiles(dir).size(), files.size());
+    QCOMPARE(testsupport::describeTree(dir).size(), files.size());
 }
 
 void TestCliPreview::badUsageStopsWithStatusTwo_data() {
@@ -279,7 +280,7 @@ void TestCliPreview::badUsageStopsWithStatusTwo() {
     QVERIFY2(outcome.err.contains(named), qPrintable(outcome.err));
     QCOMPARE(outcome.err.count(u'\n'), 1);
     QVERIFY(outcome.err.endsWith(u'\n'));
-    QCOMPARE(testsupport::listFiles(temp.path()), (QStringList{"README=r", "a.txt=a"}));
+    QCOMPARE(testsupport::describeTree(temp.path()), (QStringList{"README=r", "a.txt=a"}));
     QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
 }
 

@@ -1,6 +1,5 @@
 // The journal of a rename run: what undo restores from it after a finished run, after a run or an
 // undo that was killed half-way, and what it refuses to touch.
-#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -9,32 +8,10 @@
 #include "execute/ExecuteTexts.h"
 #include "execute/JournalFile.h"
 #include "execute/PosixFileSystem.h"
+#include "support/FileTree.h"
+#include "support/SampleFiles.h"
 
 namespace {
-
-// Files as "name=content", created below `root`.
-void createFiles(const QString& root, const QStringList& files) {
-    for (const QString& item : files) {
-        const QString name = item.section(u'=', 0, 0);
-        QFile file(root + u'/' + name);
-        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
-        file.write(item.section(u'=', 1).toUtf8());
-    }
-}
-
-// Every file below `root` as "name=content", sorted.
-QStringList listFiles(const QString& root) {
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        files << path.mid(root.size() + 1) + u'=' + QString::fromUtf8(file.readAll());
-    }
-    files.sort();
-    return files;
-}
 
 QByteArray record(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -216,7 +193,7 @@ void TestJournalFile::undoRestoresWhatCompleted() {
 
     QTemporaryDir files;
     QTemporaryDir state;
-    createFiles(files.path(), before);
+    QVERIFY(testsupport::makeFiles(files.path(), before));
     JournalFile journalFile(state.path() + "/veskrename");
     writeJournal(journalFile.filePath(), journalText(files.path(), journal));
 
@@ -224,7 +201,7 @@ void TestJournalFile::undoRestoresWhatCompleted() {
     const JournalUndoResult result = journalFile.undo(fileSystem);
 
     QCOMPARE(result.status, JournalStatus::Ok);
-    QCOMPARE(listFiles(files.path()), after);
+    QCOMPARE(testsupport::describeTree(files.path()), after);
     QCOMPARE(result.restored, restored);
     QStringList failed;
     for (const RenameFailure& failure : result.failures) {
@@ -273,7 +250,7 @@ void TestJournalFile::unusableJournalMovesNothing() {
     QTemporaryDir files;
     QTemporaryDir state;
     const QStringList before{"b.txt=b", "x.txt.tmp=a"};
-    createFiles(files.path(), before);
+    QVERIFY(testsupport::makeFiles(files.path(), before));
     JournalFile journalFile(state.path() + "/veskrename");
     const QByteArray text = journalText(files.path(), journal);
     if (exists) {
@@ -285,7 +262,7 @@ void TestJournalFile::unusableJournalMovesNothing() {
 
     QCOMPARE(result.status, status);
     QVERIFY(result.message.contains(journalFile.filePath()));
-    QCOMPARE(listFiles(files.path()), before);
+    QCOMPARE(testsupport::describeTree(files.path()), before);
     QCOMPARE(QFile::exists(journalFile.filePath()), exists);
 }
 
@@ -339,7 +316,7 @@ void TestJournalFile::recordedRunIsUndone() {
     QTemporaryDir state;
     const QString root = files.path() + u'/';
     const QString folder = state.path() + "/deeper/veskrename";
-    createFiles(files.path(), {"a.txt=a", "b.txt=b", "c.txt=c"});
+    QVERIFY(testsupport::makeFiles(files.path(), {"a.txt=a", "b.txt=b", "c.txt=c"}));
     PosixFileSystem fileSystem;
     if (earlierRun) {
         JournalFile earlier(folder);
@@ -383,7 +360,7 @@ void TestJournalFile::recordedRunIsUndone() {
 
     QCOMPARE(result.status, status);
     QVERIFY(result.failures.empty());
-    QCOMPARE(listFiles(files.path()), after);
+    QCOMPARE(testsupport::describeTree(files.path()), after);
     QVERIFY(!QFile::exists(later.filePath()));
     QVERIFY(!QFile::exists(later.earlierPath()));
 }
@@ -430,7 +407,7 @@ void TestJournalFile::anyNameSurvivesTheJournal() {
 
 void TestJournalFile::planIsRefusedWhenTheFolderCannotBeMade() {
     QTemporaryDir state;
-    createFiles(state.path(), {"blocker=x"});
+    QVERIFY(testsupport::makeFiles(state.path(), {"blocker=x"}));
     JournalFile journal(state.path() + "/blocker/veskrename");
 
     QVERIFY(!journal.planned({{"/a", "/b"}}));

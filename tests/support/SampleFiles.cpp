@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,19 +26,6 @@ bool makeFiles(const QString& root, const QStringList& files) {
         }
     }
     return true;
-}
-
-QStringList listFiles(const QString& root) {
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        files << path.mid(root.size() + 1) + u'=' + QString::fromUtf8(file.readAll());
-    }
-    files.sort();
-    return files;
 }
 
 }  // namespace testsupport

@@ -1,4 +1,5 @@
-// Small trees of real files for tests, described and read back as "path=content" texts.
+// Small trees of real files for tests, described as "path=content" texts with optional dates;
+// FileTree.h's describeTree reads them back in the same form.
 #pragma once
 
 #include <QString>
@@ -10,8 +11,5 @@ namespace testsupport {
 // "sub/a.txt=abc@2024-03-05 14:15:02" also sets its last-write time, in local time;
 // without "@", files get 2024-03-05 14:15:02. Returns false on any failure.
 bool makeFiles(const QString& root, const QStringList& files);
-
-// Every file below `root`, hidden ones included, as "path=content", sorted.
-QStringList listFiles(const QString& root);
 
 }  // namespace testsupport
