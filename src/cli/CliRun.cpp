@@ -12,6 +12,7 @@
 #include "cli/PreviewFormat.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FolderScan.h"
+#include "filelist/StartupPaths.h"
 #include "rules/Clock.h"
 #include "rules/PreviewPass.h"
 
@@ -20,7 +21,7 @@ namespace {
 // A path from the command line or standard input, made absolute against the current folder and
 // cleaned, as a shell hands over relative paths.
 QString absolutePath(const QString& path) {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return absoluteCleanPath(path, QDir::currentPath());
 }
 
 QStringList readStandardInput(bool nullSeparated) {
