@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "RenameBenchFolder.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
@@ -17,48 +18,8 @@
 
 namespace {
 
-constexpr int fileCount = 10000;
-
-struct Folder {
-    QTemporaryDir dir{QStringLiteral("/dev/shm/vesk-bench-XXXXXX")};
-    std::vector<FileEntry> entries;  // store order
-    std::vector<QByteArray> oldPaths;
-    std::vector<QByteArray> newPaths;
-    std::vector<QByteArray> temporaryPaths;
-
-    Folder() {
-        const QString folder = dir.path() + QLatin1Char('/');
-        for (int i = 0; i < fileCount; ++i) {
-            const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-            FileEntry entry;
-            entry.found = true;
-            entry.order = i + 1;
-            entry.folder = folder;
-            entry.baseName = QStringLiteral("photo_") + number;
-            entry.ext = QStringLiteral("jpg");
-            entry.fullPath = folder + entry.baseName + QStringLiteral(".jpg");
-            entry.newName = QStringLiteral("IMG_") + number + QStringLiteral(".jpg");
-            QFile file(entry.fullPath);
-            if (!file.open(QIODevice::WriteOnly)) {
-                std::abort();
-            }
-            oldPaths.push_back(QFile::encodeName(entry.fullPath));
-            newPaths.push_back(QFile::encodeName(folder + entry.newName));
-            temporaryPaths.push_back(newPaths.back() + ".tmp");
-            entries.push_back(std::move(entry));
-        }
-    }
-
-    bool valid() const { return dir.isValid(); }
-
-    void renameBack() {
-        for (size_t i = 0; i < oldPaths.size(); ++i) {
-            if (::rename(newPaths[i].constData(), oldPaths[i].constData()) != 0) {
-                std::abort();
-            }
-        }
-    }
-};
+constexpr int fileCount = renameBenchFileCount;
+using Folder = RenameBenchFolder;
 
 void BM_RenameRun(benchmark::State& state) {
     Folder folder;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "RenameBenchFolder.h"
 #include "execute/JournalFile.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
@@ -18,51 +19,15 @@
 
 namespace {
 
-constexpr int fileCount = 10000;
-
-struct Folder {
-    QTemporaryDir dir{QStringLiteral("/dev/shm/vesk-bench-journal-XXXXXX")};
-    std::vector<FileEntry> entries;
-    std::vector<QByteArray> oldPaths;
-    std::vector<QByteArray> newPaths;
-
-    Folder() {
-        const QString folder = dir.path() + QLatin1Char('/');
-        for (int i = 0; i < fileCount; ++i) {
-            const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-            FileEntry entry;
-            entry.found = true;
-            entry.order = i + 1;
-            entry.folder = folder;
-            entry.baseName = QStringLiteral("photo_") + number;
-            entry.ext = QStringLiteral("jpg");
-            entry.fullPath = folder + entry.baseName + QStringLiteral(".jpg");
-            entry.newName = QStringLiteral("IMG_") + number + QStringLiteral(".jpg");
-            QFile file(entry.fullPath);
-            if (!file.open(QIODevice::WriteOnly)) {
-                std::abort();
-            }
-            oldPaths.push_back(QFile::encodeName(entry.fullPath));
-            newPaths.push_back(QFile::encodeName(folder + entry.newName));
-            entries.push_back(std::move(entry));
-        }
-    }
-
-    void renameBack() {
-        for (size_t i = 0; i < oldPaths.size(); ++i) {
-            if (::rename(newPaths[i].constData(), oldPaths[i].constData()) != 0) {
-                std::abort();
-            }
-        }
-    }
-};
+constexpr int fileCount = renameBenchFileCount;
+using Folder = RenameBenchFolder;
 
 // Argument: 0 no journal, 1 journal on tmpfs, 2 journal on the disk under /tmp.
 void BM_RenameRunWithJournal(benchmark::State& state) {
     Folder folder;
     QTemporaryDir journalDir(state.range(0) == 1 ? QStringLiteral("/dev/shm/vesk-journal-XXXXXX")
                                                  : QStringLiteral("/tmp/vesk-journal-XXXXXX"));
-    if (!folder.dir.isValid() || !journalDir.isValid()) {
+    if (!folder.valid() || !journalDir.isValid()) {
         state.SkipWithError("no /dev/shm or /tmp");
         return;
     }
