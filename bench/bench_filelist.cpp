@@ -117,6 +117,16 @@ void BM_MemoryPerEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPerEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A name mask with a counter and a range, and a plain find and replace.
+RenameRules typicalRules() {
+    RenameRules rules;
+    rules.namePat = QStringLiteral("Photo_<C>_<N1-8>");
+    rules.counterLen = 5;
+    rules.findStr = QStringLiteral("_");
+    rules.replaceStr = QStringLiteral("-");
+    return rules;
+}
+
 // A click on column N: the sort inputs changed, so the pass sorts all entries anew (clicking
 // the same column again flips the direction).
 void BM_ColumnClickResort(benchmark::State& state) {
@@ -139,12 +149,8 @@ BENCHMARK(BM_ColumnClickResort)
 // in scan order (0) or in random order (1).
 void BM_RefreshAfterRuleChange(benchmark::State& state) {
     const SystemClock clock;
-    PreviewPass pass(clock);
+    PreviewPass pass(clock, typicalRules());
     RenameRules& rules = pass.rules();
-    rules.namePat = QStringLiteral("Photo_<C>_<N1-8>");
-    rules.counterLen = 5;
-    rules.findStr = QStringLiteral("_");
-    rules.replaceStr = QStringLiteral("-");
     FileListModel list;
     list.setNameComputer(&pass);
     list.addFileEntries(state.range(0) == 0 ? scanOrderFiles() : shuffledFiles());
@@ -165,12 +171,7 @@ BENCHMARK(BM_RefreshAfterRuleChange)
 // by base name and so far from memory order.
 void BM_CheckBoxFlip(benchmark::State& state) {
     const SystemClock clock;
-    PreviewPass pass(clock);
-    RenameRules& rules = pass.rules();
-    rules.namePat = QStringLiteral("Photo_<C>_<N1-8>");
-    rules.counterLen = 5;
-    rules.findStr = QStringLiteral("_");
-    rules.replaceStr = QStringLiteral("-");
+    PreviewPass pass(clock, typicalRules());
     FileListModel list;
     list.setNameComputer(&pass);
     list.addFileEntries(scanOrderFiles());
