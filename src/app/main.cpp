@@ -1,0 +1,26 @@
+// The window's process entry: names the settings store, takes the files after "-f" from the
+// command line and runs the main window.
+#include <QApplication>
+
+#include "dialog/CVeskRenameDlg.h"
+#include "dialog/FilePicker.h"
+#include "dialog/Prompts.h"
+#include "execute/PosixFileSystem.h"
+#include "filelist/StartupPaths.h"
+#include "rules/Clock.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VeskNebrik"));
+    QCoreApplication::setApplicationName(QStringLiteral("veskrename"));
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    MessageBoxPrompts prompts;
+    DialogFilePicker filePicker;
+    PosixFileSystem fileSystem;
+    SystemClock clock;
+    CVeskRenameDlg dialog(prompts, filePicker, fileSystem, clock);
+    dialog.SetStartupPaths(ParseFileArgs(commandLineText(arguments)));
+    dialog.exec();
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "dialog/AppIcon.h"
+
+QIcon applicationIcon() {
+    return QIcon();
+}

@@ -1,0 +1,155 @@
+// The main window: the rule controls, the file list and the action buttons. It is a front end:
+// it reads its controls into the rules (ReadControls), asks the core's file list to run the
+// preview pass, and shows the list; renaming and undo go through the core's RenameSession.
+// Message boxes and file choosers come through the Prompts and FilePicker it is given.
+//
+// The reactions are spread over files by concern: ControlEvents.cpp (rule controls),
+// StartAndUndo.cpp, ListEditing.cpp (adding, removing, dropping) and RangeButtons.cpp.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "filelist/FileListModel.h"
+#include "rules/PreviewPass.h"
+
+class Clock;
+class CounterArrows;
+class FilePicker;
+class FileSystem;
+class Prompts;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class RenameSession;
+class SettingsStore;
+
+class CVeskRenameDlg final : public QDialog {
+    Q_OBJECT
+public:
+    // The seams are not owned and must outlive the window.
+    CVeskRenameDlg(Prompts& prompts, FilePicker& filePicker, FileSystem& fileSystem,
+                   const Clock& clock, QWidget* parent = nullptr);
+    ~CVeskRenameDlg() override;
+
+    // The paths from the command line: the raw tokens of ParseFileArgs. Call before the window
+    // is shown; they are added when it opens.
+    void SetStartupPaths(const QStringList& tokens);
+
+    // Copies the six bound values (digit count, case, name mask, counter start and step,
+    // extension mask) from the controls into the rules; on a refused value says why, puts the
+    // focus there and stops, returning false.
+    bool ReadControls();
+    // Shows the six bound values in their controls; a text is replaced only when it differs.
+    void WriteControls();
+
+    FileListModel& fileList() { return fileList_; }
+    const RenameRules& rules() const { return previewPass_.rules(); }
+    RenameSession& session() { return *session_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+public Q_SLOTS:
+    void done(int result) override;
+
+private:
+    // CVeskRenameDlg.cpp: the controls and their layout, the opening of the window.
+    void buildControls();
+    void SetUpFileList();
+    void SetupToolTips();
+    void setAccessibleNames();
+    void setTabOrder();
+    void connectControls();
+    void initialiseWindow();
+    void AddStartupPaths();
+    void LoadSettings();
+    void LoadHistory(QComboBox* field, const char* name);
+    int dialogUnitsX(int units) const;
+    int dialogUnitsY(int units) const;
+
+    // ControlEvents.cpp
+    void Refresh();
+    void readUnboundRules();
+    void Sequence1();
+    void Sequence2();
+    void Sequence3(const std::function<void()>& action);
+    void Sequence4();
+    void InsertIntoNameMask(const QString& text);
+    void InsertIntoExtMask(const QString& text);
+    void stepCounter(qint32& value, int delta);
+    void rememberNameMaskSelection(QObject* watched, QEvent* event);
+
+    // StartAndUndo.cpp
+    void OnStart();
+    void OnUndo();
+
+public:
+    // SettingsStore use, public so the start button's order can be tested.
+    void SaveSettings();
+
+private:
+    void SaveHistory(QComboBox* field, const char* name);
+
+    // ListEditing.cpp
+    void OnAddFiles();
+    void OnAddFolder();
+    void OnDropFiles(const QStringList& paths);
+    void OnClearList();
+    void RemoveSelected();
+
+    // RangeButtons.cpp
+    void OnNameRange();
+    void OnExtRange();
+
+    Prompts& prompts_;
+    FilePicker& filePicker_;
+    FileSystem& fileSystem_;
+    PreviewPass previewPass_;
+    FileListModel fileList_;
+    std::unique_ptr<RenameSession> session_;
+    std::unique_ptr<SettingsStore> settings_;
+    QStringList startupPaths_;
+    bool initialised_ = false;
+    quint32 nameMaskSel = 0;  // low 16 bits: selection start; high 16 bits: selection end
+    int digitCountIndex_ = 0;
+
+    // Controls, named as their objectName says.
+    QComboBox* nameMaskCombo_ = nullptr;
+    QPushButton* insertNameButton_ = nullptr;
+    QPushButton* insertDateButton_ = nullptr;
+    QPushButton* nameRangeButton_ = nullptr;
+    QPushButton* insertTimeButton_ = nullptr;
+    QPushButton* insertCounterButton_ = nullptr;
+    QLineEdit* extMaskEdit_ = nullptr;
+    QPushButton* insertExtButton_ = nullptr;
+    QPushButton* extRangeButton_ = nullptr;
+    QPushButton* insertExtCounterButton_ = nullptr;
+    QComboBox* findCombo_ = nullptr;
+    QComboBox* replaceCombo_ = nullptr;
+    QCheckBox* matchCaseCheck_ = nullptr;
+    QCheckBox* replaceOnceCheck_ = nullptr;
+    QCheckBox* withExtensionCheck_ = nullptr;
+    QCheckBox* useRegexCheck_ = nullptr;
+    QComboBox* caseCombo_ = nullptr;
+    QLineEdit* counterStartEdit_ = nullptr;
+    CounterArrows* counterStartArrows_ = nullptr;
+    QLineEdit* counterStepEdit_ = nullptr;
+    CounterArrows* counterStepArrows_ = nullptr;
+    QComboBox* counterLenCombo_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QTableView* fileListView_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* addFilesButton_ = nullptr;
+    QPushButton* addFolderButton_ = nullptr;
+    QPushButton* clearListButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QPushButton* undoButton_ = nullptr;
+};

@@ -1,0 +1,26 @@
+#include "dialog/DialogTexts.h"
+
+QString windowTitleText() {
+    return QStringLiteral("批量重命名软件");
+}
+
+QString messageCaption() {
+    return QStringLiteral("批量重命名");
+}
+
+QString enterIntegerMessage() {
+    return QStringLiteral("请输入一个整数。");
+}
+
+QString enterIntegerBetweenMessage(int min, int max) {
+    return QStringLiteral("请输入一个 %1 至 %2 之间的整数。").arg(min).arg(max);
+}
+
+QString emptyListForRangeMessage() {
+    return QStringLiteral("文件列表为空，无法选择文本范围");
+}
+
+QStringList addFilesFilters() {
+    return {QStringLiteral("所有文件(*.*)"), QStringLiteral("PDF文件(*.pdf)"),
+            QStringLiteral("图纸(*.dwg;*.dwf)")};
+}

@@ -1,0 +1,16 @@
+// The window's own texts that appear in more than one place or come from code: message box
+// caption, validation messages and the add-files filters. Control captions live where the
+// controls are made.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+QString windowTitleText();  // "批量重命名软件"
+QString messageCaption();   // "批量重命名"
+QString enterIntegerMessage();
+// "请输入一个 %1 至 %2 之间的整数。" with the bounds filled in.
+QString enterIntegerBetweenMessage(int min, int max);
+QString emptyListForRangeMessage();
+// The filters of the add-files chooser; the first is selected.
+QStringList addFilesFilters();
