@@ -40,6 +40,8 @@ constexpr std::array<double, FileListModel::ColumnCount> columnWidthFactors = {0
                                                                                0.1,  0.2, 0.3};
 
 constexpr int digitCountItems = 10;
+// Set on a history field while its text is typed rather than chosen from its list.
+constexpr char historyTypedProperty[] = "historyTyped";
 constexpr int caseItems = 5;
 
 QPushButton* placeholderButton(const QString& caption, const char* name, QWidget* parent) {
@@ -68,6 +70,8 @@ QComboBox* historyField(const char* name, QWidget* parent) {
     // The histories are kept by the start button, not by Enter.
     field->setInsertPolicy(QComboBox::NoInsert);
     field->setMaxVisibleItems(10);
+    // Typed text stays as typed: no completion from the history.
+    field->setCompleter(nullptr);
     field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     field->setMinimumContentsLength(4);
     return field;
@@ -416,6 +420,14 @@ void CVeskRenameDlg::LoadSettings() {
     WriteControls();
 }
 
+bool CVeskRenameDlg::isHistoryTyped(const QComboBox* field) {
+    return field->property(historyTypedProperty).toBool();
+}
+
+void CVeskRenameDlg::setHistoryTyped(QComboBox* field, bool typed) {
+    field->setProperty(historyTypedProperty, typed);
+}
+
 void CVeskRenameDlg::LoadHistory(QComboBox* field, const char* name) {
     const QSignalBlocker quiet(field);
     const QString stored =
@@ -442,21 +454,24 @@ void CVeskRenameDlg::SaveSettings() {
 
 void CVeskRenameDlg::SaveHistory(QComboBox* field, const char* name) {
     const QString text = field->currentText();
-    // An item counts as selected only while the field shows it unchanged.
+    // An item counts as selected only while the field shows it as chosen or loaded; typing
+    // leaves none selected.
     int selected = field->currentIndex();
-    if (selected >= 0 && field->itemText(selected) != text) {
+    if (selected >= 0 && (isHistoryTyped(field) || field->itemText(selected) != text)) {
         selected = -1;
     }
     QStringList items;
     for (int i = 0; i < field->count(); ++i) {
         items.append(field->itemText(i));
     }
-    items = historyAfterUse(items, selected, text);
-    {
+    if (selected != 0) {
+        items = historyAfterUse(items, selected, text);
+        // The field keeps its text, and no item counts as chosen until the user picks one.
         const QSignalBlocker quiet(field);
         field->clear();
         field->addItems(items);
-        field->setCurrentIndex(0);
+        field->setEditText(text);
+        setHistoryTyped(field, true);
     }
     settings_->writeText(QLatin1String(settingsEntry::historyPrefix) + QLatin1String(name),
                          joinHistory(items));
@@ -493,6 +508,14 @@ bool CVeskRenameDlg::ReadControls() {
 }
 
 void CVeskRenameDlg::WriteControls() {
+    // The program's own writes raise no reactions: a reaction in the middle would read the
+    // controls not yet written.
+    const QSignalBlocker quietDigits(counterLenCombo_);
+    const QSignalBlocker quietCase(caseCombo_);
+    const QSignalBlocker quietName(nameMaskCombo_);
+    const QSignalBlocker quietExt(extMaskEdit_);
+    const QSignalBlocker quietStart(counterStartEdit_);
+    const QSignalBlocker quietStep(counterStepEdit_);
     const RenameRules& rules = previewPass_.rules();
     if (counterLenCombo_->currentIndex() != digitCountIndex_) {
         counterLenCombo_->setCurrentIndex(digitCountIndex_);

@@ -97,6 +97,8 @@ public:
 
 private:
     void SaveHistory(QComboBox* field, const char* name);
+    static bool isHistoryTyped(const QComboBox* field);
+    static void setHistoryTyped(QComboBox* field, bool typed);
 
     // ListEditing.cpp
     void OnAddFiles();

@@ -19,6 +19,13 @@
 #include "rules/ClearMarker.h"
 
 void CVeskRenameDlg::connectControls() {
+    // A history field's text counts as one of its items only when chosen from its list.
+    for (QComboBox* field : {nameMaskCombo_, findCombo_, replaceCombo_}) {
+        connect(field->lineEdit(), &QLineEdit::textEdited, this,
+                [field] { setHistoryTyped(field, true); });
+        connect(field, &QComboBox::activated, this, [field] { setHistoryTyped(field, false); });
+    }
+
     // Rule controls.
     connect(nameMaskCombo_->lineEdit(), &QLineEdit::textEdited, this, [this] { Sequence1(); });
     connect(nameMaskCombo_, &QComboBox::activated, this, [this] { Sequence1(); });

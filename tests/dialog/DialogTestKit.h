@@ -1,0 +1,108 @@
+// What the window's tests share: scripted message boxes and file choosers, and a window made
+// with them over the real file system, with settings in the test location.
+#pragma once
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QtTest>
+#include <deque>
+#include <memory>
+
+#include "dialog/CVeskRenameDlg.h"
+#include "dialog/FilePicker.h"
+#include "dialog/Prompts.h"
+#include "execute/PosixFileSystem.h"
+#include "rules/Clock.h"
+
+namespace dialogtest {
+
+// Records every message and question; answers questions from a script (Yes when it runs out).
+class ScriptedPrompts final : public Prompts {
+public:
+    void message(QWidget*, const QString& text, const QString& details = {}) override {
+        messages.append(text);
+        this->details.append(details);
+    }
+    bool ask(QWidget*, const QString& question) override {
+        questions.append(question);
+        if (answers.empty()) {
+            return true;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    QStringList messages;
+    QStringList details;
+    QStringList questions;
+    std::deque<bool> answers;
+};
+
+// Hands out the scripted choices in turn; an empty choice is a cancel.
+class ScriptedFilePicker final : public FilePicker {
+public:
+    QStringList chooseFiles(QWidget*) override { return next(files); }
+    QStringList chooseFolders(QWidget*) override { return next(folders); }
+
+    std::deque<QStringList> files;
+    std::deque<QStringList> folders;
+
+private:
+    static QStringList next(std::deque<QStringList>& choices) {
+        if (choices.empty()) {
+            return {};
+        }
+        QStringList choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+};
+
+// Names the settings store as the program does, in the test location.
+inline void useTestSettings() {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("VeskNebrik"));
+    QCoreApplication::setApplicationName(QStringLiteral("veskrename"));
+}
+
+inline void clearSettings() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VeskNebrik"),
+              QStringLiteral("veskrename"))
+        .clear();
+}
+
+// A window with its seams; the time is fixed so that date and time placeholders are exact.
+struct Window {
+    ScriptedPrompts prompts;
+    ScriptedFilePicker picker;
+    PosixFileSystem fileSystem;
+    FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
+    std::unique_ptr<CVeskRenameDlg> dialog =
+        std::make_unique<CVeskRenameDlg>(prompts, picker, fileSystem, clock);
+
+    // Shows the window (which opens it: start-up paths, settings, first pass, placement).
+    bool open() {
+        dialog->show();
+        return QTest::qWaitForWindowExposed(dialog.get());
+    }
+
+    template <typename T>
+    T* find(const char* name) const {
+        return dialog->findChild<T*>(QLatin1String(name));
+    }
+
+    // The new-name column, top to bottom.
+    QStringList newNames() const {
+        QStringList names;
+        FileListModel& list = dialog->fileList();
+        for (int row = 0; row < list.rowCount(); ++row) {
+            names.append(list.index(row, FileListModel::NewNameColumn).data().toString());
+        }
+        return names;
+    }
+};
+
+}  // namespace dialogtest
