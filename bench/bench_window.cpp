@@ -1,0 +1,105 @@
+// The window at scale: a keystroke in the name mask with 100,000 files listed, from the key
+// press to the list's visible rows painted again. Runs on the offscreen platform; the files are
+// made once on /dev/shm (or the temporary folder): 400 folders of camera-style names.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "dialog/CVeskRenameDlg.h"
+#include "dialog/FilePicker.h"
+#include "dialog/Prompts.h"
+#include "execute/PosixFileSystem.h"
+#include "rules/Clock.h"
+
+namespace {
+
+constexpr int fileCount = 100000;
+constexpr int folderCount = 400;
+
+class SilentPrompts final : public Prompts {
+public:
+    void message(QWidget*, const QString&, const QString&) override {}
+    bool ask(QWidget*, const QString&) override { return true; }
+};
+
+class NoFilePicker final : public FilePicker {
+public:
+    QStringList chooseFiles(QWidget*) override { return {}; }
+    QStringList chooseFolders(QWidget*) override { return {}; }
+};
+
+QStringList makeFiles(const QString& root) {
+    QStringList paths;
+    paths.reserve(fileCount);
+    for (int f = 0; f < folderCount; ++f) {
+        const QString folder = QStringLiteral("%1/day %2/").arg(root).arg(f);
+        QDir().mkpath(folder);
+        for (int i = f; i < fileCount; i += folderCount) {
+            const QString path =
+                folder + QStringLiteral("DSC_%1_holiday.jpg").arg(i, 6, 10, QChar(u'0'));
+            QFile(path).open(QIODevice::WriteOnly);
+            paths.append(path);
+        }
+    }
+    return paths;
+}
+
+void sendKey(QWidget* target, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void BM_KeystrokeInNameMask(benchmark::State& state) {
+    QTemporaryDir root(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/vesk-bench-XXXXXX")
+                                                 : QDir::tempPath() + "/vesk-bench-XXXXXX");
+    const QStringList paths = makeFiles(root.path());
+    SilentPrompts prompts;
+    NoFilePicker picker;
+    PosixFileSystem fileSystem;
+    SystemClock clock;
+    CVeskRenameDlg dialog(prompts, picker, fileSystem, clock);
+    dialog.show();
+    dialog.fileList().addFileEntries(paths);
+    auto* nameMask = dialog.findChild<QComboBox*>(QStringLiteral("nameMaskCombo"));
+    auto* view = dialog.findChild<QTableView*>(QStringLiteral("fileList"));
+    QLineEdit* edit = nameMask->lineEdit();
+    edit->setText(QStringLiteral("IMG_<C>_<N5-10>"));
+    edit->setFocus();
+    QApplication::processEvents();
+    bool typeLetter = true;
+    for (auto _ : state) {
+        if (typeLetter) {
+            sendKey(edit, Qt::Key_X, QStringLiteral("x"));
+        } else {
+            sendKey(edit, Qt::Key_Backspace, QString());
+        }
+        typeLetter = !typeLetter;
+        view->viewport()->repaint();
+    }
+    if (dialog.fileList().rowCount() != fileCount) {
+        state.SkipWithError("not every file was listed");
+    }
+}
+BENCHMARK(BM_KeystrokeInNameMask)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VeskNebrik"));
+    QCoreApplication::setApplicationName(QStringLiteral("veskrename-bench"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
