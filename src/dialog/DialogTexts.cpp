@@ -20,6 +20,18 @@ QString emptyListForRangeMessage() {
     return QStringLiteral("文件列表为空，无法选择文本范围");
 }
 
+QString renamingProgressText() {
+    return QStringLiteral("正在重命名文件……");
+}
+
+QString undoingProgressText() {
+    return QStringLiteral("正在撤销重命名……");
+}
+
+QString nothingRenamedMessage(int failureCount) {
+    return QStringLiteral("没有文件被重命名，%1 个文件未能重命名。").arg(failureCount);
+}
+
 QStringList addFilesFilters() {
     return {QStringLiteral("所有文件(*.*)"), QStringLiteral("PDF文件(*.pdf)"),
             QStringLiteral("图纸(*.dwg;*.dwf)")};

@@ -12,5 +12,10 @@ QString enterIntegerMessage();
 // "请输入一个 %1 至 %2 之间的整数。" with the bounds filled in.
 QString enterIntegerBetweenMessage(int min, int max);
 QString emptyListForRangeMessage();
+// The labels of the progress dialogs of a run and of an undo.
+QString renamingProgressText();
+QString undoingProgressText();
+// Said when a run renamed nothing but files failed; the failures follow in the details.
+QString nothingRenamedMessage(int failureCount);
 // The filters of the add-files chooser; the first is selected.
 QStringList addFilesFilters();
