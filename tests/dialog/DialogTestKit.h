@@ -13,7 +13,7 @@
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/FilePicker.h"
 #include "dialog/Prompts.h"
-#include "execute/PosixFileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "rules/Clock.h"
 
 namespace dialogtest {
@@ -78,7 +78,8 @@ inline void clearSettings() {
 struct Window {
     ScriptedPrompts prompts;
     ScriptedFilePicker picker;
-    PosixFileSystem fileSystem;
+    // Real moves, unless a test makes some of them fail.
+    testsupport::FaultyFileSystem fileSystem;
     FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
     std::unique_ptr<CVeskRenameDlg> dialog =
         std::make_unique<CVeskRenameDlg>(prompts, picker, fileSystem, clock);
