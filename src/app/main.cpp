@@ -13,6 +13,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VeskNebrik"));
     QCoreApplication::setApplicationName(QStringLiteral("veskrename"));
+    // Lets Wayland desktops match the window to veskrename.desktop and show its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("veskrename"));
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     MessageBoxPrompts prompts;
