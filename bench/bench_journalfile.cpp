@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RenameBenchFolder.h"
-#include "execute/JournalFile.h"
+#include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
@@ -33,7 +33,8 @@ void BM_RenameRunWithJournal(benchmark::State& state) {
     }
     PosixFileSystem fileSystem;
     for (auto _ : state) {
-        JournalFile journal(journalDir.path() + QStringLiteral("/veskrename"));
+        const JournalStore store(journalDir.path() + QStringLiteral("/veskrename"));
+        JournalWriter journal(store);
         RunObserver* observer = state.range(0) == 0 ? nullptr : &journal;
         const RunReport report =
             executeRenames(collectRenames(folder.entries), fileSystem, observer);
