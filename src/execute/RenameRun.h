@@ -3,9 +3,10 @@
 //   first phase:  every file to its temporary path;
 //   second phase: every file that the first phase moved, from there to its target.
 // Invariants: no move ever replaces an existing file; the second phase only moves files that
-// its own first phase moved, so a file that already bore a temporary name is never touched; a
-// file whose second-phase move fails is moved back to where it was, and only if that fails
-// too does it stay under its temporary name (and the report says so).
+// its own first phase moved (or, for undo, that lie parked under their run's temporary names),
+// so a file that already bore a temporary name is never touched; a file whose second-phase move
+// fails is moved back to where it was, and only if that fails too does it stay under its
+// temporary name (and the report says so).
 #pragma once
 
 #include <QSet>

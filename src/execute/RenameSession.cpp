@@ -56,9 +56,7 @@ RunReport RenameSession::runWithJournal(std::span<const FileEntry> entries, RunO
     RunReport report = executeRenames(plan, fileSystem_, &both);
     if (report.cancelled && !writer.errorText().isEmpty()) {
         // The plan could not be written: no file was touched.
-        RunReport refusal = refused(RunRefusal::JournalUnwritable, writer.errorText());
-        refusal.failures = std::move(report.failures);
-        return refusal;
+        return refused(RunRefusal::JournalUnwritable, writer.errorText());
     }
     if (report.cancelled) {
         return report;
