@@ -180,7 +180,10 @@ JournalUndoResult undoFromJournal(const JournalStore& store, FileSystem& fileSys
     RecordedRunObserver both(writer, observer);
     result.report = undoMoves(run.moves, fileSystem, &both);
     writer.close();
-    store.retire();
     result.report.journalError = writer.errorText();
+    QString error;
+    if (!store.retire(error) && result.report.journalError.isEmpty()) {
+        result.report.journalError = error;
+    }
     return result;
 }

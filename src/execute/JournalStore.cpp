@@ -117,11 +117,17 @@ void JournalStore::settle(bool leftFilesMoved) const {
     syncFolder();
 }
 
-bool JournalStore::retire() const {
+bool JournalStore::retire(QString& error) const {
     QFile::remove(filePath());
     QFile::remove(earlierPath());
     syncFolder();
-    return !QFile::exists(filePath()) && !QFile::exists(earlierPath());
+    for (const QString& path : {filePath(), earlierPath()}) {
+        if (QFile::exists(path)) {
+            error = QStringLiteral("cannot remove the journal %1").arg(path);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool JournalStore::syncFolder() const {

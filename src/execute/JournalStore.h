@@ -33,8 +33,9 @@ public:
     // the earlier journal back, or removes its own when there was none.
     void settle(bool leftFilesMoved) const;
     // Removes the journal and the earlier one: the run they hold has been undone, and one level
-    // of undo means that the run before it is done with too. False when a file stays.
-    bool retire() const;
+    // of undo means that the run before it is done with too. False, with `error` set, when a
+    // file stays.
+    bool retire(QString& error) const;
     // Makes the folder's entries (renames and removals of the files above) durable.
     bool syncFolder() const;
 

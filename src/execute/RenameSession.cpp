@@ -101,8 +101,11 @@ RunReport RenameSession::undoWithJournal(RunObserver* observer) {
         undoMoves(undoMovesOf(undoJournal_, parked_), fileSystem_, ours ? &both : observer);
     writer.close();
     if (ours && !report.cancelled) {
-        store.retire();
         report.journalError = writer.errorText();
+        QString error;
+        if (!store.retire(error) && report.journalError.isEmpty()) {
+            report.journalError = error;
+        }
     }
     return report;
 }

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void undoWaitsForTheLock();
     void windowUndoRetiresOnlyItsOwnRun_data();
     void windowUndoRetiresOnlyItsOwnRun();
+    void takenTemporaryNameIsGoneAround_data();
+    void takenTemporaryNameIsGoneAround();
 };
 
 void TestSessionJournal::stoppedRunIsRestoredExactly_data() {
@@ -285,6 +287,37 @@ void TestSessionJournal::windowUndoRetiresOnlyItsOwnRun() {
     const JournalUndoResult rest = undoFromJournal(store, fileSystem);
     QCOMPARE(rest.status, journalKept ? JournalStatus::Ok : JournalStatus::Missing);
     QCOMPARE(testsupport::describeTree(files.path()), original);
+}
+
+void TestSessionJournal::takenTemporaryNameIsGoneAround_data() {
+    QTest::addColumn<bool>("byWindow");
+
+    QTest::addRow("undone by the window") << true;
+    QTest::addRow("undone from the journal") << false;
+}
+
+// After a run a.txt -> x.txt a file x.txt.tmp appears: both undos put a.txt back through a spare
+// temporary name and leave that file alone.
+void TestSessionJournal::takenTemporaryNameIsGoneAround() {
+    QFETCH(bool, byWindow);
+
+    QTemporaryDir files;
+    QTemporaryDir state;
+    QVERIFY(testsupport::makeFiles(files.path(), {"a.txt=a"}));
+    const JournalStore store(state.path() + "/veskrename");
+    testsupport::FaultyFileSystem fileSystem;
+    RenameSession session(fileSystem, store.folder());
+    QCOMPARE(session.run(testsupport::entriesFor(files.path(), {"a.txt>x.txt"})).successCount, 1);
+    QVERIFY(testsupport::makeFiles(files.path(), {"x.txt.tmp=foreign"}));
+
+    const RunReport report = byWindow ? session.undo() : undoFromJournal(store, fileSystem).report;
+
+    QCOMPARE(report.successCount, 1);
+    QVERIFY(report.failures.empty());
+    QCOMPARE(testsupport::describeTree(files.path()),
+             (QStringList{"a.txt=a", "x.txt.tmp=foreign"}));
+    QVERIFY(fileSystem.log().contains(files.path() + "/x.txt -> " + files.path() + "/x.txt.tmp.1"));
+    QVERIFY(!QFile::exists(store.filePath()));
 }
 
 int main(int argc, char** argv) {
