@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "execute/ExecuteTexts.h"
+#include "execute/JournalLock.h"
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
 #include "execute/PosixFileSystem.h"
@@ -175,6 +176,9 @@ void TestSessionJournal::stoppedRunIsRestoredExactly() {
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QVERIFY(QFile::exists(store.filePath()));
+        // The lock that the killed process left is taken over.
+        JournalLock lock(store);
+        QCOMPARE(lock.take(), LockResult::Taken);
     }
 
     PosixFileSystem fileSystem;
@@ -187,14 +191,19 @@ void TestSessionJournal::stoppedRunIsRestoredExactly() {
 
 void TestSessionJournal::refusedRunTouchesNothing_data() {
     QTest::addColumn<bool>("locked");  // otherwise the journal's folder cannot be made
+    QTest::addColumn<int>("lockAge");  // seconds since the lock was taken
     QTest::addColumn<RunRefusal>("refusal");
 
-    QTest::addRow("another run holds the lock") << true << RunRefusal::JournalLocked;
-    QTest::addRow("the journal's folder cannot be made") << false << RunRefusal::JournalUnwritable;
+    QTest::addRow("another run holds the lock") << true << 0 << RunRefusal::JournalLocked;
+    QTest::addRow("another run has held the lock for an hour")
+        << true << 3600 << RunRefusal::JournalLocked;
+    QTest::addRow("the journal's folder cannot be made")
+        << false << 0 << RunRefusal::JournalUnwritable;
 }
 
 void TestSessionJournal::refusedRunTouchesNothing() {
     QFETCH(bool, locked);
+    QFETCH(int, lockAge);
     QFETCH(RunRefusal, refusal);
 
     QTemporaryDir files;
@@ -206,6 +215,10 @@ void TestSessionJournal::refusedRunTouchesNothing() {
     if (locked) {
         QVERIFY(QDir().mkpath(store.folder()));
         QVERIFY(other.tryLock(0));
+        QFile lockFile(store.lockPath());
+        QVERIFY(lockFile.open(QIODevice::ReadOnly));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-lockAge),
+                                     QFileDevice::FileModificationTime));
     }
     testsupport::FaultyFileSystem fileSystem;
     RenameSession session(fileSystem, store.folder());
