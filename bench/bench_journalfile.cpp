@@ -1,7 +1,7 @@
-// What the command-line tool's journal costs a rename run: 10,000 files renamed in one folder on
-// tmpfs, without a journal and with one kept on tmpfs or on the disk under /tmp (plan synced,
-// moves written one by one and synced in batches). Files are renamed back between iterations,
-// outside the timing.
+// What the journal file (kept by the window and the command-line tool) costs a rename run:
+// 10,000 files renamed in one folder on tmpfs, without a journal and with one kept on tmpfs or on
+// the disk under /tmp (plan synced, moves written one by one and synced in batches). Files are
+// renamed back between iterations, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
