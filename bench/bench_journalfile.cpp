@@ -1,7 +1,7 @@
-// What the command-line tool's journal costs a rename run: 10,000 files renamed in one folder on
-// tmpfs, without a journal and with one kept on tmpfs or on the disk under /tmp (plan synced,
-// moves written one by one and synced in batches). Files are renamed back between iterations,
-// outside the timing.
+// What the journal file (kept by the window and the command-line tool) costs a rename run:
+// 10,000 files renamed in one folder on tmpfs, without a journal and with one kept on tmpfs or on
+// the disk under /tmp (plan synced, moves written one by one and synced in batches). Files are
+// renamed back between iterations, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RenameBenchFolder.h"
-#include "execute/JournalFile.h"
+#include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
@@ -33,7 +33,8 @@ void BM_RenameRunWithJournal(benchmark::State& state) {
     }
     PosixFileSystem fileSystem;
     for (auto _ : state) {
-        JournalFile journal(journalDir.path() + QStringLiteral("/veskrename"));
+        const JournalStore store(journalDir.path() + QStringLiteral("/veskrename"));
+        JournalWriter journal(store);
         RunObserver* observer = state.range(0) == 0 ? nullptr : &journal;
         const RunReport report =
             executeRenames(collectRenames(folder.entries), fileSystem, observer);

@@ -1,17 +1,17 @@
-// Renaming and undo for veskrename-cli: the question about repeated names, the journal as the
-// run's observer, progress on a terminal, and the failures on standard error.
+// Renaming and undo for veskrename-cli: the question about repeated names, the session with the
+// journal file, progress on a terminal, and the failures on standard error.
 #include "cli/CliRename.h"
 
 #include <unistd.h>
 
-#include <QDir>
-#include <QLockFile>
 #include <algorithm>
 
 #include "cli/CliOutput.h"
 #include "cli/CliRun.h"
 #include "execute/ExecuteTexts.h"
-#include "execute/JournalFile.h"
+#include "execute/JournalLock.h"
+#include "execute/JournalRecovery.h"
+#include "execute/JournalStore.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameSession.h"
@@ -21,23 +21,17 @@ namespace {
 // Runs with fewer moves than this finish too fast for a progress display to help.
 constexpr qsizetype progressMinimumSteps = 1000;
 
-void reportFailures(const std::vector<RenameFailure>& failures) {
-    for (const RenameFailure& failure : failures) {
-        reportError(failure.path + QStringLiteral(": ") + failureReason(failure));
+void reportFailures(const RunReport& report) {
+    for (const QString& line : failureLines(report)) {
+        reportError(line);
     }
 }
 
-// The journal watches the run; progress goes to standard error when that is a terminal.
-class CliRunObserver final : public RunObserver {
+// Progress on standard error when that is a terminal.
+class CliProgress final : public RunObserver {
 public:
-    CliRunObserver(JournalFile& journal, bool showProgress)
-        : journal_(journal), showProgress_(showProgress) {}
+    explicit CliProgress(bool showProgress) : showProgress_(showProgress) {}
 
-    bool planned(const std::vector<PlannedRename>& renames) override {
-        planned_ = journal_.planned(renames);
-        return planned_;
-    }
-    void moved(const QString& from, const QString& to) override { journal_.moved(from, to); }
     void progress(qsizetype done, qsizetype total) override {
         if (!showProgress_ || total < progressMinimumSteps) {
             return;
@@ -52,7 +46,6 @@ public:
         shown_ = true;
     }
 
-    bool wasPlanned() const { return planned_; }
     // Ends the progress line so that what follows starts on a line of its own.
     void endProgress() {
         if (shown_) {
@@ -61,9 +54,7 @@ public:
     }
 
 private:
-    JournalFile& journal_;
     bool showProgress_;
-    bool planned_ = false;
     bool shown_ = false;
     int lastPercent_ = -1;
 };
@@ -94,29 +85,9 @@ bool confirmRepeatedNames(const CliOptions& options) {
     return reply == "y" || reply == "yes";
 }
 
-enum class JournalLock { Taken, HeldByAnother, Unavailable };
-
-// Two runs at once would write one journal over the other, so each holds the folder's lock
-// while it works. A lock left by a process that died is taken over.
-JournalLock lockJournal(QLockFile& lock, const QString& folder) {
-    if (!QDir().mkpath(folder)) {
-        reportError(QStringLiteral("cannot create the folder %1").arg(folder));
-        return JournalLock::Unavailable;
-    }
-    if (lock.tryLock(0)) {
-        return JournalLock::Taken;
-    }
-    if (lock.error() == QLockFile::LockFailedError) {
-        reportError(QStringLiteral("another veskrename-cli is renaming or undoing (%1 is locked)")
-                        .arg(lock.fileName()));
-        return JournalLock::HeldByAnother;
-    }
-    reportError(QStringLiteral("cannot lock %1").arg(lock.fileName()));
-    return JournalLock::Unavailable;
-}
-
-QString lockPath(const QString& folder) {
-    return folder + QStringLiteral("/journal.lock");
+// The refusal's text and its detail (the journal's path and the system's reason) on one line.
+void reportRefusal(RunRefusal refusal, const QString& detail) {
+    reportError(runRefusalMessage(refusal) + QStringLiteral(" (") + detail + u')');
 }
 
 }  // namespace
@@ -132,57 +103,56 @@ int applyRenames(const CliOptions& options, const FileListModel& list) {
         return ExitDeclined;
     }
 
-    const QString folder = JournalFile::defaultFolder();
-    QLockFile lock(lockPath(folder));
-    switch (lockJournal(lock, folder)) {
-        case JournalLock::Taken:
-            break;
-        case JournalLock::HeldByAnother:
-            return ExitBadUsage;
-        case JournalLock::Unavailable:
-            reportError(QStringLiteral("without a journal nothing was renamed"));
-            return ExitSomeFailed;
-    }
-    JournalFile journal(folder);
-    CliRunObserver observer(journal, ::isatty(STDERR_FILENO) == 1);
+    CliProgress progress(::isatty(STDERR_FILENO) == 1);
     PosixFileSystem fileSystem;
-    RenameSession session(fileSystem);
-    const RunReport report = session.run(entries, &observer);
-    observer.endProgress();
-    if (report.cancelled) {
-        reportError(journal.errorText() + QStringLiteral("; nothing was renamed"));
-        return ExitSomeFailed;
-    }
-    if (observer.wasPlanned()) {
-        journal.finish(report.successCount, !report.journal.isEmpty());
+    RenameSession session(fileSystem, JournalStore::defaultFolder());
+    const RunReport report = session.run(entries, &progress);
+    progress.endProgress();
+    switch (report.refusedBecause) {
+        case RunRefusal::None:
+            break;
+        case RunRefusal::JournalLocked:
+            reportRefusal(report.refusedBecause, report.journalError);
+            return ExitBadUsage;
+        case RunRefusal::JournalUnwritable:
+            reportRefusal(report.refusedBecause, report.journalError);
+            return ExitSomeFailed;
     }
     if (report.successCount > 0) {
         writeTo(stdout, runCompletedMessage(report.successCount) + u'\n');
     }
-    reportFailures(report.failures);
-    if (!journal.errorText().isEmpty()) {
-        reportError(journal.errorText() + QStringLiteral("; --undo may not restore every file"));
+    reportFailures(report);
+    if (!report.journalError.isEmpty()) {
+        reportError(report.journalError + QStringLiteral("; --undo may not restore every file"));
     }
     return report.failures.empty() ? ExitDone : ExitSomeFailed;
 }
 
 int undoLastRun() {
-    const QString folder = JournalFile::defaultFolder();
-    QLockFile lock(lockPath(folder));
-    if (lockJournal(lock, folder) != JournalLock::Taken) {
-        return ExitBadUsage;
+    const JournalStore store(JournalStore::defaultFolder());
+    JournalLock lock(store);
+    switch (lock.take()) {
+        case LockResult::Taken:
+            break;
+        case LockResult::HeldByAnother:
+            reportRefusal(RunRefusal::JournalLocked, lock.errorText());
+            return ExitBadUsage;
+        case LockResult::Unavailable:
+            reportError(QStringLiteral("--undo: ") + lock.errorText());
+            return ExitBadUsage;
     }
-    JournalFile journal(folder);
+    CliProgress progress(::isatty(STDERR_FILENO) == 1);
     PosixFileSystem fileSystem;
-    const JournalUndoResult result = journal.undo(fileSystem);
+    const JournalUndoResult result = undoFromJournal(store, fileSystem, &progress);
+    progress.endProgress();
     if (result.status != JournalStatus::Ok) {
         reportError(QStringLiteral("--undo: ") + result.message);
         return ExitBadUsage;
     }
     writeTo(stdout, undoCompletedMessage() + u'\n');
-    reportFailures(result.failures);
-    if (!journal.errorText().isEmpty()) {
-        reportError(journal.errorText());
+    reportFailures(result.report);
+    if (!result.report.journalError.isEmpty()) {
+        reportError(result.report.journalError);
     }
-    return result.failures.empty() ? ExitDone : ExitSomeFailed;
+    return result.report.failures.empty() ? ExitDone : ExitSomeFailed;
 }

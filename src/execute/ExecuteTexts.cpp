@@ -63,3 +63,28 @@ QString failureReason(const RenameFailure& failure) {
     }
     return text;
 }
+
+QString runRefusalMessage(RunRefusal refusal) {
+    switch (refusal) {
+        case RunRefusal::None:
+            break;
+        case RunRefusal::JournalLocked:
+            return QStringLiteral("另一个批量重命名正在进行，请稍后再试。");
+        case RunRefusal::JournalUnwritable:
+            return QStringLiteral("无法写入撤销记录，未重命名任何文件。");
+    }
+    return QString();
+}
+
+QString journalIncompleteMessage() {
+    return QStringLiteral("撤销记录未能完整写入，程序意外退出后可能无法撤销全部文件。");
+}
+
+QStringList failureLines(const RunReport& report) {
+    QStringList lines;
+    lines.reserve(qsizetype(report.failures.size()));
+    for (const RenameFailure& failure : report.failures) {
+        lines.append(failure.path + QStringLiteral(": ") + failureReason(failure));
+    }
+    return lines;
+}

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "execute/NameCheck.h"
+#include "execute/RenameRun.h"
 
 namespace {
 
@@ -49,6 +50,15 @@ QByteArray pathRecord(const char* head, const char* firstKey, const QString& fir
     return line;
 }
 
+bool isSpareTemporary(const JournalEntry& entry, const QString& path) {
+    for (int number = 1; number <= spareTemporaryCount; ++number) {
+        if (path == spareTemporaryPath(entry.newPath, number)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Follows one completed move; false when it is not a step that the run or an undo makes.
 bool applyMove(ParsedJournal& journal, QHash<QString, qsizetype>& at, const QString& from,
                const QString& to) {
@@ -58,7 +68,8 @@ bool applyMove(ParsedJournal& journal, QHash<QString, qsizetype>& at, const QStr
     }
     const qsizetype index = found.value();
     JournalEntry& entry = journal.entries[size_t(index)];
-    if (to != entry.oldPath && to != entry.newPath && to != entry.tmpPath) {
+    if (to != entry.oldPath && to != entry.newPath && to != entry.tmpPath &&
+        !isSpareTemporary(entry, to)) {
         return false;
     }
     at.remove(from);
@@ -69,9 +80,11 @@ bool applyMove(ParsedJournal& journal, QHash<QString, qsizetype>& at, const QStr
 
 }  // namespace
 
-QByteArray journalBeginLine(qsizetype count) {
-    return "{\"t\":\"begin\",\"v\":" + QByteArray::number(journalVersion) +
-           ",\"n\":" + QByteArray::number(count) + "}\n";
+QByteArray journalBeginLine(qsizetype count, const QString& runId) {
+    QByteArray line = "{\"t\":\"begin\",\"v\":" + QByteArray::number(journalVersion) +
+                      ",\"n\":" + QByteArray::number(count) + ",\"id\":";
+    appendJsonString(line, runId);
+    return line + "}\n";
 }
 
 QByteArray journalPlanLine(const QString& oldPath, const QString& newPath) {
@@ -84,6 +97,10 @@ QByteArray journalMoveLine(const QString& from, const QString& to) {
 
 QByteArray journalEndLine(int renamed) {
     return "{\"t\":\"end\",\"renamed\":" + QByteArray::number(renamed) + "}\n";
+}
+
+QByteArray journalUndoLine() {
+    return "{\"t\":\"undo\"}\n";
 }
 
 ParsedJournal parseJournal(const QByteArray& data) {
@@ -119,6 +136,7 @@ ParsedJournal parseJournal(const QByteArray& data) {
                 return journal;
             }
             planned = record.value("n").toInteger();
+            journal.runId = record.value("id").toString();
             journal.entries.reserve(size_t(planned));
             continue;
         }
@@ -141,7 +159,7 @@ ParsedJournal parseJournal(const QByteArray& data) {
                     QStringLiteral("line %1 is a move that was not planned").arg(lineNo);
                 return journal;
             }
-        } else if (type != "end") {
+        } else if (type != "end" && type != "undo") {
             journal.problem = QStringLiteral("line %1 is not a record of a run").arg(lineNo);
             return journal;
         }

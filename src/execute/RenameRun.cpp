@@ -7,8 +7,8 @@
 namespace {
 
 // A run forms temporary paths from the new paths and keeps a journal. An undo forms them from
-// the renamed paths, and when one is taken it tries a few spare ones (".tmp.1", ...), since
-// undo must bring back every file it can.
+// the renamed paths (a file still under its run's temporary name stays there), and when one is
+// taken it tries a few spare ones (".tmp.1", ...), since undo must bring back every file it can.
 enum class Purpose { Run, Undo };
 
 // Progress is reported in steps (one per file and phase), often enough for a display and
@@ -25,29 +25,23 @@ enum class Place : unsigned char {
 
 enum class Attempt { Moved, Waiting, Settled };
 
-// How many spare temporary paths an undo tries for one file.
-constexpr int spareTemporaries = 9;
-
 // The two phases over one list of moves. A move whose path is held by a file of this run that
 // is still to move away in the same phase (a temporary name that is another file's old name, a
 // new name that is another file's temporary name) waits for it instead of failing.
 class TwoPhaseMove {
 public:
-    TwoPhaseMove(const std::vector<PlannedRename>& moves, Purpose purpose, FileSystem& fileSystem,
-                 RunObserver* observer, RunReport& report)
+    // `temporaries` holds each move's temporary path; a move whose old path is its temporary
+    // path has its first phase done already.
+    TwoPhaseMove(const std::vector<PlannedRename>& moves, std::vector<QString> temporaries,
+                 Purpose purpose, FileSystem& fileSystem, RunObserver* observer, RunReport& report)
         : moves_(moves),
           fileSystem_(fileSystem),
           observer_(observer),
           report_(report),
           purpose_(purpose),
-          temporaries_(moves.size()),
+          temporaries_(std::move(temporaries)),
           places_(moves.size(), Place::Start),
-          failures_(moves.size()) {
-        for (size_t i = 0; i < moves.size(); ++i) {
-            temporaries_[i] =
-                (purpose == Purpose::Run ? moves[i].newPath : moves[i].oldPath) + temporarySuffix;
-        }
-    }
+          failures_(moves.size()) {}
 
     void run();
 
@@ -198,8 +192,8 @@ Attempt TwoPhaseMove::attemptFirst(size_t i, bool mayWait) {
 
 bool TwoPhaseMove::moveToSpareTemporary(size_t i) {
     const PlannedRename& planned = moves_[i];
-    for (int k = 1; k <= spareTemporaries; ++k) {
-        QString spare = planned.oldPath + temporarySuffix + QLatin1Char('.') + QString::number(k);
+    for (int k = 1; k <= spareTemporaryCount; ++k) {
+        QString spare = spareTemporaryPath(planned.oldPath, k);
         // Never where a file of this run is to be found, even one that has vanished.
         if (lookUp(
                 byAnyOldPath_, [this](size_t j) { return moves_[j].oldPath; },
@@ -276,6 +270,10 @@ void TwoPhaseMove::run() {
 
 }  // namespace
 
+QString spareTemporaryPath(const QString& path, int number) {
+    return path + temporarySuffix + QLatin1Char('.') + QString::number(number);
+}
+
 RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem, RunObserver* observer) {
     RunReport report;
     report.failures = plan.refused;
@@ -286,24 +284,59 @@ RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem, RunObse
         report.cancelled = true;
         return report;
     }
-    TwoPhaseMove(plan.renames, Purpose::Run, fileSystem, observer, report).run();
+    std::vector<QString> temporaries;
+    temporaries.reserve(plan.renames.size());
+    for (const PlannedRename& rename : plan.renames) {
+        temporaries.push_back(rename.newPath + temporarySuffix);
+    }
+    TwoPhaseMove(plan.renames, std::move(temporaries), Purpose::Run, fileSystem, observer, report)
+        .run();
+    return report;
+}
+
+std::vector<UndoMove> undoMovesOf(const UndoJournal& journal, const QSet<QString>& parked) {
+    std::vector<UndoMove> moves;
+    moves.reserve(size_t(journal.size()));
+    for (auto it = journal.cbegin(); it != journal.cend(); ++it) {
+        moves.push_back(UndoMove{it.key(), it.value(), parked.contains(it.key())});
+    }
+    return moves;
+}
+
+QSet<QString> parkedFiles(const RunReport& report) {
+    QSet<QString> parked;
+    for (const RenameFailure& failure : report.failures) {
+        if (!failure.leftAt.isEmpty() && failure.leftAt != failure.path &&
+            report.journal.contains(failure.leftAt)) {
+            parked.insert(failure.leftAt);
+        }
+    }
+    return parked;
+}
+
+RunReport undoMoves(const std::vector<UndoMove>& moves, FileSystem& fileSystem,
+                    RunObserver* observer) {
+    RunReport report;
+    if (moves.empty()) {
+        return report;
+    }
+    std::vector<PlannedRename> renames;
+    std::vector<QString> temporaries;
+    renames.reserve(moves.size());
+    temporaries.reserve(moves.size());
+    for (const UndoMove& move : moves) {
+        renames.push_back(PlannedRename{move.from, move.to});
+        temporaries.push_back(move.parked ? move.from : move.from + temporarySuffix);
+    }
+    if (observer != nullptr && !observer->planned(renames)) {
+        report.cancelled = true;
+        return report;
+    }
+    TwoPhaseMove(renames, std::move(temporaries), Purpose::Undo, fileSystem, observer, report)
+        .run();
     return report;
 }
 
 RunReport undoRenames(const UndoJournal& journal, FileSystem& fileSystem, RunObserver* observer) {
-    RunReport report;
-    if (journal.isEmpty()) {
-        return report;
-    }
-    std::vector<PlannedRename> moves;
-    moves.reserve(size_t(journal.size()));
-    for (auto it = journal.cbegin(); it != journal.cend(); ++it) {
-        moves.push_back(PlannedRename{it.key(), it.value()});
-    }
-    if (observer != nullptr && !observer->planned(moves)) {
-        report.cancelled = true;
-        return report;
-    }
-    TwoPhaseMove(moves, Purpose::Undo, fileSystem, observer, report).run();
-    return report;
+    return undoMoves(undoMovesOf(journal), fileSystem, observer);
 }

@@ -3,10 +3,14 @@
 //   first phase:  every file to its temporary path;
 //   second phase: every file that the first phase moved, from there to its target.
 // Invariants: no move ever replaces an existing file; the second phase only moves files that
-// its own first phase moved, so a file that already bore a temporary name is never touched; a
-// file whose second-phase move fails is moved back to where it was, and only if that fails
-// too does it stay under its temporary name (and the report says so).
+// its own first phase moved (or, for undo, that lie parked under their run's temporary names),
+// so a file that already bore a temporary name is never touched; a file whose second-phase move
+// fails is moved back to where it was, and only if that fails too does it stay under its
+// temporary name (and the report says so).
 #pragma once
+
+#include <QSet>
+#include <vector>
 
 #include "execute/FileSystem.h"
 #include "execute/RenamePlan.h"
@@ -20,10 +24,36 @@
 RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem,
                          RunObserver* observer = nullptr);
 
-// Moves the files of a journal back: current path -> current path + ".tmp" -> old path, in
-// the journal's order. Files that the journal does not name are never moved. The observer's
-// plan and the report's failures name each file by its renamed path (`oldPath`, `path`) and its
-// old path (`newPath`, `target`). When a temporary path is taken, a spare one (".tmp.1" to
-// ".tmp.9") stands in, so that a file whose old name is free still goes back.
+// One file for undo to put back: where it is now and where it was before the run. A file that
+// lies under a temporary name of its run (the run stopped between its phases, or a second-phase
+// move and the move back both failed) is `parked`: it already is where the first phase of undo
+// would put it, so it goes straight to its old path.
+struct UndoMove {
+    QString from;
+    QString to;
+    bool parked = false;
+};
+
+// How many spare temporary paths undo tries for a file whose temporary path is taken, and the
+// spare number `number` (1 to spareTemporaryCount) for a file at `path`: path + ".tmp." + number.
+inline constexpr int spareTemporaryCount = 9;
+QString spareTemporaryPath(const QString& path, int number);
+
+// The one undo, for the session's journal in memory and for the journal file after a crash:
+// moves every file back, from + ".tmp" (or a spare) -> to, in the given order, never touching a
+// file that the list does not name. The observer's plan and the report's failures name each file
+// by where undo found it (`oldPath`, `path`) and its old path (`newPath`, `target`). When a
+// temporary path is taken, a spare one (".tmp.1" to ".tmp.9") stands in, so that a file whose
+// old name is free still goes back.
+RunReport undoMoves(const std::vector<UndoMove>& moves, FileSystem& fileSystem,
+                    RunObserver* observer = nullptr);
+
+// The moves that undo a journal kept in memory, in its order; the files at the paths in `parked`
+// lie under their run's temporary names.
+std::vector<UndoMove> undoMovesOf(const UndoJournal& journal, const QSet<QString>& parked = {});
+// The files of a run's journal that the run left under their temporary names.
+QSet<QString> parkedFiles(const RunReport& report);
+
+// undoMoves over the files of an in-memory journal, none of them parked.
 RunReport undoRenames(const UndoJournal& journal, FileSystem& fileSystem,
                       RunObserver* observer = nullptr);

@@ -5,11 +5,20 @@
 //   1. save the settings (the front end's own business, before anything else);
 //   2. findRepeatedNewName(entries): if it finds one, ask repeatedNamesQuestion() and stop on
 //      No, with nothing touched and the journal as it was;
-//   3. run(entries): rename; show runCompletedMessage() when successCount > 0, and the failures.
-// The undo button: undo(), then show undoCompletedMessage() and the failures.
-// Neither changes the entries.
+//   3. run(entries): rename; show runRefusalMessage() when the run was refused, otherwise
+//      runCompletedMessage() when successCount > 0, and failureLines() for the failures.
+// The undo button: undo(), then show undoCompletedMessage() (or runRefusalMessage()) and the
+// failures. Neither changes the entries.
+//
+// Given a journal folder, the session also keeps the crash-safe journal file there, the same as
+// veskrename-cli's, so that `veskrename-cli --undo` restores every file after the window was
+// killed half-way through a run: a run holds the folder's lock, writes and syncs its plan before
+// its first move and records every move as it completes. Undo still works from memory; it
+// records its moves in the journal file while that file holds the run being undone, and then
+// retires it.
 #pragma once
 
+#include <QSet>
 #include <span>
 
 #include "execute/FileSystem.h"
@@ -20,15 +29,23 @@
 
 class RenameSession {
 public:
+    // Without a journal folder: memory only.
     explicit RenameSession(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+    // `journalFolder`: where the journal file lives, JournalStore::defaultFolder() for the one
+    // that veskrename-cli uses.
+    RenameSession(FileSystem& fileSystem, QString journalFolder)
+        : fileSystem_(fileSystem), journalFolder_(std::move(journalFolder)) {}
 
     // Renames the checked entries (in store order) whose new names differ from their present
     // names. A run that left any file moved replaces the journal; a run that moved nothing
     // (or moved everything back) leaves it as it was, so the last run that did something can
-    // still be undone.
+    // still be undone. With a journal folder, a run that finds the lock held or cannot write
+    // its plan renames nothing and says why in `refusedBecause`.
     RunReport run(std::span<const FileEntry> entries, RunObserver* observer = nullptr);
 
-    // Moves the files of the journal back and empties it: one level of undo.
+    // Moves the files of the journal back and empties it: one level of undo. With a journal
+    // folder, an undo that finds the lock held moves nothing, says so in `refusedBecause`, and
+    // can be tried again.
     RunReport undo(RunObserver* observer = nullptr);
 
     // Whether undo has anything to do: the undo button's state.
@@ -36,6 +53,13 @@ public:
     const UndoJournal& undoJournal() const { return undoJournal_; }
 
 private:
+    RunReport runWithJournal(std::span<const FileEntry> entries, RunObserver* observer);
+    RunReport undoWithJournal(RunObserver* observer);
+    void keep(const RunReport& report, const QString& runId);
+
     FileSystem& fileSystem_;
+    QString journalFolder_;
     UndoJournal undoJournal_;
+    QSet<QString> parked_;  // files of the journal that the run left under temporary names
+    QString runId_;         // the id under which the journal file holds the run, if it does
 };

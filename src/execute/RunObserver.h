@@ -1,6 +1,6 @@
 // What a rename run or an undo tells whoever watches it: the plan before the first move, every
-// move that completed, and progress. The command-line tool keeps its crash-safe journal through
-// it; the dialog shows progress through it.
+// move that completed, and progress. The crash-safe journal is kept through it (JournalWriter),
+// and front ends show progress through it.
 #pragma once
 
 #include <QString>
@@ -32,4 +32,32 @@ public:
         (void)done;
         (void)total;
     }
+};
+
+// Tells a run's recorder (the journal) and its watcher (a front end's progress; may be null) the
+// same. A watcher that declines the plan keeps the recorder from writing it; a move is recorded
+// before the watcher hears of it.
+class RecordedRunObserver final : public RunObserver {
+public:
+    RecordedRunObserver(RunObserver& recorder, RunObserver* watcher)
+        : recorder_(recorder), watcher_(watcher) {}
+
+    bool planned(const std::vector<PlannedRename>& renames) override {
+        return (watcher_ == nullptr || watcher_->planned(renames)) && recorder_.planned(renames);
+    }
+    void moved(const QString& from, const QString& to) override {
+        recorder_.moved(from, to);
+        if (watcher_ != nullptr) {
+            watcher_->moved(from, to);
+        }
+    }
+    void progress(qsizetype done, qsizetype total) override {
+        if (watcher_ != nullptr) {
+            watcher_->progress(done, total);
+        }
+    }
+
+private:
+    RunObserver& recorder_;
+    RunObserver* watcher_;
 };

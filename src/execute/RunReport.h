@@ -28,8 +28,20 @@ struct RenameFailure {
     QString errorText;  // the system's text for the move that failed, when one failed
 };
 
+// Why a run or an undo that keeps the journal file touched no file at all.
+enum class RunRefusal {
+    None,
+    JournalLocked,      // another run or undo (a veskrename-cli at work) holds the journal's lock
+    JournalUnwritable,  // the plan could not be written to the journal and synced
+};
+
 struct RunReport {
-    bool cancelled = false;               // the observer refused the plan: no file was touched
+    bool cancelled = false;  // the observer or the journal refused the plan: no file was touched
+    RunRefusal refusedBecause = RunRefusal::None;
+    // What went wrong with the journal file (its path and the system's reason): why the run was
+    // refused, or, when it was not, a record that could not be written after the plan, so that
+    // undo after a crash may not restore every file. Empty when the journal is whole.
+    QString journalError;
     int successCount = 0;                 // files that reached their target
     std::vector<RenameFailure> failures;  // refusals first, then the rest, each in list order
     // The files this run moved and did not move back: where each is now -> where it was.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "execute/ExecuteTexts.h"
 #include "support/CliProcess.h"
 #include "support/FileTree.h"
 #include "support/SampleFiles.h"
@@ -306,7 +307,8 @@ void TestCliApply::aJournalThatCannotBeWrittenStopsTheRun() {
     QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(outcome.out, QString());
-    QVERIFY2(outcome.err.contains("nothing was renamed"), qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(runRefusalMessage(RunRefusal::JournalUnwritable)),
+             qPrintable(outcome.err));
     QCOMPARE(testsupport::describeTree(temp.path()), QStringList{"a.txt=a"});
 }
 

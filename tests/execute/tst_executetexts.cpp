@@ -7,6 +7,7 @@ class TestExecuteTexts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void messages();
+    void failureLines();
     void failureReason_data();
     void failureReason();
 };
@@ -16,6 +17,31 @@ void TestExecuteTexts::messages() {
     QCOMPARE(runCompletedMessage(10000), QStringLiteral("批量重命名已完成，成功 10000 个！"));
     QCOMPARE(undoCompletedMessage(), QStringLiteral("批量重命名已撤销！"));
     QCOMPARE(repeatedNamesQuestion(), QStringLiteral("发现重名的文件，是否继续执行？"));
+    QCOMPARE(runRefusalMessage(RunRefusal::None), QString());
+    QCOMPARE(runRefusalMessage(RunRefusal::JournalLocked),
+             QStringLiteral("另一个批量重命名正在进行，请稍后再试。"));
+    QCOMPARE(runRefusalMessage(RunRefusal::JournalUnwritable),
+             QStringLiteral("无法写入撤销记录，未重命名任何文件。"));
+}
+
+void TestExecuteTexts::failureLines() {
+    RunReport report;
+    QCOMPARE(::failureLines(report), QStringList());
+    RenameFailure missing;
+    missing.path = QStringLiteral("/d/a.txt");
+    missing.target = QStringLiteral("/d/x.txt");
+    missing.problem = RenameProblem::SourceMissing;
+    RenameFailure stuck;
+    stuck.path = QStringLiteral("/d/照片 1.jpg");
+    stuck.target = QStringLiteral("/d/y.jpg");
+    stuck.leftAt = QStringLiteral("/d/y.jpg.tmp");
+    stuck.problem = RenameProblem::SystemError;
+    stuck.errorText = QStringLiteral("Input/output error");
+    report.failures = {missing, stuck};
+    QCOMPARE(
+        ::failureLines(report),
+        (QStringList{QStringLiteral("/d/a.txt: 文件不存在"),
+                     QStringLiteral("/d/照片 1.jpg: Input/output error，文件留在“/d/y.jpg.tmp”")}));
 }
 
 void TestExecuteTexts::failureReason_data() {

@@ -9,19 +9,6 @@
 
 namespace {
 
-// Entries for "old>new" texts, in store order with list positions following the texts.
-std::vector<FileEntry> entriesFrom(const QDir& root, const QStringList& renames) {
-    std::vector<FileEntry> entries;
-    for (const QString& rename : renames) {
-        const QStringList ends = rename.split(QLatin1Char('>'));
-        entries.push_back(
-            testsupport::entryFor(root.filePath(ends[0]), ends[1], qint32(entries.size() + 1)));
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const FileEntry& a, const FileEntry& b) { return a.fullPath < b.fullPath; });
-    return entries;
-}
-
 class RecordingObserver final : public RunObserver {
 public:
     explicit RecordingObserver(const QDir& root, bool accept = true)
@@ -99,10 +86,10 @@ void TestRenameSession::buttonsInSequence() {
     RenameSession session(fileSystem);
     QVERIFY(!session.canUndo());
     for (qsizetype i = 0; i < presses.size(); ++i) {
-        const RunReport report =
-            presses[i] == QLatin1String("undo")
-                ? session.undo()
-                : session.run(entriesFrom(root, presses[i].split(QLatin1Char(' '))));
+        const RunReport report = presses[i] == QLatin1String("undo")
+                                     ? session.undo()
+                                     : session.run(testsupport::entriesFor(
+                                           root.path(), presses[i].split(QLatin1Char(' '))));
         QCOMPARE(report.successCount, counts[i]);
     }
     QCOMPARE(testsupport::describeTree(root.path()), finalTree);
@@ -148,7 +135,7 @@ void TestRenameSession::observer() {
     });
     RenameSession session(fileSystem);
     RecordingObserver observer(root);
-    session.run(entriesFrom(root, renames), &observer);
+    session.run(testsupport::entriesFor(root.path(), renames), &observer);
 
     QCOMPARE(observer.plan, renames);
     QCOMPARE(observer.moves, moves);
@@ -167,13 +154,13 @@ void TestRenameSession::refusedPlanTouchesNothing() {
     }
     testsupport::FaultyFileSystem fileSystem;
     RenameSession session(fileSystem);
-    QCOMPARE(session.run(entriesFrom(root, {"c.txt>z.txt"})).successCount, 1);
+    QCOMPARE(session.run(testsupport::entriesFor(root.path(), {"c.txt>z.txt"})).successCount, 1);
     const UndoJournal journalBefore = session.undoJournal();
 
     RecordingObserver refusing(root, /*accept=*/false);
     const qsizetype callsBefore = fileSystem.calls();
-    const RunReport report =
-        session.run(entriesFrom(root, {"a.txt>b.txt", "b.txt>a.txt"}), &refusing);
+    const RunReport report = session.run(
+        testsupport::entriesFor(root.path(), {"a.txt>b.txt", "b.txt>a.txt"}), &refusing);
     QVERIFY(report.cancelled);
     QCOMPARE(report.successCount, 0);
     QCOMPARE(fileSystem.calls(), callsBefore);

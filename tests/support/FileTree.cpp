@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -45,6 +46,18 @@ FileEntry entryFor(const QString& fullPath, const QString& newName, qint32 order
     entry.dateText = QStringLiteral("2024/01/01 00:00:00");
     entry.newName = newName;
     return entry;
+}
+
+std::vector<FileEntry> entriesFor(const QString& root, const QStringList& renames) {
+    std::vector<FileEntry> entries;
+    for (const QString& rename : renames) {
+        entries.push_back(entryFor(root + QLatin1Char('/') + rename.section(QLatin1Char('>'), 0, 0),
+                                   rename.section(QLatin1Char('>'), 1),
+                                   qint32(entries.size() + 1)));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FileEntry& a, const FileEntry& b) { return a.fullPath < b.fullPath; });
+    return entries;
 }
 
 QStringList describeTree(const QString& root) {

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "filelist/FileEntry.h"
 
@@ -24,5 +25,9 @@ QStringList describeTree(const QString& root);
 // position.
 FileEntry entryFor(const QString& fullPath, const QString& newName, qint32 order,
                    bool checked = true);
+
+// Ticked entries for "old>new" texts (old relative to `root`, new a name), in store order (path
+// order), their list positions following the order of the texts.
+std::vector<FileEntry> entriesFor(const QString& root, const QStringList& renames);
 
 }  // namespace testsupport

@@ -1,12 +1,13 @@
-// The journal of a rename run: what undo restores from it after a finished run, after a run or an
-// undo that was killed half-way, and what it refuses to touch.
+// The journal file of a rename run: what undo restores from it after a finished run, after a run
+// or an undo that was killed half-way, and what it refuses to touch.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "execute/ExecuteTexts.h"
-#include "execute/JournalFile.h"
+#include "execute/JournalRecovery.h"
+#include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "support/FileTree.h"
 #include "support/SampleFiles.h"
@@ -18,7 +19,7 @@ QByteArray record(const QJsonObject& object) {
 }
 
 // Journal lines written the way a run leaves them, paths relative to `root`:
-// "begin N", "plan OLD NEW", "move FROM TO", "end K"; "raw TEXT" is written as it is and
+// "begin N", "plan OLD NEW", "move FROM TO", "end K", "undo"; "raw TEXT" is written as it is and
 // "torn TEXT" without its line break, as a crash cuts the last record.
 QByteArray journalText(const QString& root, const QStringList& lines) {
     QByteArray text;
@@ -44,6 +45,8 @@ QByteArray journalText(const QString& root, const QStringList& lines) {
                             {"to", QString(root + u'/' + words[2])}});
         } else if (kind == "end") {
             text += record({{"t", "end"}, {"renamed", words[1].toInt()}});
+        } else if (kind == "undo") {
+            text += record({{"t", "undo"}});
         }
         text += '\n';
     }
@@ -59,7 +62,7 @@ void writeJournal(const QString& path, const QByteArray& text) {
 
 }  // namespace
 
-class TestJournalFile : public QObject {
+class TestJournalUndo : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void undoRestoresWhatCompleted_data();
@@ -73,7 +76,7 @@ private Q_SLOTS:
     void planIsRefusedWhenTheFolderCannotBeMade();
 };
 
-void TestJournalFile::undoRestoresWhatCompleted_data() {
+void TestJournalUndo::undoRestoresWhatCompleted_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("journal");
     QTest::addColumn<QStringList>("after");
@@ -175,6 +178,19 @@ void TestJournalFile::undoRestoresWhatCompleted_data() {
         << QStringList{"a.txt=a", "y.txt=b"}
         << planXY + phase1 + phase2 + QStringList{"end 2", "move x.txt x.txt.tmp"}
         << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+    QTest::addRow("a file bearing the temporary name since the run is gone around")
+        << QStringList{"x.txt=a", "x.txt.tmp=foreign", "y.txt=b"}
+        << planXY + phase1 + phase2 + QStringList{"end 2"}
+        << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{};
+    QTest::addRow("an undo killed after going around a taken temporary name is finished")
+        << QStringList{"x.txt.tmp=foreign", "x.txt.tmp.1=a", "y.txt.tmp=b"}
+        << planXY + phase1 + phase2 +
+               QStringList{"end 2", "undo", "move x.txt x.txt.tmp.1", "move y.txt y.txt.tmp"}
+        << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{};
+    QTest::addRow("the first move of a killed undo that it did not record")
+        << QStringList{"x.txt.tmp=a", "y.txt=b"}
+        << planXY + phase1 + phase2 + QStringList{"end 2", "undo"}
+        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
     QTest::addRow("after a finished run a vanished file is not looked for elsewhere")
         << QStringList{"x.txt.tmp=foreign", "y.txt=b"}
         << planXY + phase1 + phase2 + QStringList{"end 2"}
@@ -184,7 +200,7 @@ void TestJournalFile::undoRestoresWhatCompleted_data() {
         << QStringList{};
 }
 
-void TestJournalFile::undoRestoresWhatCompleted() {
+void TestJournalUndo::undoRestoresWhatCompleted() {
     QFETCH(QStringList, before);
     QFETCH(QStringList, journal);
     QFETCH(QStringList, after);
@@ -194,25 +210,25 @@ void TestJournalFile::undoRestoresWhatCompleted() {
     QTemporaryDir files;
     QTemporaryDir state;
     QVERIFY(testsupport::makeFiles(files.path(), before));
-    JournalFile journalFile(state.path() + "/veskrename");
-    writeJournal(journalFile.filePath(), journalText(files.path(), journal));
+    const JournalStore store(state.path() + "/veskrename");
+    writeJournal(store.filePath(), journalText(files.path(), journal));
 
     PosixFileSystem fileSystem;
-    const JournalUndoResult result = journalFile.undo(fileSystem);
+    const JournalUndoResult result = undoFromJournal(store, fileSystem);
 
     QCOMPARE(result.status, JournalStatus::Ok);
     QCOMPARE(testsupport::describeTree(files.path()), after);
-    QCOMPARE(result.restored, restored);
+    QCOMPARE(result.report.successCount, restored);
     QStringList failed;
-    for (const RenameFailure& failure : result.failures) {
+    for (const RenameFailure& failure : result.report.failures) {
         failed << failure.path.mid(files.path().size() + 1);
         QVERIFY(!failureReason(failure).isEmpty());
     }
     QCOMPARE(failed, failedPaths);
-    QVERIFY(!QFile::exists(journalFile.filePath()));
+    QVERIFY(!QFile::exists(store.filePath()));
 }
 
-void TestJournalFile::unusableJournalMovesNothing_data() {
+void TestJournalUndo::unusableJournalMovesNothing_data() {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QStringList>("journal");
     QTest::addColumn<JournalStatus>("status");
@@ -242,7 +258,7 @@ void TestJournalFile::unusableJournalMovesNothing_data() {
         << JournalStatus::Damaged;
 }
 
-void TestJournalFile::unusableJournalMovesNothing() {
+void TestJournalUndo::unusableJournalMovesNothing() {
     QFETCH(bool, exists);
     QFETCH(QStringList, journal);
     QFETCH(JournalStatus, status);
@@ -251,22 +267,22 @@ void TestJournalFile::unusableJournalMovesNothing() {
     QTemporaryDir state;
     const QStringList before{"b.txt=b", "x.txt.tmp=a"};
     QVERIFY(testsupport::makeFiles(files.path(), before));
-    JournalFile journalFile(state.path() + "/veskrename");
+    const JournalStore store(state.path() + "/veskrename");
     const QByteArray text = journalText(files.path(), journal);
     if (exists) {
-        writeJournal(journalFile.filePath(), text);
+        writeJournal(store.filePath(), text);
     }
 
     PosixFileSystem fileSystem;
-    const JournalUndoResult result = journalFile.undo(fileSystem);
+    const JournalUndoResult result = undoFromJournal(store, fileSystem);
 
     QCOMPARE(result.status, status);
-    QVERIFY(result.message.contains(journalFile.filePath()));
+    QVERIFY(result.message.contains(store.filePath()));
     QCOMPARE(testsupport::describeTree(files.path()), before);
-    QCOMPARE(QFile::exists(journalFile.filePath()), exists);
+    QCOMPARE(QFile::exists(store.filePath()), exists);
 }
 
-void TestJournalFile::recordedRunIsUndone_data() {
+void TestJournalUndo::recordedRunIsUndone_data() {
     QTest::addColumn<bool>("earlierRun");   // an earlier run renamed c.txt to z.txt
     QTest::addColumn<bool>("killedEarly");  // then a run was killed before its first move
     QTest::addColumn<int>("movesDone");     // moves the last run completed before it ended
@@ -303,7 +319,7 @@ void TestJournalFile::recordedRunIsUndone_data() {
         << false << false << 0 << false << true << JournalStatus::Missing << restored;
 }
 
-void TestJournalFile::recordedRunIsUndone() {
+void TestJournalUndo::recordedRunIsUndone() {
     QFETCH(bool, earlierRun);
     QFETCH(bool, killedEarly);
     QFETCH(int, movesDone);
@@ -318,8 +334,9 @@ void TestJournalFile::recordedRunIsUndone() {
     const QString folder = state.path() + "/deeper/veskrename";
     QVERIFY(testsupport::makeFiles(files.path(), {"a.txt=a", "b.txt=b", "c.txt=c"}));
     PosixFileSystem fileSystem;
+    const JournalStore store(folder);
     if (earlierRun) {
-        JournalFile earlier(folder);
+        JournalWriter earlier(store);
         QVERIFY(earlier.planned({{root + "c.txt", root + "z.txt"}}));
         for (const auto& [from, to] : {std::pair{"c.txt", "z.txt.tmp"}, {"z.txt.tmp", "z.txt"}}) {
             QVERIFY(fileSystem.moveNoReplace(root + from, root + to).ok());
@@ -328,7 +345,7 @@ void TestJournalFile::recordedRunIsUndone() {
         QVERIFY(earlier.finish(1, true));
     }
     if (killedEarly) {
-        JournalFile killed(folder);
+        JournalWriter killed(store);
         QVERIFY(killed.planned({{root + "a.txt", root + "q.txt"}}));
     }
 
@@ -339,9 +356,9 @@ void TestJournalFile::recordedRunIsUndone() {
                                                {root + "b.txt.tmp", root + "b.txt"},
                                                {root + "a.txt.tmp", root + "a.txt"}};
     {
-        JournalFile run(folder);
+        JournalWriter run(store);
         QVERIFY(run.planned(plan));
-        QVERIFY(QFile::exists(run.filePath()));
+        QVERIFY(QFile::exists(store.filePath()));
         for (int i = 0; i < movesDone; ++i) {
             QVERIFY(fileSystem.moveNoReplace(moves[i].first, moves[i].second).ok());
             run.moved(moves[i].first, moves[i].second);
@@ -355,17 +372,16 @@ void TestJournalFile::recordedRunIsUndone() {
         QVERIFY(run.errorText().isEmpty());
     }
 
-    JournalFile later(folder);
-    const JournalUndoResult result = later.undo(fileSystem);
+    const JournalUndoResult result = undoFromJournal(store, fileSystem);
 
     QCOMPARE(result.status, status);
-    QVERIFY(result.failures.empty());
+    QVERIFY(result.report.failures.empty());
     QCOMPARE(testsupport::describeTree(files.path()), after);
-    QVERIFY(!QFile::exists(later.filePath()));
-    QVERIFY(!QFile::exists(later.earlierPath()));
+    QVERIFY(!QFile::exists(store.filePath()));
+    QVERIFY(!QFile::exists(store.earlierPath()));
 }
 
-void TestJournalFile::anyNameSurvivesTheJournal_data() {
+void TestJournalUndo::anyNameSurvivesTheJournal_data() {
     QTest::addColumn<QString>("name");
 
     QTest::addRow("double quotes") << "say \"cheese\".jpg";
@@ -376,7 +392,7 @@ void TestJournalFile::anyNameSurvivesTheJournal_data() {
         << QStringLiteral("照片\U0001F600.png");
 }
 
-void TestJournalFile::anyNameSurvivesTheJournal() {
+void TestJournalUndo::anyNameSurvivesTheJournal() {
     QFETCH(QString, name);
 
     QTemporaryDir files;
@@ -386,8 +402,9 @@ void TestJournalFile::anyNameSurvivesTheJournal() {
     QVERIFY(original.open(QIODevice::WriteOnly));
     original.close();
     PosixFileSystem fileSystem;
+    const JournalStore store(state.path());
     {
-        JournalFile run(state.path());
+        JournalWriter run(store);
         QVERIFY(run.planned({{root + name, root + "renamed"}}));
         for (const auto& [from, to] : {std::pair{name, QString("renamed.tmp")},
                                        std::pair{QString("renamed.tmp"), QString("renamed")}}) {
@@ -397,22 +414,22 @@ void TestJournalFile::anyNameSurvivesTheJournal() {
         QVERIFY(run.finish(1, true));
     }
 
-    JournalFile later(state.path());
-    const JournalUndoResult result = later.undo(fileSystem);
+    const JournalUndoResult result = undoFromJournal(store, fileSystem);
 
     QCOMPARE(result.status, JournalStatus::Ok);
-    QCOMPARE(result.restored, 1);
+    QCOMPARE(result.report.successCount, 1);
     QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList{name});
 }
 
-void TestJournalFile::planIsRefusedWhenTheFolderCannotBeMade() {
+void TestJournalUndo::planIsRefusedWhenTheFolderCannotBeMade() {
     QTemporaryDir state;
     QVERIFY(testsupport::makeFiles(state.path(), {"blocker=x"}));
-    JournalFile journal(state.path() + "/blocker/veskrename");
+    const JournalStore store(state.path() + "/blocker/veskrename");
+    JournalWriter journal(store);
 
     QVERIFY(!journal.planned({{"/a", "/b"}}));
     QVERIFY(!journal.errorText().isEmpty());
 }
 
-QTEST_APPLESS_MAIN(TestJournalFile)
-#include "tst_journalfile.moc"
+QTEST_APPLESS_MAIN(TestJournalUndo)
+#include "tst_journalundo.moc"
