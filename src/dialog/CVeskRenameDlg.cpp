@@ -23,6 +23,7 @@
 #include "dialog/Prompts.h"
 #include "dialog/SettingsStore.h"
 #include "dialog/WindowPlacement.h"
+#include "execute/JournalStore.h"
 #include "execute/RenameSession.h"
 #include "filelist/StartupPaths.h"
 #include "rules/CounterText.h"
@@ -92,7 +93,8 @@ CVeskRenameDlg::CVeskRenameDlg(Prompts& prompts, FilePicker& filePicker, FileSys
       filePicker_(filePicker),
       fileSystem_(fileSystem),
       previewPass_(clock),
-      session_(std::make_unique<RenameSession>(fileSystem)),
+      // The same crash-safe journal as veskrename-cli's, so either can undo after a crash.
+      session_(std::make_unique<RenameSession>(fileSystem, JournalStore::defaultFolder())),
       settings_(std::make_unique<SettingsStore>()) {
     fileList_.setNameComputer(&previewPass_);
     setObjectName(QStringLiteral("CVeskRenameDlg"));

@@ -1,12 +1,31 @@
 // The start and undo buttons, over the core's RenameSession: the settings are saved first,
-// repeated new names are asked about, and the outcome is reported with every failure listed.
+// repeated new names are asked about, and the outcome is reported with every file that was
+// not renamed or not restored listed in the message's details. Neither button changes the
+// list.
 #include <QPushButton>
 
 #include "dialog/CVeskRenameDlg.h"
+#include "dialog/DialogTexts.h"
 #include "dialog/Prompts.h"
+#include "dialog/RunProgress.h"
 #include "execute/ExecuteTexts.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameSession.h"
+
+namespace {
+
+// The details under a run's or an undo's message: one line per failure, and a word when the
+// journal file could not be kept whole.
+QString failureDetails(const RunReport& report) {
+    QStringList lines = failureLines(report);
+    if (!report.journalError.isEmpty()) {
+        lines.append(journalIncompleteMessage());
+        lines.append(report.journalError);
+    }
+    return lines.join(u'\n');
+}
+
+}  // namespace
 
 void CVeskRenameDlg::OnStart() {
     SaveSettings();
@@ -14,15 +33,35 @@ void CVeskRenameDlg::OnStart() {
     if (findRepeatedNewName(entries) && !prompts_.ask(this, repeatedNamesQuestion())) {
         return;
     }
-    const RunReport report = session_->run(entries);
+    RunReport report;
+    {
+        RunProgress progress(this, renamingProgressText());
+        report = session_->run(entries, &progress);
+    }
+    if (report.refusedBecause != RunRefusal::None) {
+        prompts_.message(this, runRefusalMessage(report.refusedBecause), report.journalError);
+        return;
+    }
+    // A file that a failed run left under its temporary name can be brought back too.
+    undoButton_->setEnabled(session_->canUndo());
     if (report.successCount > 0) {
-        undoButton_->setEnabled(true);
-        prompts_.message(this, runCompletedMessage(report.successCount));
+        prompts_.message(this, runCompletedMessage(report.successCount), failureDetails(report));
+    } else if (!report.failures.empty()) {
+        prompts_.message(this, nothingRenamedMessage(int(report.failures.size())),
+                         failureDetails(report));
     }
 }
 
 void CVeskRenameDlg::OnUndo() {
-    session_->undo();
+    RunReport report;
+    {
+        RunProgress progress(this, undoingProgressText());
+        report = session_->undo(&progress);
+    }
+    if (report.refusedBecause != RunRefusal::None) {
+        prompts_.message(this, runRefusalMessage(report.refusedBecause), report.journalError);
+        return;
+    }
     undoButton_->setEnabled(false);
-    prompts_.message(this, undoCompletedMessage());
+    prompts_.message(this, undoCompletedMessage(), failureDetails(report));
 }

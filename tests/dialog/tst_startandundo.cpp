@@ -1,0 +1,228 @@
+// The start and undo buttons on real files: the run, the question about repeated names, the
+// report with its failures, undo, and the journal file that a crash leaves behind.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DialogTestKit.h"
+#include "execute/ExecuteTexts.h"
+#include "execute/JournalLock.h"
+#include "execute/JournalRecovery.h"
+#include "execute/JournalStore.h"
+#include "support/FileTree.h"
+#include "support/TestSupport.h"
+
+using namespace dialogtest;
+
+namespace {
+
+// A folder of files, each with a size of its own so that a file can be told by its size, and a
+// window listing them.
+struct RunWindow {
+    QTemporaryDir dir;
+    Window window;
+
+    explicit RunWindow(const QStringList& names) {
+        QStringList paths;
+        qint64 size = 1;
+        for (const QString& name : names) {
+            testsupport::writeFile(dir.filePath(name), size++);
+            paths.append(dir.filePath(name));
+        }
+        window.dialog->fileList().addFileEntries(paths);
+    }
+
+    // name -> size of every file in the folder.
+    QMap<QString, qint64> files() const {
+        QMap<QString, qint64> result;
+        for (const QFileInfo& info : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            result.insert(info.fileName(), info.size());
+        }
+        return result;
+    }
+
+    void typeNameMask(const QString& mask) {
+        auto* field = window.find<QComboBox>("nameMaskCombo");
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field, mask);
+    }
+
+    void press(const char* button) {
+        QTest::mouseClick(window.find<QPushButton>(button), Qt::LeftButton);
+    }
+    bool canUndo() const { return window.find<QPushButton>("undoButton")->isEnabled(); }
+};
+
+QString journalFolder() {
+    return JournalStore::defaultFolder();
+}
+
+}  // namespace
+
+class TestStartAndUndo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { useTestSettings(); }
+    void init() {
+        clearSettings();
+        QDir(journalFolder()).removeRecursively();
+    }
+
+    void swapsTwoNamesAndUndoesTheSwap();
+    void repeatedNewNamesAreAskedAbout_data();
+    void repeatedNewNamesAreAskedAbout();
+    void secondStartListsTheFilesItCouldNotFind();
+    void undoAfterAFileWasDeletedSaysWhichFailed();
+    void startSavesTheSettingsFirst();
+    void lockedJournalRenamesNothing();
+    void runThatStopsHalfWayCanBeUndoneFromTheJournal();
+};
+
+void TestStartAndUndo::swapsTwoNamesAndUndoesTheSwap() {
+    RunWindow run({"1.txt", "2.txt"});
+    QVERIFY(run.window.open());
+    QVERIFY(!run.canUndo());
+    // A counter that counts down from 2 gives each file the other's name.
+    // (Pasted whole: a lone "-" typed first would be refused.)
+    run.window.find<QLineEdit>("counterStartEdit")->setText("2");
+    run.window.find<QLineEdit>("counterStepEdit")->setText("-1");
+    run.typeNameMask("<C>");
+    QCOMPARE(run.window.newNames(), (QStringList{"2.txt", "1.txt"}));
+
+    run.press("startButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"1.txt", 2}, {"2.txt", 1}}));
+    QCOMPARE(run.window.prompts.questions, QStringList{});
+    QCOMPARE(run.window.prompts.messages, QStringList{"批量重命名已完成，成功 2 个！"});
+    QCOMPARE(run.window.prompts.details, QStringList{QString()});
+    QVERIFY(run.canUndo());
+    // The list is not changed by the run.
+    QCOMPARE(run.window.dialog->fileList().RowKey(0), run.dir.filePath("1.txt"));
+
+    run.press("undoButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"1.txt", 1}, {"2.txt", 2}}));
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    QVERIFY(!run.canUndo());
+    // The journal file that held the run is retired with it.
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+}
+
+void TestStartAndUndo::repeatedNewNamesAreAskedAbout_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addRow("No touches nothing") << false;
+    QTest::addRow("Yes renames what it can and lists the rest") << true;
+}
+
+void TestStartAndUndo::repeatedNewNamesAreAskedAbout() {
+    QFETCH(bool, answer);
+
+    RunWindow run({"a.txt", "b.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("x");
+    run.window.prompts.answers = {answer};
+    run.press("startButton");
+    QCOMPARE(run.window.prompts.questions, QStringList{"发现重名的文件，是否继续执行？"});
+    if (!answer) {
+        QCOMPARE(run.files(), (QMap<QString, qint64>{{"a.txt", 1}, {"b.txt", 2}}));
+        QVERIFY(run.window.prompts.messages.isEmpty());
+        QVERIFY(!run.canUndo());
+        return;
+    }
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"b.txt", 2}, {"x.txt", 1}}));
+    QCOMPARE(run.window.prompts.messages, QStringList{"批量重命名已完成，成功 1 个！"});
+    const QString details = run.window.prompts.details.constFirst();
+    QVERIFY2(details.startsWith(run.dir.filePath("b.txt") + ": "), qPrintable(details));
+    QCOMPARE(details.count(u'\n'), 0);
+    QVERIFY(run.canUndo());
+}
+
+void TestStartAndUndo::secondStartListsTheFilesItCouldNotFind() {
+    RunWindow run({"a.txt", "b.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("IMG_<C>");
+    run.press("startButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"IMG_1.txt", 1}, {"IMG_2.txt", 2}}));
+
+    // The list still names the old paths: nothing is there any more.
+    run.press("startButton");
+    QCOMPARE(run.window.prompts.messages.size(), 2);
+    QCOMPARE(run.window.prompts.messages.last(),
+             QStringLiteral("没有文件被重命名，2 个文件未能重命名。"));
+    const QStringList lines = run.window.prompts.details.last().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith(run.dir.filePath("a.txt") + ": "));
+    QVERIFY(lines[1].startsWith(run.dir.filePath("b.txt") + ": "));
+    // The first run can still be undone.
+    QVERIFY(run.canUndo());
+    run.press("undoButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"a.txt", 1}, {"b.txt", 2}}));
+}
+
+void TestStartAndUndo::undoAfterAFileWasDeletedSaysWhichFailed() {
+    RunWindow run({"a.txt", "b.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("<N>_new");
+    run.press("startButton");
+    QVERIFY(QFile::remove(run.dir.filePath("a_new.txt")));
+    run.press("undoButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"b.txt", 2}}));
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    const QString details = run.window.prompts.details.last();
+    QVERIFY2(details.startsWith(run.dir.filePath("a_new.txt") + ": "), qPrintable(details));
+    QVERIFY(!run.canUndo());
+}
+
+void TestStartAndUndo::startSavesTheSettingsFirst() {
+    RunWindow run({"a.txt", "b.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("same");
+    run.window.prompts.answers = {false};
+    run.press("startButton");
+    QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "VeskNebrik", "veskrename");
+    QCOMPARE(raw.value("VeskNebrik/CRenameDlg_AllNamePat").toString(), QStringLiteral("same"));
+}
+
+void TestStartAndUndo::lockedJournalRenamesNothing() {
+    RunWindow run({"a.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("b");
+    const JournalStore store(journalFolder());
+    QString error;
+    QVERIFY(store.makeFolder(error));
+    JournalLock lock(store);
+    QCOMPARE(lock.take(), LockResult::Taken);
+    run.press("startButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"a.txt", 1}}));
+    QCOMPARE(run.window.prompts.messages,
+             QStringList{runRefusalMessage(RunRefusal::JournalLocked)});
+    QVERIFY(!run.canUndo());
+}
+
+void TestStartAndUndo::runThatStopsHalfWayCanBeUndoneFromTheJournal() {
+    RunWindow run({"a.txt", "b.txt", "c.txt", "d.txt"});
+    QVERIFY(run.window.open());
+    const QMap<QString, qint64> before = run.files();
+    run.typeNameMask("<N>_x");
+    // Every move after the fifth fails: some files are renamed, some wait under temporary names.
+    run.window.fileSystem.failWhen(
+        [](qsizetype call, const QString&, const QString&) { return call >= 5; });
+    run.press("startButton");
+    QVERIFY(run.files() != before);
+
+    // As after a crash: the journal file alone brings every file back.
+    const JournalStore store(journalFolder());
+    JournalLock lock(store);
+    QCOMPARE(lock.take(), LockResult::Taken);
+    PosixFileSystem fileSystem;
+    const JournalUndoResult undone = undoFromJournal(store, fileSystem);
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QCOMPARE(run.files(), before);
+}
+
+QTEST_MAIN(TestStartAndUndo)
+#include "tst_startandundo.moc"
