@@ -64,7 +64,8 @@ QPoint pointAt(QLineEdit* edit, int position) {
 }
 
 struct OpenPicker {
-    CSelectTextRangeDlg dialog{sample};
+    explicit OpenPicker(const QString& text = sample) : dialog(text) {}
+    CSelectTextRangeDlg dialog;
     CROEdit* edit = nullptr;
     QLabel* range = nullptr;
 
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void selectsWithTheKeyboard();
     void endsWithOkOrCancel_data();
     void endsWithOkOrCancel();
+    void countsCodeUnits();
 };
 
 void TestSelectTextRangeDlg::opensWithNothingChosen() {
@@ -251,6 +253,16 @@ void TestSelectTextRangeDlg::endsWithOkOrCancel() {
     QVERIFY(!picker.dialog.isVisible());
     QCOMPARE(picker.dialog.result(), result);
     QCOMPARE(picker.dialog.rangeText(), range);
+}
+
+void TestSelectTextRangeDlg::countsCodeUnits() {
+    // The emoji is two positions, as in the masks: "abc" after it is 3-5.
+    OpenPicker picker(QStringLiteral("😀abc"));
+    QVERIFY(picker.open());
+    QTest::keyClick(picker.edit, Qt::Key_Right);
+    QTest::keyClick(picker.edit, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(picker.edit->selectedText(), QStringLiteral("abc"));
+    QCOMPARE(picker.range->text(), QStringLiteral("3-5"));
 }
 
 QTEST_MAIN(TestSelectTextRangeDlg)
