@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "filelist/FileListModel.h"
 #include "rules/PreviewPass.h"
@@ -25,6 +26,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class RangePicker;
 class RenameSession;
 class SettingsStore;
 
@@ -39,6 +41,8 @@ public:
     // The paths from the command line: the raw tokens of ParseFileArgs. Call before the window
     // is shown; they are added when it opens.
     void SetStartupPaths(const QStringList& tokens);
+    // The picker of the range buttons (not owned); without one they open the range picker.
+    void setRangePicker(RangePicker* picker);
 
     // Copies the six bound values (digit count, case, name mask, counter start and step,
     // extension mask) from the controls into the rules; on a refused value says why, puts the
@@ -110,10 +114,14 @@ private:
     // RangeButtons.cpp
     void OnNameRange();
     void OnExtRange();
+    // The range text picked for a sample of `column`, or nothing (empty list, Cancel, no
+    // selection).
+    std::optional<QString> pickRangeText(int column);
 
     Prompts& prompts_;
     FilePicker& filePicker_;
     FileSystem& fileSystem_;
+    RangePicker* rangePicker_ = nullptr;
     PreviewPass previewPass_;
     FileListModel fileList_;
     std::unique_ptr<RenameSession> session_;
