@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "dialog/FileListView.h"
 #include "filelist/FileListModel.h"
 #include "rules/PreviewPass.h"
 
@@ -25,6 +26,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QUrl;
 class RenameSession;
 class SettingsStore;
 
@@ -50,6 +52,8 @@ public:
     FileListModel& fileList() { return fileList_; }
     const RenameRules& rules() const { return previewPass_.rules(); }
     RenameSession& session() { return *session_; }
+    // How long adding files runs before its progress window shows (tests show it at once).
+    void setProgressDelay(int milliseconds);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,8 +103,11 @@ private:
     void SaveHistory(QComboBox* field, const char* name);
 
     // ListEditing.cpp
+    void SetUpListEditing();
     void OnAddFiles();
+    QStringList ChooseFolders(QWidget* owner);
     void OnAddFolder();
+    void dropLater(const QList<QUrl>& urls);
     void OnDropFiles(const QStringList& paths);
     void OnClearList();
     void RemoveSelected();
@@ -120,6 +127,7 @@ private:
     bool initialised_ = false;
     quint32 nameMaskSel = 0;  // low 16 bits: selection start; high 16 bits: selection end
     int digitCountIndex_ = 0;
+    int progressDelayMs_ = 500;
 
     // Controls, named as their objectName says.
     QComboBox* nameMaskCombo_ = nullptr;
@@ -145,7 +153,7 @@ private:
     CounterArrows* counterStepArrows_ = nullptr;
     QComboBox* counterLenCombo_ = nullptr;
     QPushButton* closeButton_ = nullptr;
-    QTableView* fileListView_ = nullptr;
+    FileListView* fileListView_ = nullptr;
     QPushButton* startButton_ = nullptr;
     QPushButton* addFilesButton_ = nullptr;
     QPushButton* addFolderButton_ = nullptr;

@@ -14,3 +14,7 @@ QString enterIntegerBetweenMessage(int min, int max);
 QString emptyListForRangeMessage();
 // The filters of the add-files chooser; the first is selected.
 QStringList addFilesFilters();
+// The progress window of long additions to the list.
+QString cancelButtonText();
+QString filesFoundText(qsizetype found);
+QString filesReadText(qsizetype done, qsizetype total);
