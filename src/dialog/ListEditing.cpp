@@ -126,6 +126,8 @@ void CVeskRenameDlg::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CVeskRenameDlg::dropEvent(QDropEvent* event) {
-    event->acceptProposedAction();
-    dropLater(event->mimeData()->urls());
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        dropLater(event->mimeData()->urls());
+    }
 }
