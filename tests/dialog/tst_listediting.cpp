@@ -73,9 +73,10 @@ private Q_SLOTS:
 private:
     // Files <name>.txt in a folder of their own, in the order given; returns their paths.
     QStringList makeFiles(const QString& folder, const QString& names);
-    // The list's rows as the base names they show, joined.
-    QString rows() const;
-    QString newNames() const;
+    // A column's texts from the top row down, joined by blanks.
+    QString columnText(int column) const;
+    QString rows() const { return columnText(FileListModel::BaseNameColumn); }
+    QString newNames() const { return columnText(FileListModel::NewNameColumn); }
     QString selectedRows() const;
     // Adds the files through the add button, which sorts them by name.
     void addThroughButton(const QStringList& paths);
@@ -125,22 +126,13 @@ QStringList TestListEditing::makeFiles(const QString& folder, const QString& nam
     return paths;
 }
 
-QString TestListEditing::rows() const {
-    QStringList names;
+QString TestListEditing::columnText(int column) const {
+    QStringList texts;
     const FileListModel& list = window_->fileList();
     for (int row = 0; row < list.rowCount(); ++row) {
-        names.append(list.data(list.index(row, FileListModel::BaseNameColumn)).toString());
+        texts.append(list.data(list.index(row, column)).toString());
     }
-    return names.join(u' ');
-}
-
-QString TestListEditing::newNames() const {
-    QStringList names;
-    const FileListModel& list = window_->fileList();
-    for (int row = 0; row < list.rowCount(); ++row) {
-        names.append(list.data(list.index(row, FileListModel::NewNameColumn)).toString());
-    }
-    return names.join(u' ');
+    return texts.join(u' ');
 }
 
 QString TestListEditing::selectedRows() const {
