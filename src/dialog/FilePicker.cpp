@@ -49,10 +49,9 @@ QStringList DialogFilePicker::chooseFiles(QWidget* parent) {
     return dialog.selectedFiles();
 }
 
-QStringList DialogFilePicker::chooseFolders(QWidget* parent) {
+void setUpAddFolderDialog(QFileDialog& dialog) {
     // The platform's folder chooser picks one folder at a time; Qt's own lets the user pick
     // several with Ctrl and Shift.
-    QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -61,6 +60,11 @@ QStringList DialogFilePicker::chooseFolders(QWidget* parent) {
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }
     }
+}
+
+QStringList DialogFilePicker::chooseFolders(QWidget* parent) {
+    QFileDialog dialog(parent);
+    setUpAddFolderDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

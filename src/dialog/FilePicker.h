@@ -31,3 +31,5 @@ QStringList namePatterns(const QString& filter);
 // Prepares Qt's file dialog for the add-files button: several existing files, the add-files
 // filters shown as written and matched by namePatterns, the first one selected.
 void setUpAddFilesDialog(QFileDialog& dialog);
+// Prepares Qt's file dialog for the add-folder button: folders only, several at once.
+void setUpAddFolderDialog(QFileDialog& dialog);

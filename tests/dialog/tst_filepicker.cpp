@@ -1,8 +1,10 @@
 // The add-files chooser's filters: shown as written, and each matches the files it names,
 // "图纸(*.dwg;*.dwf)" both kinds of drawing and "所有文件(*.*)" every file, also one without a dot.
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QListView>
+#include <QPushButton>
 #include <QtTest>
 
 #include "dialog/FilePicker.h"
@@ -15,6 +17,7 @@ private Q_SLOTS:
     void readsPatternsOfAFilter();
     void dialogShowsTheFilesOfEachFilter_data();
     void dialogShowsTheFilesOfEachFilter();
+    void folderDialogTakesSeveralFolders();
 };
 
 void TestFilePicker::readsPatternsOfAFilter_data() {
@@ -86,6 +89,46 @@ void TestFilePicker::dialogShowsTheFilesOfEachFilter() {
         return names;
     };
     QTRY_COMPARE(listed(), shown);
+}
+
+void TestFilePicker::folderDialogTakesSeveralFolders() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"one", "three", "two"}) {
+        QVERIFY(QDir(dir.path()).mkdir(QLatin1String(name)));
+    }
+    QVERIFY(testsupport::writeFile(dir.path() + "/file.txt"));
+    QFileDialog dialog;
+    setUpAddFolderDialog(dialog);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto* folders = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    QVERIFY(folders != nullptr);
+    const auto rowOf = [folders](const QString& name) {
+        for (int row = 0; row < folders->model()->rowCount(folders->rootIndex()); ++row) {
+            const QModelIndex index = folders->model()->index(row, 0, folders->rootIndex());
+            if (index.data().toString() == name) {
+                return index;
+            }
+        }
+        return QModelIndex();
+    };
+    // Only the folders are offered.
+    QTRY_COMPARE(folders->model()->rowCount(folders->rootIndex()), 3);
+    for (const QString name : {"one", "two"}) {
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          folders->visualRect(rowOf(name)).center());
+    }
+    QSignalSpy chosen(&dialog, &QFileDialog::filesSelected);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons != nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QStringList selected = dialog.selectedFiles();
+    selected.sort();
+    QCOMPARE(selected, (QStringList{dir.path() + "/one", dir.path() + "/two"}));
 }
 
 QTEST_MAIN(TestFilePicker)
