@@ -118,7 +118,8 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
     // The default keeps scrolling near the edges; its idea of where a drop may land is not
     // ours (any row, also a selected one, takes the rows in front of it).
     QTableView::dragMoveEvent(event);
-    setDropRow(indexAt(event->position().toPoint()).row());
+    // The row at the mouse's height, also right of the last column.
+    setDropRow(rowAt(event->position().toPoint().y()));
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
@@ -131,7 +132,7 @@ void FileListView::dragLeaveEvent(QDragLeaveEvent* event) {
 void FileListView::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     if (carriesOwnRows(data)) {
-        const int row = indexAt(event->position().toPoint()).row();
+        const int row = rowAt(event->position().toPoint().y());
         setDropRow(-1);
         stopAutoScroll();
         setState(NoState);
