@@ -5,7 +5,6 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -51,7 +50,7 @@ FileListView::FileListView(QWidget* parent) : QTableView(parent) {}
 
 void FileListView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        dragStartRow_ = indexAt(event->position().toPoint()).row();
+        dragStartRow_ = rowAt(event->position().toPoint().y());
     }
     QTableView::mousePressEvent(event);
 }

@@ -63,9 +63,11 @@ QStringList CVeskRenameDlg::ChooseFolders(QWidget* owner) {
 }
 
 void CVeskRenameDlg::OnAddFolder() {
+    const QStringList folders = ChooseFolders(this);
+    // The time the work takes counts from here, not from when the chooser opened.
     AddProgressDialog progress(this, progressDelayMs_);
     QStringList paths;
-    for (const QString& folder : ChooseFolders(this)) {
+    for (const QString& folder : folders) {
         progress.setFoundBefore(paths.size());
         paths += ScanFolder(folder, &progress);
         if (progress.cancelled()) {

@@ -68,7 +68,7 @@ private Q_SLOTS:
     void clearsAndAddsAgainWithUndo();
     void movesDraggedRows_data();
     void movesDraggedRows();
-    void dragShowsTheStartRowAndTheTarget();
+    void dragCarriesThePictureOfTheStartRow();
 
 private:
     // Files <name>.txt in a folder of their own, in the order given; returns their paths.
@@ -587,7 +587,7 @@ void TestListEditing::movesDraggedRows() {
     QCOMPARE(newNames().split(u' ').first(), QString("1B.u"));
 }
 
-void TestListEditing::dragShowsTheStartRowAndTheTarget() {
+void TestListEditing::dragCarriesThePictureOfTheStartRow() {
     addThroughButton(makeFiles("pic", "A B C"));
     selectRows({0, 2});
     std::unique_ptr<QDrag> drag(view_->createRowDrag(2));
