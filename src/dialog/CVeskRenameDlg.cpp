@@ -228,7 +228,7 @@ void CVeskRenameDlg::buildControls() {
     counterLayout->setColumnStretch(1, 1);
 
     // The list.
-    fileListView_ = new QTableView(this);
+    fileListView_ = new FileListView(this);
     fileListView_->setObjectName(QStringLiteral("fileList"));
     fileListView_->setModel(&fileList_);
 
@@ -348,6 +348,7 @@ void CVeskRenameDlg::SetUpFileList() {
         header->resizeSection(
             column, int(std::trunc(outerWidth * columnWidthFactors[std::size_t(column)])));
     }
+    SetUpListEditing();
 }
 
 void CVeskRenameDlg::SetupToolTips() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "dialog/FileListView.h"
 #include "filelist/FileListModel.h"
 #include "rules/PreviewPass.h"
 
@@ -26,6 +27,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QUrl;
 class RangePicker;
 class RenameSession;
 class SettingsStore;
@@ -54,6 +56,8 @@ public:
     FileListModel& fileList() { return fileList_; }
     const RenameRules& rules() const { return previewPass_.rules(); }
     RenameSession& session() { return *session_; }
+    // How long adding files runs before its progress window shows (tests show it at once).
+    void setProgressDelay(int milliseconds);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,8 +109,11 @@ private:
     static void setHistoryTyped(QComboBox* field, bool typed);
 
     // ListEditing.cpp
+    void SetUpListEditing();
     void OnAddFiles();
+    QStringList ChooseFolders(QWidget* owner);
     void OnAddFolder();
+    void dropLater(const QList<QUrl>& urls);
     void OnDropFiles(const QStringList& paths);
     void OnClearList();
     void RemoveSelected();
@@ -130,6 +137,7 @@ private:
     bool initialised_ = false;
     quint32 nameMaskSel = 0;  // low 16 bits: selection start; high 16 bits: selection end
     int digitCountIndex_ = 0;
+    int progressDelayMs_ = 500;
 
     // Controls, named as their objectName says.
     QComboBox* nameMaskCombo_ = nullptr;
@@ -155,7 +163,7 @@ private:
     CounterArrows* counterStepArrows_ = nullptr;
     QComboBox* counterLenCombo_ = nullptr;
     QPushButton* closeButton_ = nullptr;
-    QTableView* fileListView_ = nullptr;
+    FileListView* fileListView_ = nullptr;
     QPushButton* startButton_ = nullptr;
     QPushButton* addFilesButton_ = nullptr;
     QPushButton* addFolderButton_ = nullptr;

@@ -82,7 +82,6 @@ void CVeskRenameDlg::connectControls() {
 
     // Every press and key release in the window passes here first (see eventFilter).
     qApp->installEventFilter(this);
-    fileListView_->installEventFilter(this);
 }
 
 void CVeskRenameDlg::readUnboundRules() {

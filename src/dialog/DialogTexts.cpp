@@ -36,3 +36,15 @@ QStringList addFilesFilters() {
     return {QStringLiteral("所有文件(*.*)"), QStringLiteral("PDF文件(*.pdf)"),
             QStringLiteral("图纸(*.dwg;*.dwf)")};
 }
+
+QString cancelButtonText() {
+    return QStringLiteral("取消");
+}
+
+QString filesFoundText(qsizetype found) {
+    return QStringLiteral("已找到 %1 个文件").arg(found);
+}
+
+QString filesReadText(qsizetype done, qsizetype total) {
+    return QStringLiteral("正在添加文件 %1 / %2").arg(done).arg(total);
+}

@@ -19,3 +19,7 @@ QString undoingProgressText();
 QString nothingRenamedMessage(int failureCount);
 // The filters of the add-files chooser; the first is selected.
 QStringList addFilesFilters();
+// The progress window of long additions to the list.
+QString cancelButtonText();
+QString filesFoundText(qsizetype found);
+QString filesReadText(qsizetype done, qsizetype total);

@@ -2,26 +2,56 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTreeView>
 
 #include "dialog/DialogTexts.h"
 
-QStringList DialogFilePicker::chooseFiles(QWidget* parent) {
-    QFileDialog dialog(parent);
+QStringList namePatterns(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    const QString inside =
+        open >= 0 && close > open ? filter.sliced(open + 1, close - open - 1) : filter;
+    QStringList patterns;
+    for (const QString& pattern :
+         inside.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts)) {
+        patterns.append(pattern == u"*.*" ? QStringLiteral("*") : pattern);
+    }
+    return patterns;
+}
+
+void setUpAddFilesDialog(QFileDialog& dialog) {
+    // Qt's own dialog, because only its file model can be given the patterns: a platform
+    // dialog would read "*.dwg;*.dwf" as one pattern and "*.*" as names with a dot.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(addFilesFilters());
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    const auto usePatterns = [files](const QString& filter) {
+        if (files != nullptr) {
+            files->setNameFilters(namePatterns(filter));
+        }
+    };
+    // The dialog sets its own reading of a chosen filter first; this replaces it.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, usePatterns);
     dialog.selectNameFilter(addFilesFilters().constFirst());
+    usePatterns(addFilesFilters().constFirst());
+}
+
+QStringList DialogFilePicker::chooseFiles(QWidget* parent) {
+    QFileDialog dialog(parent);
+    setUpAddFilesDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
     return dialog.selectedFiles();
 }
 
-QStringList DialogFilePicker::chooseFolders(QWidget* parent) {
+void setUpAddFolderDialog(QFileDialog& dialog) {
     // The platform's folder chooser picks one folder at a time; Qt's own lets the user pick
     // several with Ctrl and Shift.
-    QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -30,6 +60,11 @@ QStringList DialogFilePicker::chooseFolders(QWidget* parent) {
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }
     }
+}
+
+QStringList DialogFilePicker::chooseFolders(QWidget* parent) {
+    QFileDialog dialog(parent);
+    setUpAddFolderDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 class FilePicker {
@@ -22,3 +23,13 @@ public:
     QStringList chooseFiles(QWidget* parent) override;
     QStringList chooseFolders(QWidget* parent) override;
 };
+
+// The file names a chooser filter such as "图纸(*.dwg;*.dwf)" stands for: the patterns inside its
+// last parentheses, separated by ";" or blanks. "*.*" stands for every file, also one whose name
+// has no dot, as on the desktop where these filters come from.
+QStringList namePatterns(const QString& filter);
+// Prepares Qt's file dialog for the add-files button: several existing files, the add-files
+// filters shown as written and matched by namePatterns, the first one selected.
+void setUpAddFilesDialog(QFileDialog& dialog);
+// Prepares Qt's file dialog for the add-folder button: folders only, several at once.
+void setUpAddFolderDialog(QFileDialog& dialog);

@@ -1,37 +1,98 @@
 // Files in and out of the list: the add buttons, drops from the file manager, removing and
-// clearing. Nothing on disk is touched.
+// clearing, and the list's drag reordering. Nothing on disk is touched.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
-#include <QTableView>
 #include <QUrl>
+#include <algorithm>
 
+#include "dialog/AddProgressDialog.h"
 #include "dialog/CVeskRenameDlg.h"
+#include "dialog/FileListView.h"
 #include "dialog/FilePicker.h"
 #include "filelist/FolderScan.h"
 
-void CVeskRenameDlg::OnAddFiles() {
-    const QStringList paths = filePicker_.chooseFiles(this);
-    if (paths.isEmpty()) {
-        return;
+namespace {
+
+// The local files among dropped URLs, in their order and whole; other URLs are passed over.
+QStringList localPaths(const QList<QUrl>& urls) {
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
+            paths.append(url.toLocalFile());
+        }
     }
-    fileList_.addFileEntries(paths);
-    Refresh();
+    return paths;
+}
+
+}  // namespace
+
+void CVeskRenameDlg::SetUpListEditing() {
+    FileListView* view = fileListView_;
+    view->setDragEnabled(true);
+    view->setDragDropMode(QAbstractItemView::InternalMove);
+    view->setDefaultDropAction(Qt::MoveAction);
+    // The view highlights the whole row under the mouse itself.
+    view->setDropIndicatorShown(false);
+    connect(view, &FileListView::filesDropped, this,
+            [this](const QList<QUrl>& urls) { dropLater(urls); });
+}
+
+void CVeskRenameDlg::setProgressDelay(int milliseconds) {
+    progressDelayMs_ = milliseconds;
+}
+
+void CVeskRenameDlg::OnAddFiles() {
+    ReadControls();
+    const QStringList paths = filePicker_.chooseFiles(this);
+    if (!paths.isEmpty()) {
+        AddProgressDialog progress(this, progressDelayMs_);
+        fileList_.addFileEntries(paths, &progress);
+        if (!progress.cancelled()) {
+            Refresh();
+        }
+    }
     WriteControls();
 }
 
+QStringList CVeskRenameDlg::ChooseFolders(QWidget* owner) {
+    QStringList folders = filePicker_.chooseFolders(owner);
+    folders.removeAll(QString());
+    return folders;
+}
+
 void CVeskRenameDlg::OnAddFolder() {
+    const QStringList folders = ChooseFolders(this);
+    // The time the work takes counts from here, not from when the chooser opened.
+    AddProgressDialog progress(this, progressDelayMs_);
     QStringList paths;
-    for (const QString& folder : filePicker_.chooseFolders(this)) {
-        paths += ScanFolder(folder);
+    for (const QString& folder : folders) {
+        progress.setFoundBefore(paths.size());
+        paths += ScanFolder(folder, &progress);
+        if (progress.cancelled()) {
+            return;
+        }
     }
-    fileList_.addFileEntries(paths);
+    // The rows stay at the end in scan order, their names made by the add's pass without
+    // re-sorting; the next re-sorting pass places them.
+    fileList_.addFileEntries(paths, &progress);
+}
+
+void CVeskRenameDlg::dropLater(const QList<QUrl>& urls) {
+    // After the drop has returned, so that the file manager is not kept waiting by a long add.
+    QMetaObject::invokeMethod(
+        this, [this, paths = localPaths(urls)] { OnDropFiles(paths); }, Qt::QueuedConnection);
 }
 
 void CVeskRenameDlg::OnDropFiles(const QStringList& paths) {
-    fileList_.addFileEntries(paths);
-    Refresh();
+    // A dropped folder is offered like a file: it becomes a row only if its name has an
+    // extension.
+    AddProgressDialog progress(this, progressDelayMs_);
+    fileList_.addFileEntries(paths, &progress);
+    if (!progress.cancelled()) {
+        Refresh();
+    }
 }
 
 void CVeskRenameDlg::OnClearList() {
@@ -46,8 +107,18 @@ void CVeskRenameDlg::RemoveSelected() {
     if (rows.isEmpty()) {
         return;
     }
+    const int firstRemoved = *std::min_element(rows.cbegin(), rows.cend());
     fileList_.removeEntriesAtRows(rows);
     Refresh();
+    const int remaining = fileList_.rowCount();
+    if (remaining == 0) {
+        return;
+    }
+    // The row that took the place of the first removed one, or the last row.
+    const QModelIndex next = fileList_.index(std::min(firstRemoved, remaining - 1), 0);
+    fileListView_->selectionModel()->setCurrentIndex(
+        next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    fileListView_->setFocus(Qt::OtherFocusReason);
 }
 
 void CVeskRenameDlg::dragEnterEvent(QDragEnterEvent* event) {
@@ -57,12 +128,8 @@ void CVeskRenameDlg::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CVeskRenameDlg::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
-        }
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        dropLater(event->mimeData()->urls());
     }
-    event->acceptProposedAction();
-    OnDropFiles(paths);
 }

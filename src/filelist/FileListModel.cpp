@@ -1,8 +1,13 @@
 #include "filelist/FileListModel.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
 #include <QSet>
 #include <algorithm>
 
+#include "filelist/AddProgress.h"
 #include "filelist/EntrySort.h"
 #include "filelist/MakeFileEntry.h"
 #include "filelist/NameComputer.h"
@@ -77,9 +82,10 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
-        return Qt::NoItemFlags;
+        return Qt::ItemIsDropEnabled;  // below the last row: the end of the list
     }
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren |
+                           Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (index.column() == BaseNameColumn) {
         result |= Qt::ItemIsUserCheckable;
     }
@@ -126,13 +132,17 @@ bool FileListModel::AddFileEntry(const QString& path) {
     return true;
 }
 
-int FileListModel::addFileEntries(const QStringList& paths) {
+int FileListModel::addFileEntries(const QStringList& paths, AddProgress* progress) {
     std::vector<FileEntry> made;
     made.reserve(std::size_t(paths.size()));
-    for (const QString& path : paths) {
-        FileEntry e = MakeFileEntry(path);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        FileEntry e = MakeFileEntry(paths[i]);
         if (e.found) {
             made.push_back(std::move(e));
+        }
+        // Reading the files is the slow part; nothing has changed before it ends.
+        if (progress != nullptr && !progress->keepGoing(i + 1, paths.size())) {
+            return 0;
         }
     }
     const int n = int(rows_.size());
@@ -500,4 +510,77 @@ QList<int> FileListModel::DropRows(QList<int> rows, int dropIndex) {
         result.push_back(dropIndex + i);
     }
     return result;
+}
+
+QString FileListModel::rowsMimeType() {
+    return QStringLiteral("application/x-veskrename-rows");
+}
+
+Qt::DropActions FileListModel::supportedDragActions() const {
+    return Qt::MoveAction;
+}
+
+Qt::DropActions FileListModel::supportedDropActions() const {
+    return Qt::MoveAction;
+}
+
+QStringList FileListModel::mimeTypes() const {
+    return {rowsMimeType()};
+}
+
+QMimeData* FileListModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& i : indexes) {
+        if (checkIndex(i, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+            rows.append(i.row());
+        }
+    }
+    if (rows.isEmpty()) {
+        return nullptr;
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QByteArray encoded;
+    QDataStream stream(&encoded, QIODevice::WriteOnly);
+    stream << QCoreApplication::applicationPid() << quint64(quintptr(this)) << rows;
+    auto* data = new QMimeData;
+    data->setData(rowsMimeType(), encoded);
+    return data;
+}
+
+QList<int> FileListModel::draggedRows(const QMimeData* data) const {
+    if (data == nullptr || !data->hasFormat(rowsMimeType())) {
+        return {};
+    }
+    QDataStream stream(data->data(rowsMimeType()));
+    qint64 pid = 0;
+    quint64 list = 0;
+    QList<int> rows;
+    stream >> pid >> list >> rows;
+    if (stream.status() != QDataStream::Ok || pid != QCoreApplication::applicationPid() ||
+        list != quint64(quintptr(this))) {
+        return {};
+    }
+    return rows;
+}
+
+bool FileListModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                    const QModelIndex&) const {
+    return action == Qt::MoveAction && !draggedRows(data).isEmpty();
+}
+
+bool FileListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                 const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, 0, parent)) {
+        return false;
+    }
+    int dropIndex = -1;
+    if (parent.isValid()) {
+        dropIndex = parent.row();
+    } else if (row >= 0 && row < rowCount()) {
+        dropIndex = row;
+    }
+    DropRows(draggedRows(data), dropIndex);
+    RefreshPreview(false);
+    return true;
 }

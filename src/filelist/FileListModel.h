@@ -18,6 +18,7 @@
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
 
+class AddProgress;
 class NameComputer;
 
 class FileListModel final : public QAbstractTableModel {
@@ -50,8 +51,9 @@ public:
     bool AddFileEntry(const QString& path);
     // Adds many files as AddFileEntry one by one would, with a single preview pass at the end
     // instead of one per file (use it wherever several paths arrive at once). Returns how many
-    // were added.
-    int addFileEntries(const QStringList& paths);
+    // were added. `progress`, when given, hears of every path read; when it says stop, nothing
+    // is added.
+    int addFileEntries(const QStringList& paths, AddProgress* progress = nullptr);
 
     // The preview pass: takes the rows' check states into the entries, with `resort` sorts
     // them into the list's order, then has the installed name computer rewrite every new name
@@ -86,6 +88,20 @@ public:
     // Runs no preview pass: the caller runs RefreshPreview(false).
     QList<int> DropRows(QList<int> rows, int dropIndex);
 
+    // Dragging rows within one list: the dragged rows travel as their row numbers, tagged with
+    // the list they come from, so a drop elsewhere (another list, another program) moves nothing.
+    // A drop puts them in front of the row it lands on (`parent`, or `row` between rows; the
+    // end when neither names a row) through DropRows, then runs RefreshPreview(false).
+    static QString rowsMimeType();
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
     // What a name computation uses (see NameComputer). An EntryId is valid until the list
     // changes or the next preview pass starts.
     const std::vector<EntryId>& storeOrder() const { return entryMap.storeOrder(); }
@@ -113,6 +129,8 @@ private:
     bool rowsMatchOrder() const;
     void setRowChecked(int row, bool checked);
     void remapPersistentRows(const QModelIndexList& before, const std::vector<EntryId>& entries);
+    // The rows a drag of this list carries; empty for anything else.
+    QList<int> draggedRows(const QMimeData* data) const;
 
     EntryMap entryMap;
     std::vector<Row> rows_;

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "filelist/AddProgress.h"
+
 namespace {
 
 // The item's type as readdir would give it, for file systems that leave it unknown.
@@ -24,13 +26,14 @@ bool linksToFolder(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// `prefix` is the folder's path ending with "/".
-void scanInto(const QString& prefix, QStringList& files) {
+// `prefix` is the folder's path ending with "/". Returns false when `progress` said stop.
+bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) {
     const QByteArray encodedPrefix = QFile::encodeName(prefix);
     DIR* dir = ::opendir(encodedPrefix.constData());
     if (dir == nullptr) {
-        return;
+        return true;
     }
+    bool going = true;
     while (const dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
         if (name[0] == '.') {
@@ -44,17 +47,22 @@ void scanInto(const QString& prefix, QStringList& files) {
         }
         const QString path = prefix + QFile::decodeName(name);
         if (type == DT_DIR) {
-            scanInto(path + u'/', files);
+            going = scanInto(path + u'/', files, progress);
         } else {
             files.append(path);
+            going = progress == nullptr || progress->keepGoing(files.size(), 0);
+        }
+        if (!going) {
+            break;
         }
     }
     ::closedir(dir);
+    return going;
 }
 
 }  // namespace
 
-QStringList ScanFolder(const QString& folder) {
+QStringList ScanFolder(const QString& folder, AddProgress* progress) {
     QStringList files;
     if (folder.isEmpty()) {
         return files;
@@ -63,6 +71,8 @@ QStringList ScanFolder(const QString& folder) {
     if (!prefix.endsWith(u'/')) {
         prefix += u'/';
     }
-    scanInto(prefix, files);
+    if (!scanInto(prefix, files, progress)) {
+        files.clear();
+    }
     return files;
 }

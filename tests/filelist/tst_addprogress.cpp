@@ -1,0 +1,117 @@
+// Long additions to the list report how far they are and can be stopped: the folder scan
+// counts the files it finds, the batch add the paths it reads, and a stop leaves everything as
+// it was.
+#include <QtTest>
+
+#include "filelist/AddProgress.h"
+#include "filelist/FileFixtures.h"
+#include "filelist/FileListModel.h"
+#include "filelist/FolderScan.h"
+#include "filelist/RecordingNames.h"
+
+namespace {
+
+// Records every report and says stop at the `stopAt`-th one (never when 0).
+class RecordingProgress final : public AddProgress {
+public:
+    explicit RecordingProgress(int stopAt) : stopAt_(stopAt) {}
+    QList<QPair<qsizetype, qsizetype>> reports;
+    bool keepGoing(qsizetype done, qsizetype total) override {
+        reports.append({done, total});
+        return reports.size() != stopAt_;
+    }
+
+private:
+    int stopAt_;
+};
+
+}  // namespace
+
+class TestAddProgress : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void scanReportsAndStops_data();
+    void scanReportsAndStops();
+    void addReportsAndStops_data();
+    void addReportsAndStops();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestAddProgress::init() {
+    QVERIFY(dir_.isValid());
+}
+
+void TestAddProgress::scanReportsAndStops_data() {
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<int>("expectedFiles");
+
+    QTest::addRow("never stopped finds every file") << 0 << 4;
+    QTest::addRow("stopped at the first file gives nothing") << 1 << 0;
+    QTest::addRow("stopped inside a subfolder gives nothing") << 3 << 0;
+    QTest::addRow("stopped at the last file gives nothing") << 4 << 0;
+}
+
+void TestAddProgress::scanReportsAndStops() {
+    QFETCH(int, stopAt);
+    QFETCH(int, expectedFiles);
+
+    const QString root = dir_.path() + "/scan";
+    for (const char* name : {"a.txt", "b.txt", "sub/c.txt", "sub/deeper/d.txt", ".hidden.txt"}) {
+        QVERIFY(!fixtures::makeFile(root, QString::fromLatin1(name)).isEmpty());
+    }
+    RecordingProgress progress(stopAt);
+    QCOMPARE(ScanFolder(root, &progress).size(), expectedFiles);
+    // One report per file found, counting up, with no total; none after the stop.
+    const int reported = stopAt == 0 ? 4 : stopAt;
+    QCOMPARE(progress.reports.size(), reported);
+    for (int i = 0; i < reported; ++i) {
+        QCOMPARE(progress.reports[i], (QPair<qsizetype, qsizetype>(i + 1, 0)));
+    }
+}
+
+void TestAddProgress::addReportsAndStops_data() {
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QString>("expectedRows");
+
+    QTest::addRow("never stopped adds every file") << 0 << "oldxyz";
+    QTest::addRow("stopped at the first path adds nothing") << 1 << "old";
+    QTest::addRow("stopped at the last path adds nothing") << 4 << "old";
+}
+
+void TestAddProgress::addReportsAndStops() {
+    QFETCH(int, stopAt);
+    QFETCH(QString, expectedRows);
+
+    const QString folder = dir_.path() + "/add";
+    FileListModel list;
+    RecordingNames names;
+    list.setNameComputer(&names);
+    list.AddFileEntry(fixtures::makeFile(folder, "old.txt"));
+    names.passes.clear();
+    // A path that makes no entry is read and reported like the others.
+    const QStringList paths = {fixtures::makeFile(folder, "x.txt"), folder + "/missing.txt",
+                               fixtures::makeFile(folder, "y.txt"),
+                               fixtures::makeFile(folder, "z.txt")};
+
+    RecordingProgress progress(stopAt);
+    list.addFileEntries(paths, &progress);
+    QString rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        rows += list.entryAtRow(row)->baseName;
+    }
+    QCOMPARE(rows, expectedRows);
+    QCOMPARE(list.entryCount(), list.rowCount());
+    // A stopped add runs no pass; a finished one runs its one pass.
+    QCOMPARE(names.passes.size(), stopAt == 0 ? 1 : 0);
+    const int reported = stopAt == 0 ? 4 : stopAt;
+    QCOMPARE(progress.reports.size(), reported);
+    for (int i = 0; i < reported; ++i) {
+        QCOMPARE(progress.reports[i], (QPair<qsizetype, qsizetype>(i + 1, 4)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAddProgress)
+#include "tst_addprogress.moc"

@@ -1,0 +1,23 @@
+// Message boxes answered by the test: every message is recorded, every question gets the next
+// scripted answer (Yes when none is left).
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include "dialog/Prompts.h"
+
+class ScriptedPrompts final : public Prompts {
+public:
+    QStringList messages;
+    QStringList questions;
+    QList<bool> answers;
+
+    void message(QWidget*, const QString& text, const QString& = {}) override {
+        messages.append(text);
+    }
+    bool ask(QWidget*, const QString& question) override {
+        questions.append(question);
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+};
