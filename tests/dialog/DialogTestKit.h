@@ -7,59 +7,17 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtTest>
-#include <deque>
 #include <memory>
 
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/FilePicker.h"
 #include "dialog/Prompts.h"
-#include "support/FaultyFileSystem.h"
 #include "rules/Clock.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScriptedFilePicker.h"
+#include "support/ScriptedPrompts.h"
 
 namespace dialogtest {
-
-// Records every message and question; answers questions from a script (Yes when it runs out).
-class ScriptedPrompts final : public Prompts {
-public:
-    void message(QWidget*, const QString& text, const QString& details = {}) override {
-        messages.append(text);
-        this->details.append(details);
-    }
-    bool ask(QWidget*, const QString& question) override {
-        questions.append(question);
-        if (answers.empty()) {
-            return true;
-        }
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    QStringList messages;
-    QStringList details;
-    QStringList questions;
-    std::deque<bool> answers;
-};
-
-// Hands out the scripted choices in turn; an empty choice is a cancel.
-class ScriptedFilePicker final : public FilePicker {
-public:
-    QStringList chooseFiles(QWidget*) override { return next(files); }
-    QStringList chooseFolders(QWidget*) override { return next(folders); }
-
-    std::deque<QStringList> files;
-    std::deque<QStringList> folders;
-
-private:
-    static QStringList next(std::deque<QStringList>& choices) {
-        if (choices.empty()) {
-            return {};
-        }
-        QStringList choice = choices.front();
-        choices.pop_front();
-        return choice;
-    }
-};
 
 // Names the settings store as the program does, in the test location.
 inline void useTestSettings() {

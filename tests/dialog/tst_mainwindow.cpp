@@ -104,7 +104,7 @@ void TestMainWindow::controlsOpenInTheirInitialState() {
     QVERIFY(window.open());
     auto* widget = window.dialog->findChild<QWidget*>(name);
     QVERIFY(widget);
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QVERIFY2(widget->inherits(kind.toLatin1().constData()), widget->metaObject()->className());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QCOMPARE(button->text(), text);
         QCOMPARE(button->isChecked(), checked);

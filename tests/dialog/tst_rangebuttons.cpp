@@ -11,32 +11,14 @@
 
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/DialogTexts.h"
-#include "dialog/FilePicker.h"
-#include "dialog/Prompts.h"
 #include "dialog/RangePicker.h"
 #include "execute/PosixFileSystem.h"
 #include "rules/Clock.h"
+#include "support/ScriptedFilePicker.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-class RecordingPrompts final : public Prompts {
-public:
-    void message(QWidget*, const QString& text, const QString& = {}) override {
-        messages.append(text);
-    }
-    bool ask(QWidget*, const QString& question) override {
-        messages.append(question);
-        return false;
-    }
-    QStringList messages;
-};
-
-class NoFilePicker final : public FilePicker {
-public:
-    QStringList chooseFiles(QWidget*) override { return {}; }
-    QStringList chooseFolders(QWidget*) override { return {}; }
-};
 
 // Answers every pick with `answer` and records the samples it was shown.
 class ScriptedRangePicker final : public RangePicker {
@@ -50,8 +32,8 @@ public:
 };
 
 struct Window {
-    RecordingPrompts prompts;
-    NoFilePicker filePicker;
+    ScriptedPrompts prompts;
+    ScriptedFilePicker filePicker;
     PosixFileSystem fileSystem;
     FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2))};
     ScriptedRangePicker picker;

@@ -10,11 +10,13 @@
 class ScriptedPrompts final : public Prompts {
 public:
     QStringList messages;
+    QStringList details;  // the details under each message, empty when it had none
     QStringList questions;
     QList<bool> answers;
 
-    void message(QWidget*, const QString& text, const QString& = {}) override {
+    void message(QWidget*, const QString& text, const QString& detailText = {}) override {
         messages.append(text);
+        details.append(detailText);
     }
     bool ask(QWidget*, const QString& question) override {
         questions.append(question);
