@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QFile>
+
+#include "filelist/PathBytes.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool linksToFolder(const QByteArray& path) {
 
 // `prefix` is the folder's path ending with "/".
 void scanInto(const QString& prefix, QStringList& files) {
-    const QByteArray encodedPrefix = QFile::encodeName(prefix);
+    const QByteArray encodedPrefix = pathToBytes(prefix);
     DIR* dir = ::opendir(encodedPrefix.constData());
     if (dir == nullptr) {
         return;
@@ -42,7 +43,11 @@ void scanInto(const QString& prefix, QStringList& files) {
         if (type == DT_LNK && linksToFolder(encodedPath)) {
             continue;
         }
-        const QString path = prefix + QFile::decodeName(name);
+        const QByteArrayView nameBytes(name);
+        QString path;
+        path.reserve(prefix.size() + nameBytes.size());
+        path.append(prefix);
+        appendPathFromBytes(path, nameBytes);
         if (type == DT_DIR) {
             scanInto(path + u'/', files);
         } else {

@@ -93,12 +93,12 @@ void TestMakeFileEntry::splitsPaths() {
     QCOMPARE(e.folder, withTemp(folder));
     QCOMPARE(e.baseName, baseName);
     QCOMPARE(e.ext, ext);
-    QCOMPARE(e.sizeText, sizeText);
+    QCOMPARE(e.sizeText(), sizeText);
     QCOMPARE(e.fullPath, e.folder + e.baseName + "." + e.ext);
     QVERIFY(e.checked);
     QCOMPARE(e.order, 0);
     QVERIFY(e.newName.isEmpty());
-    QCOMPARE(e.naturalKey, naturalKey(e.fullPath));
+    QCOMPARE(e.folderKey().toString() + e.nameNaturalKey, naturalKey(e.fullPath));
     QCOMPARE(e.folderKey(), naturalKey(e.folder));
     QCOMPARE(e.baseNameKey(), naturalKey(e.baseName));
     QCOMPARE(e.extKey(), naturalKey(e.ext));
@@ -155,9 +155,9 @@ void TestMakeFileEntry::readsSizeAndDate() {
     QVERIFY(!path.isEmpty());
     const FileEntry e = MakeFileEntry(path);
     QVERIFY(e.found);
-    QCOMPARE(e.sizeText, sizeText);
+    QCOMPARE(e.sizeText(), sizeText);
     QCOMPARE(e.size, quint64(bytes));
-    QCOMPARE(e.dateText, dateText);
+    QCOMPARE(e.dateText(), dateText);
 }
 
 void TestMakeFileEntry::acceptsAFileDirectlyInTheRoot() {
@@ -178,7 +178,7 @@ void TestMakeFileEntry::givesInitialValuesWithoutAPath() {
     QCOMPARE(e.order, 0);
     QVERIFY(e.checked);
     QVERIFY(e.fullPath.isEmpty() && e.baseName.isEmpty() && e.ext.isEmpty());
-    QVERIFY(e.sizeText.isEmpty() && e.dateText.isEmpty() && e.folder.isEmpty());
+    QVERIFY(e.sizeText().isEmpty() && e.dateText().isEmpty() && e.folder.isEmpty());
     QVERIFY(e.newName.isEmpty());
 }
 
