@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "filelist/HugePages.h"
 #include "filelist/NaturalOrder.h"
 
 quint32 EntryMap::hashOf(const QString& fullPath) {
@@ -27,7 +28,10 @@ void EntryMap::rebuildIndex(std::size_t count) {
 }
 
 void EntryMap::reserve(int count) {
-    entries_.reserve(std::size_t(count));
+    if (std::size_t(count) > entries_.capacity()) {
+        entries_.reserve(std::size_t(count));
+        adviseHugePages(entries_.data(), entries_.capacity() * sizeof(FileEntry));
+    }
     storeOrder_.reserve(std::size_t(count));
     if (2 * std::size_t(count) > slots_.size()) {
         rebuildIndex(std::size_t(count));
