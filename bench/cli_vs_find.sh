@@ -34,19 +34,20 @@ for ((f = 0; f < folders; ++f)); do
     touch "${names[@]}"
 done
 
-# One run: prints "<seconds> <peak kB>".
+# One run: prints "<seconds> <peak kB> <processor seconds>".
 measure() {
-    /usr/bin/time -f '%e %M' -o "$root.time" "$@" >/dev/null
-    cat "$root.time"
+    /usr/bin/time -f '%e %M %U %S' -o "$root.time" "$@" >/dev/null
+    awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$root.time"
 }
 
-cliTimes=() cliPeaks=() findTimes=()
+cliTimes=() cliPeaks=() cliCpus=() findTimes=() findCpus=()
 for ((r = 0; r < runs; ++r)); do
-    result=$(measure "$cli" -d "$root" --name-mask 'IMG_<C>_<N5-10>' --digits 6 \
-        --find 'holiday|DSC' --replace 'trip|P' --format tsv)
-    cliTimes+=("${result% *}") cliPeaks+=("${result#* }")
-    result=$(measure find "$root" -type f -name '*.*' -printf '%f\t%s\t%T@\t%h\n')
-    findTimes+=("${result% *}")
+    read -r seconds peak cpu <<<"$(measure "$cli" -d "$root" --name-mask 'IMG_<C>_<N5-10>' \
+        --digits 6 --find 'holiday|DSC' --replace 'trip|P' --format tsv)"
+    cliTimes+=("$seconds") cliPeaks+=("$peak") cliCpus+=("$cpu")
+    read -r seconds peak cpu <<<"$(measure find "$root" -type f -name '*.*' \
+        -printf '%f\t%s\t%T@\t%h\n')"
+    findTimes+=("$seconds") findCpus+=("$cpu")
 done
 rm -f "$root.time"
 
@@ -54,7 +55,11 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int(
 cliTime=$(median "${cliTimes[@]}")
 findTime=$(median "${findTimes[@]}")
 cliPeak=$(median "${cliPeaks[@]}")
+cliCpu=$(median "${cliCpus[@]}")
+findCpu=$(median "${findCpus[@]}")
 
-echo "veskrename-cli: ${cliTimes[*]} s, median $cliTime s, peak $((cliPeak / 1024)) MB"
-echo "find:           ${findTimes[*]} s, median $findTime s"
-awk -v a="$cliTime" -v b="$findTime" 'BEGIN { printf "ratio: %.2f\n", (b > 0 ? a / b : 0) }'
+# On a busy machine the wall times wait for the processor; the processor times do not.
+echo "veskrename-cli: ${cliTimes[*]} s, median $cliTime s (processor $cliCpu s), peak $((cliPeak / 1024)) MB"
+echo "find:           ${findTimes[*]} s, median $findTime s (processor $findCpu s)"
+awk -v a="$cliTime" -v b="$findTime" -v c="$cliCpu" -v d="$findCpu" \
+    'BEGIN { printf "ratio: %.2f (processor time %.2f)\n", (b > 0 ? a / b : 0), (d > 0 ? c / d : 0) }'

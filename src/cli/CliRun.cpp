@@ -165,7 +165,7 @@ void writePreview(OutputFormat format, const FileListModel& list) {
         chunk += writer.encode(writer.row(previewRow(list, row), row));
         if (chunk.size() >= outputChunkBytes) {
             writeBytesTo(stdout, chunk);
-            chunk.clear();
+            chunk.resize(0);  // keeps its buffer for the next piece
         }
     }
     writeBytesTo(stdout, chunk + writer.encode(writer.tail(rows)));
