@@ -106,21 +106,32 @@ void TestMakeFileEntry::splitsPaths() {
 
 void TestMakeFileEntry::refusesPaths_data() {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<EntryProblem>("problem");
 
-    QTest::addRow("a file without an extension") << "<tmp>/dir/README";
-    QTest::addRow("a name whose only dot is its first character") << "<tmp>/dir/.profile";
-    QTest::addRow("a name without any slash") << "a.txt";
-    QTest::addRow("a path that names nothing") << "<tmp>/dir/missing.txt";
-    QTest::addRow("a folder without a dot") << "<tmp>/photos";
-    QTest::addRow("a path ending in a slash") << "<tmp>/photos.2022/";
-    QTest::addRow("quotes only") << "\"\"";
-    QTest::addRow("one quote") << "\"";
-    QTest::addRow("empty") << "";
+    QTest::addRow("a file without an extension") << "<tmp>/dir/README" << EntryProblem::NoExtension;
+    QTest::addRow("a name whose only dot is its first character")
+        << "<tmp>/dir/.profile" << EntryProblem::NoExtension;
+    QTest::addRow("a name without any slash") << "a.txt" << EntryProblem::NoSuchFile;
+    QTest::addRow("a path that names nothing")
+        << "<tmp>/dir/missing.txt" << EntryProblem::NoSuchFile;
+    QTest::addRow("a path without a dot that names nothing")
+        << "<tmp>/dir/missing" << EntryProblem::NoSuchFile;
+    QTest::addRow("a folder without a dot") << "<tmp>/photos" << EntryProblem::FolderWithoutDot;
+    QTest::addRow("a path ending in a slash")
+        << "<tmp>/photos.2022/" << EntryProblem::FolderWithoutDot;
+    QTest::addRow("quotes only") << "\"\"" << EntryProblem::NoSuchFile;
+    QTest::addRow("one quote") << "\"" << EntryProblem::NoSuchFile;
+    QTest::addRow("empty") << "" << EntryProblem::NoSuchFile;
 }
 
 void TestMakeFileEntry::refusesPaths() {
     QFETCH(QString, path);
+    QFETCH(EntryProblem, problem);
     QVERIFY(!MakeFileEntry(withTemp(path)).found);
+    FolderCache cache;
+    EntryProblem why = EntryProblem::None;
+    QVERIFY(!MakeFileEntry(withTemp(path), cache, &why).found);
+    QCOMPARE(why, problem);
 }
 
 void TestMakeFileEntry::readsSizeAndDate_data() {
