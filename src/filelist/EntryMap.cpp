@@ -29,7 +29,8 @@ void EntryMap::rebuildIndex(std::size_t count) {
 
 void EntryMap::reserve(int count) {
     if (std::size_t(count) > entries_.capacity()) {
-        entries_.reserve(std::size_t(count));
+        // Geometric growth, so that many small batches do not copy the entries each time.
+        entries_.reserve(std::max(std::size_t(count), 2 * entries_.capacity()));
         adviseHugePages(entries_.data(), entries_.capacity() * sizeof(FileEntry));
     }
     storeOrder_.reserve(std::size_t(count));
