@@ -104,8 +104,9 @@ void BM_MemoryPerEntry(benchmark::State& state) {
         const size_t after = mallinfo2().uordblks;
         double textBytes = 0;
         for (const FileEntry& e : list.entriesInStoreOrder()) {
-            for (const QString* s : {&e.fullPath, &e.baseName, &e.ext, &e.sizeText, &e.dateText,
-                                     &e.folder, &e.newName, &e.naturalKey}) {
+            // Folder texts and keys are shared by the entries of a folder: not counted here.
+            for (const QString* s :
+                 {&e.fullPath, &e.baseName, &e.ext, &e.newName, &e.nameNaturalKey}) {
                 textBytes += double(s->capacity()) * 2;
             }
         }

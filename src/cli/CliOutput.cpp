@@ -1,10 +1,13 @@
 // Writing UTF-8 text to the standard streams.
 #include "cli/CliOutput.h"
 
-#include <QByteArray>
+#include "filelist/PathBytes.h"
 
 void writeTo(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+    writeBytesTo(stream, displayPath(text).toUtf8());
+}
+
+void writeBytesTo(std::FILE* stream, const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }

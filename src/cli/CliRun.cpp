@@ -3,8 +3,13 @@
 // through the same run, with the journal watching.
 #include "cli/CliRun.h"
 
-#include <QDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <climits>
+#include <memory>
+#include <optional>
 
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
@@ -12,16 +17,19 @@
 #include "cli/PreviewFormat.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FolderScan.h"
+#include "filelist/PathBytes.h"
 #include "filelist/StartupPaths.h"
 #include "rules/Clock.h"
 #include "rules/PreviewPass.h"
 
 namespace {
 
-// A path from the command line or standard input, made absolute against the current folder and
-// cleaned, as a shell hands over relative paths.
-QString absolutePath(const QString& path) {
-    return absoluteCleanPath(path, QDir::currentPath());
+// Preview output is written in pieces of about this size.
+constexpr qsizetype outputChunkBytes = 1 << 16;
+
+QString currentFolder() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) != nullptr ? pathFromBytes(buffer) : QString();
 }
 
 QStringList readStandardInput(bool nullSeparated) {
@@ -33,35 +41,90 @@ QStringList readStandardInput(bool nullSeparated) {
     QStringList paths;
     for (const QByteArray& item : data.split(nullSeparated ? '\0' : '\n')) {
         if (!item.isEmpty()) {
-            paths.append(QFile::decodeName(item));
+            paths.append(pathFromBytes(item));
         }
     }
     return paths;
 }
 
-// Every path to add, in the order given.
-QStringList gatherPaths(const CliOptions& options) {
+// The paths to add, in the order given, and which of them were named one by one (on the
+// command line or on standard input), with the text as given: those get a word on standard
+// error when they do not become entries. Files passed over inside a folder scan stay silent,
+// as with the window's add-folder button.
+struct GatheredPaths {
     QStringList paths;
+    std::vector<std::pair<qsizetype, QString>> named;  // index into paths, text as given
+};
+
+// Why `-d folder` cannot be scanned, or nothing when it names a folder.
+std::optional<QString> folderProblem(const QString& folder) {
+    struct stat info {};
+    if (::stat(pathToBytes(folder).constData(), &info) != 0) {
+        return QStringLiteral("no such folder");
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return QStringLiteral("not a folder");
+    }
+    return std::nullopt;
+}
+
+// Every path to add, in the order given; nothing when a folder to scan is no folder.
+std::optional<GatheredPaths> gatherPaths(const CliOptions& options) {
+    GatheredPaths gathered;
+    const QString here = currentFolder();
+    const auto addNamed = [&](const QString& text) {
+        gathered.named.emplace_back(gathered.paths.size(), text);
+        gathered.paths.append(text.isEmpty() ? QString() : absoluteCleanPath(text, here));
+    };
     for (const CliInput& input : options.inputs) {
         switch (input.kind) {
             case InputKind::Path:
-                if (!input.text.isEmpty()) {
-                    paths.append(absolutePath(input.text));
-                }
+                addNamed(input.text);
                 break;
             case InputKind::StandardInput:
                 for (const QString& path : readStandardInput(options.nullSeparated)) {
-                    paths.append(absolutePath(path));
+                    addNamed(path);
                 }
                 break;
-            case InputKind::Folder:
-                if (!input.text.isEmpty()) {
-                    paths.append(ScanFolder(absolutePath(input.text)));
+            case InputKind::Folder: {
+                const QString folder = absoluteCleanPath(input.text, here);
+                const std::optional<QString> problem =
+                    input.text.isEmpty() ? QStringLiteral("no such folder") : folderProblem(folder);
+                if (problem) {
+                    reportError(QStringLiteral("-d %1: %2").arg(input.text, *problem));
+                    return std::nullopt;
                 }
+                gathered.paths.append(ScanFolder(folder));
                 break;
+            }
         }
     }
-    return paths;
+    return gathered;
+}
+
+QString problemText(EntryProblem problem) {
+    switch (problem) {
+        case EntryProblem::None:
+            break;
+        case EntryProblem::NoSuchFile:
+            return QStringLiteral("no such file");
+        case EntryProblem::NoExtension:
+            return QStringLiteral("no extension");
+        case EntryProblem::FolderWithoutDot:
+            return QStringLiteral("a folder without a dot in its name");
+        case EntryProblem::AlreadyListed:
+            return QStringLiteral("already listed");
+    }
+    return {};
+}
+
+void reportPassedOver(const GatheredPaths& gathered, const std::vector<EntryProblem>& problems) {
+    for (const auto& [index, text] : gathered.named) {
+        const EntryProblem problem = problems[std::size_t(index)];
+        if (problem != EntryProblem::None) {
+            reportError(QStringLiteral("%1: not listed: %2").arg(text, problemText(problem)));
+        }
+    }
 }
 
 // The sort state is reached by clicking column titles, as in the dialog: a click on another
@@ -75,20 +138,10 @@ void clickToSortState(FileListModel& list, int column, bool descending) {
     }
 }
 
-std::vector<PreviewRow> previewRows(const FileListModel& list) {
-    std::vector<PreviewRow> rows;
-    rows.reserve(size_t(list.rowCount()));
-    for (int row = 0; row < list.rowCount(); ++row) {
-        auto text = [&list, row](int column) {
-            return list.data(list.index(row, column), Qt::DisplayRole).toString();
-        };
-        rows.push_back(PreviewRow{
-            list.data(list.index(row, 0), Qt::CheckStateRole).toInt() != Qt::Unchecked,
-            list.RowKey(row), text(FileListModel::BaseNameColumn), text(FileListModel::ExtColumn),
-            text(FileListModel::NewNameColumn), text(FileListModel::SizeColumn),
-            text(FileListModel::DateColumn), text(FileListModel::FolderColumn)});
-    }
-    return rows;
+PreviewRow previewRow(const FileListModel& list, int row) {
+    const FileEntry& e = *list.entryAtRow(row);
+    return PreviewRow{list.isRowChecked(row), e.fullPath,   e.baseName, e.ext, e.newName,
+                      e.sizeText(),           e.dateText(), e.folder};
 }
 
 QStringList columnTitles(const FileListModel& list) {
@@ -99,20 +152,57 @@ QStringList columnTitles(const FileListModel& list) {
     return titles;
 }
 
+void writePreview(OutputFormat format, const FileListModel& list) {
+    PreviewWriter writer(format, columnTitles(list));
+    const int rows = list.rowCount();
+    if (format == OutputFormat::Text) {
+        for (int row = 0; row < rows; ++row) {
+            writer.measure(previewRow(list, row));
+        }
+    }
+    QByteArray chunk = writer.encode(writer.head(rows));
+    for (int row = 0; row < rows; ++row) {
+        chunk += writer.encode(writer.row(previewRow(list, row), row));
+        if (chunk.size() >= outputChunkBytes) {
+            writeBytesTo(stdout, chunk);
+            chunk.resize(0);  // keeps its buffer for the next piece
+        }
+    }
+    writeBytesTo(stdout, chunk + writer.encode(writer.tail(rows)));
+}
+
+// The list is left to the end of the process: freeing every entry one by one just before the
+// process ends would only cost time.
+FileListModel* keptUntilExit = nullptr;
+
 int previewOrApply(const CliOptions& options) {
+    const std::optional<GatheredPaths> gathered = gatherPaths(options);
+    if (!gathered) {
+        return ExitBadUsage;
+    }
     SystemClock clock;
     PreviewPass preview(clock, options.rules);
-    FileListModel list;
-    list.setNameComputer(&preview);
-    clickToSortState(list, options.sortColumn, options.sortDescending);
-    list.addFileEntries(gatherPaths(options));
-    list.RefreshPreview(true);
+    auto list = std::make_unique<FileListModel>();
+    list->setNameComputer(&preview);
+    clickToSortState(*list, options.sortColumn, options.sortDescending);
+    std::vector<EntryProblem> problems;
+    list->addFileEntries(gathered->paths, nullptr, true, &problems);
+    reportPassedOver(*gathered, problems);
 
-    if (options.apply) {
-        return applyRenames(options, list);
+    int status = ExitDone;
+    const QString findProblem = preview.findProblem();
+    if (!findProblem.isEmpty()) {
+        reportError(QStringLiteral("--find: ") + findProblem);
+        status = ExitBadUsage;
+    } else if (options.apply) {
+        status = applyRenames(options, *list);
     }
-    writeTo(stdout, formatPreview(options.format, previewRows(list), columnTitles(list)));
-    return ExitDone;
+    if (!options.apply) {
+        writePreview(options.format, *list);
+    }
+    list->setNameComputer(nullptr);
+    keptUntilExit = list.release();
+    return status;
 }
 
 }  // namespace

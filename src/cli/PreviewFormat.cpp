@@ -1,9 +1,14 @@
-// The preview table, tab-separated rows and JSON, built as text in one go.
+// The preview table, tab-separated rows and JSON, built row by row.
 #include "cli/PreviewFormat.h"
 
 #include <QStringBuilder>
+#include <algorithm>
+
+#include "filelist/PathBytes.h"
 
 namespace {
+
+const QString gap = QStringLiteral("  ");
 
 bool isWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
@@ -19,39 +24,14 @@ QString padded(const QString& text, int width) {
     return text + QString(qMax(0, width - displayWidth(text)), u' ');
 }
 
-QString formatText(const std::vector<PreviewRow>& rows, const QStringList& titles) {
-    const QString gap = QStringLiteral("  ");
-    std::vector<QString> oldNames;
-    oldNames.reserve(rows.size());
-    int oldWidth = displayWidth(titles.value(0));
-    int newWidth = displayWidth(titles.value(2));
-    for (const PreviewRow& row : rows) {
-        oldNames.push_back(escapeTsv(row.baseName % u'.' % row.ext));
-        oldWidth = qMax(oldWidth, displayWidth(oldNames.back()));
-        newWidth = qMax(newWidth, displayWidth(escapeTsv(row.newName)));
-    }
-    QString text = padded(titles.value(0), oldWidth) % gap % padded(titles.value(2), newWidth) %
-                   gap % titles.value(5) % u'\n';
-    for (size_t i = 0; i < rows.size(); ++i) {
-        text += padded(oldNames[i], oldWidth) % gap % padded(escapeTsv(rows[i].newName), newWidth) %
-                gap % escapeTsv(rows[i].folder) % u'\n';
-    }
-    return text;
-}
-
-QString formatTsv(const std::vector<PreviewRow>& rows) {
-    QString text;
-    for (const PreviewRow& row : rows) {
-        text += escapeTsv(row.baseName) % u'\t' % escapeTsv(row.ext) % u'\t' %
-                escapeTsv(row.newName) % u'\t' % escapeTsv(row.sizeText) % u'\t' %
-                escapeTsv(row.dateText) % u'\t' % escapeTsv(row.folder) % u'\n';
-    }
-    return text;
+QString oldName(const PreviewRow& row) {
+    return escapeTsv(row.baseName % u'.' % row.ext);
 }
 
 QString jsonString(const QString& text) {
     QString quoted = QStringLiteral("\"");
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
             case '"':
                 quoted += QStringLiteral("\\\"");
@@ -69,7 +49,7 @@ QString jsonString(const QString& text) {
                 quoted += QStringLiteral("\\t");
                 break;
             default:
-                if (c.unicode() < 0x20) {
+                if (c.unicode() < 0x20 || (c.isSurrogate() && isLoneSurrogate(text, i))) {
                     quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
                 } else {
                     quoted += c;
@@ -77,28 +57,6 @@ QString jsonString(const QString& text) {
         }
     }
     return quoted + u'"';
-}
-
-// One object per line, keys in the order of the list's fields.
-QString formatJson(const std::vector<PreviewRow>& rows) {
-    if (rows.empty()) {
-        return QStringLiteral("[]\n");
-    }
-    QString text = QStringLiteral("[\n");
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const PreviewRow& row = rows[i];
-        text += QStringLiteral("  {\"fullPath\": ") % jsonString(row.fullPath) %
-                QStringLiteral(", \"checked\": ") %
-                (row.checked ? QStringLiteral("true") : QStringLiteral("false")) %
-                QStringLiteral(", \"baseName\": ") % jsonString(row.baseName) %
-                QStringLiteral(", \"ext\": ") % jsonString(row.ext) %
-                QStringLiteral(", \"newName\": ") % jsonString(row.newName) %
-                QStringLiteral(", \"sizeText\": ") % jsonString(row.sizeText) %
-                QStringLiteral(", \"dateText\": ") % jsonString(row.dateText) %
-                QStringLiteral(", \"folder\": ") % jsonString(row.folder) % u'}' %
-                (i + 1 < rows.size() ? QStringLiteral(",\n") : QStringLiteral("\n"));
-    }
-    return text + QStringLiteral("]\n");
 }
 
 }  // namespace
@@ -117,6 +75,12 @@ int displayWidth(const QString& text) {
 }
 
 QString escapeTsv(const QString& text) {
+    const auto special = [](QChar c) {
+        return c == u'\t' || c == u'\n' || c == u'\r' || c == u'\\';
+    };
+    if (std::none_of(text.begin(), text.end(), special)) {
+        return text;  // shared, not copied
+    }
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
@@ -140,15 +104,75 @@ QString escapeTsv(const QString& text) {
     return escaped;
 }
 
+PreviewWriter::PreviewWriter(OutputFormat format, const QStringList& titles)
+    : format_(format),
+      titles_(titles),
+      oldWidth_(displayWidth(titles.value(0))),
+      newWidth_(displayWidth(titles.value(2))) {}
+
+void PreviewWriter::measure(const PreviewRow& row) {
+    if (format_ == OutputFormat::Text) {
+        oldWidth_ = qMax(oldWidth_, displayWidth(oldName(row)));
+        newWidth_ = qMax(newWidth_, displayWidth(escapeTsv(row.newName)));
+    }
+}
+
+QString PreviewWriter::head(qsizetype rowCount) const {
+    switch (format_) {
+        case OutputFormat::Text:
+            return padded(titles_.value(0), oldWidth_) % gap % padded(titles_.value(2), newWidth_) %
+                   gap % titles_.value(5) % u'\n';
+        case OutputFormat::Tsv:
+            return {};
+        case OutputFormat::Json:
+            return rowCount == 0 ? QStringLiteral("[]\n") : QStringLiteral("[\n");
+    }
+    return {};
+}
+
+QString PreviewWriter::row(const PreviewRow& row, qsizetype index) const {
+    switch (format_) {
+        case OutputFormat::Text:
+            return padded(oldName(row), oldWidth_) % gap %
+                   padded(escapeTsv(row.newName), newWidth_) % gap % escapeTsv(row.folder) % u'\n';
+        case OutputFormat::Tsv:
+            return escapeTsv(row.baseName) % u'\t' % escapeTsv(row.ext) % u'\t' %
+                   escapeTsv(row.newName) % u'\t' % escapeTsv(row.sizeText) % u'\t' %
+                   escapeTsv(row.dateText) % u'\t' % escapeTsv(row.folder) % u'\n';
+        case OutputFormat::Json:
+            // One object per line, keys in the order of the list's fields.
+            return (index > 0 ? QStringLiteral(",\n") : QString()) %
+                   QStringLiteral("  {\"fullPath\": ") % jsonString(row.fullPath) %
+                   QStringLiteral(", \"checked\": ") %
+                   (row.checked ? QStringLiteral("true") : QStringLiteral("false")) %
+                   QStringLiteral(", \"baseName\": ") % jsonString(row.baseName) %
+                   QStringLiteral(", \"ext\": ") % jsonString(row.ext) %
+                   QStringLiteral(", \"newName\": ") % jsonString(row.newName) %
+                   QStringLiteral(", \"sizeText\": ") % jsonString(row.sizeText) %
+                   QStringLiteral(", \"dateText\": ") % jsonString(row.dateText) %
+                   QStringLiteral(", \"folder\": ") % jsonString(row.folder) % u'}';
+    }
+    return {};
+}
+
+QString PreviewWriter::tail(qsizetype rowCount) const {
+    return format_ == OutputFormat::Json && rowCount > 0 ? QStringLiteral("\n]\n") : QString();
+}
+
+QByteArray PreviewWriter::encode(const QString& text) const {
+    // Tab-separated rows give the names' own bytes back; JSON has escaped what is not text.
+    return format_ == OutputFormat::Tsv ? pathToBytes(text) : displayPath(text).toUtf8();
+}
+
 QString formatPreview(OutputFormat format, const std::vector<PreviewRow>& rows,
                       const QStringList& titles) {
-    switch (format) {
-        case OutputFormat::Text:
-            return formatText(rows, titles);
-        case OutputFormat::Tsv:
-            return formatTsv(rows);
-        case OutputFormat::Json:
-            return formatJson(rows);
+    PreviewWriter writer(format, titles);
+    for (const PreviewRow& row : rows) {
+        writer.measure(row);
     }
-    return QString();
+    QString text = writer.head(qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        text += writer.row(rows[i], qsizetype(i));
+    }
+    return text + writer.tail(qsizetype(rows.size()));
 }

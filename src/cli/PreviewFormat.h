@@ -27,7 +27,32 @@ int displayWidth(const QString& text);
 // A tab, line break, carriage return or backslash written as \t, \n, \r or \\.
 QString escapeTsv(const QString& text);
 
-// `titles` are the list's six column titles, sort marker included; the text table shows those
-// of the old name, the new name and the folder as its header.
+// The preview written piece by piece, so that a long list never stands in memory as one text:
+// measure every row (the table's columns line up), then the head, each row, the tail. Names
+// that are not valid text (lone surrogates from undecodable bytes) show U+FFFD in the table,
+// keep their original bytes in the tab-separated form and become \udcXX escapes in JSON.
+class PreviewWriter {
+public:
+    // `titles` are the list's six column titles, sort marker included; the text table shows
+    // those of the old name, the new name and the folder as its header.
+    PreviewWriter(OutputFormat format, const QStringList& titles);
+
+    // Needed for the text table only, for every row, before the head is written.
+    void measure(const PreviewRow& row);
+    QString head(qsizetype rowCount) const;
+    // `index` counts the rows from 0.
+    QString row(const PreviewRow& row, qsizetype index) const;
+    QString tail(qsizetype rowCount) const;
+    // The bytes to write for a piece of this format's text.
+    QByteArray encode(const QString& text) const;
+
+private:
+    OutputFormat format_;
+    QStringList titles_;
+    int oldWidth_ = 0;
+    int newWidth_ = 0;
+};
+
+// The whole preview as one text (see PreviewWriter).
 QString formatPreview(OutputFormat format, const std::vector<PreviewRow>& rows,
                       const QStringList& titles);

@@ -7,6 +7,7 @@
 
 #include "execute/NameCheck.h"
 #include "execute/RenameRun.h"
+#include "filelist/PathBytes.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ constexpr int journalVersion = 1;
 
 // Records are written by hand rather than through QJsonDocument: a run writes one per move, and
 // this keeps the journal's cost per move small. Only ", \ and control characters need escaping.
-void appendJsonString(QByteArray& out, const QString& text) {
-    out += '"';
+void appendJsonText(QByteArray& out, QStringView text) {
     for (const char c : text.toUtf8()) {
         switch (c) {
             case '"':
@@ -34,6 +34,21 @@ void appendJsonString(QByteArray& out, const QString& text) {
                 }
         }
     }
+}
+
+// A name that is not valid text holds its undecodable bytes as lone surrogates (see
+// PathBytes.h): they are written as \udcXX escapes, which the reader turns back into them.
+void appendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSurrogate() && isLoneSurrogate(text, i)) {
+            appendJsonText(out, QStringView(text).sliced(start, i - start));
+            out += "\\u" + QByteArray::number(text[i].unicode(), 16);
+            start = i + 1;
+        }
+    }
+    appendJsonText(out, QStringView(text).sliced(start));
     out += '"';
 }
 

@@ -1,6 +1,6 @@
 #include "execute/NameCheck.h"
 
-#include <QFile>
+#include "filelist/PathBytes.h"
 
 NameRefusal checkNewName(const QString& name) {
     if (name.isEmpty()) {
@@ -15,7 +15,7 @@ NameRefusal checkNewName(const QString& name) {
     if (name.contains(QChar(u'\0'))) {
         return NameRefusal::ContainsNul;
     }
-    const qsizetype bytes = QFile::encodeName(name).size();
+    const qsizetype bytes = pathToBytes(name).size();
     if (bytes > nameByteLimit) {
         return NameRefusal::TooLong;
     }

@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFile>
 #include <cerrno>
 #include <cstdio>
+
+#include "filelist/PathBytes.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ MoveResult linkThenUnlink(const QByteArray& from, const QByteArray& to) {
 }  // namespace
 
 MoveResult PosixFileSystem::moveNoReplace(const QString& from, const QString& to) {
-    const QByteArray fromName = QFile::encodeName(from);
-    const QByteArray toName = QFile::encodeName(to);
+    const QByteArray fromName = pathToBytes(from);
+    const QByteArray toName = pathToBytes(to);
     if (method_ == Method::Automatic) {
         if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(),
                         RENAME_NOREPLACE) == 0) {
@@ -52,5 +53,5 @@ MoveResult PosixFileSystem::moveNoReplace(const QString& from, const QString& to
 
 bool PosixFileSystem::exists(const QString& path) {
     struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return ::lstat(pathToBytes(path).constData(), &info) == 0;
 }

@@ -1,22 +1,74 @@
 #include "filelist/EntryMap.h"
 
+#include <QHashFunctions>
 #include <algorithm>
+#include <bit>
 
+#include "filelist/HugePages.h"
 #include "filelist/NaturalOrder.h"
 
+quint32 EntryMap::hashOf(const QString& fullPath) {
+    return quint32(qHash(fullPath, QHashSeed::globalSeed()));
+}
+
+void EntryMap::indexEntry(EntryId id, quint32 hash) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].id != noEntry) {
+        at = (at + 1) & mask;
+    }
+    slots_[at] = Slot{hash, id};
+}
+
+void EntryMap::rebuildIndex(std::size_t count) {
+    slots_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * count)), Slot{});
+    for (std::size_t id = 0; id < entries_.size(); ++id) {
+        indexEntry(EntryId(id), hashOf(entries_[id].fullPath));
+    }
+}
+
 void EntryMap::reserve(int count) {
-    entries_.reserve(std::size_t(count));
-    idByPath_.reserve(count);
+    if (std::size_t(count) > entries_.capacity()) {
+        // Geometric growth, so that many small batches do not copy the entries each time.
+        entries_.reserve(std::max(std::size_t(count), 2 * entries_.capacity()));
+        adviseHugePages(entries_.data(), entries_.capacity() * sizeof(FileEntry));
+    }
     storeOrder_.reserve(std::size_t(count));
+    if (2 * std::size_t(count) > slots_.size()) {
+        rebuildIndex(std::size_t(count));
+    }
+}
+
+std::size_t EntryMap::slotOf(const QString& fullPath, quint32 hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at].id != noEntry; at = (at + 1) & mask) {
+        if (slots_[at].hash == hash && entries_[std::size_t(slots_[at].id)].fullPath == fullPath) {
+            break;
+        }
+    }
+    return at;
 }
 
 EntryId EntryMap::find(const QString& fullPath) const {
-    return idByPath_.value(fullPath, noEntry);
+    return slots_.empty() ? noEntry : slots_[slotOf(fullPath, hashOf(fullPath))].id;
 }
 
 EntryId EntryMap::insert(FileEntry entry) {
+    return insertIfNew(entry);
+}
+
+EntryId EntryMap::insertIfNew(FileEntry& entry) {
+    if (2 * (entries_.size() + 1) > slots_.size()) {
+        rebuildIndex(2 * (entries_.size() + 1));
+    }
+    const quint32 hash = hashOf(entry.fullPath);
+    Slot& slot = slots_[slotOf(entry.fullPath, hash)];
+    if (slot.id != noEntry) {
+        return noEntry;
+    }
     const auto id = EntryId(entries_.size());
-    idByPath_.insert(entry.fullPath, id);
+    slot = Slot{hash, id};
     entries_.push_back(std::move(entry));
     storeOrder_.push_back(id);
     return id;
@@ -29,7 +81,9 @@ const std::vector<EntryId>& EntryMap::storeOrder() const {
     const auto less = [this](EntryId a, EntryId b) {
         const FileEntry& x = entries_[std::size_t(a)];
         const FileEntry& y = entries_[std::size_t(b)];
-        return naturalCompare(x.naturalKey, x.fullPath, y.naturalKey, y.fullPath) < 0;
+        const int byKey =
+            compareJoinedKeys(x.folderKey(), x.nameNaturalKey, y.folderKey(), y.nameNaturalKey);
+        return byKey != 0 ? byKey < 0 : naturalCompare({}, x.fullPath, {}, y.fullPath) < 0;
     };
     const auto middle = storeOrder_.begin() + std::ptrdiff_t(orderedCount_);
     std::sort(middle, storeOrder_.end(), less);
@@ -48,14 +102,33 @@ std::vector<EntryId> EntryMap::arrangeInStoreOrder() {
         return {};
     }
     std::vector<EntryId> newId(entries_.size());
-    std::vector<FileEntry> moved;
-    moved.reserve(entries_.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         newId[std::size_t(order[i])] = EntryId(i);
-        moved.push_back(std::move(entries_[std::size_t(order[i])]));
-        idByPath_[moved.back().fullPath] = EntryId(i);
     }
-    entries_ = std::move(moved);
+    // Slot i takes the entry order[i], cycle by cycle, so no second copy of the entries is made.
+    std::vector<bool> placed(entries_.size(), false);
+    for (std::size_t start = 0; start < entries_.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        FileEntry held = std::move(entries_[start]);
+        std::size_t at = start;
+        while (true) {
+            placed[at] = true;
+            const auto from = std::size_t(order[at]);
+            if (from == start) {
+                entries_[at] = std::move(held);
+                break;
+            }
+            entries_[at] = std::move(entries_[from]);
+            at = from;
+        }
+    }
+    for (Slot& slot : slots_) {
+        if (slot.id != noEntry) {
+            slot.id = newId[std::size_t(slot.id)];
+        }
+    }
     for (std::size_t i = 0; i < storeOrder_.size(); ++i) {
         storeOrder_[i] = EntryId(i);
     }
@@ -70,17 +143,16 @@ std::vector<EntryId> EntryMap::erase(const std::vector<EntryId>& ids) {
     EntryId next = 0;
     for (std::size_t old = 0; old < entries_.size(); ++old) {
         if (newId[old] == noEntry) {
-            idByPath_.remove(entries_[old].fullPath);
             continue;
         }
         newId[old] = next;
         if (EntryId(old) != next) {
             entries_[std::size_t(next)] = std::move(entries_[old]);
-            idByPath_[entries_[std::size_t(next)].fullPath] = next;
         }
         ++next;
     }
     entries_.resize(std::size_t(next));
+    rebuildIndex(entries_.size());
 
     // Erasing keeps the relative order, so a sorted store order stays sorted.
     std::size_t kept = 0;
@@ -102,7 +174,7 @@ std::vector<EntryId> EntryMap::erase(const std::vector<EntryId>& ids) {
 
 void EntryMap::clear() {
     entries_.clear();
-    idByPath_.clear();
+    slots_.clear();
     storeOrder_.clear();
     orderedCount_ = 0;
 }

@@ -4,7 +4,6 @@
 // Identity is plain equality of the full paths, which is what the natural order's equality is.
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -23,6 +22,9 @@ public:
     EntryId find(const QString& fullPath) const;
     // Stores `entry`, whose fullPath must not be stored yet.
     EntryId insert(FileEntry entry);
+    // Stores `entry` unless its fullPath is stored already: its new id, or noEntry (and
+    // `entry` is left as it was).
+    EntryId insertIfNew(FileEntry& entry);
 
     FileEntry& operator[](EntryId id) { return entries_[std::size_t(id)]; }
     const FileEntry& operator[](EntryId id) const { return entries_[std::size_t(id)]; }
@@ -40,8 +42,20 @@ public:
     void clear();
 
 private:
+    // The path index: open addressing over the ids, at most half full, so that a lookup costs
+    // no allocation and an entry no node of its own.
+    struct Slot {
+        quint32 hash = 0;
+        EntryId id = noEntry;
+    };
+    static quint32 hashOf(const QString& fullPath);
+    void indexEntry(EntryId id, quint32 hash);
+    // The slot holding `fullPath`, or the empty slot where it would go.
+    std::size_t slotOf(const QString& fullPath, quint32 hash) const;
+    void rebuildIndex(std::size_t count);
+
     std::vector<FileEntry> entries_;
-    QHash<QString, EntryId> idByPath_;
+    std::vector<Slot> slots_;
     mutable std::vector<EntryId> storeOrder_;
     mutable std::size_t orderedCount_ = 0;  // storeOrder_ is sorted up to here
 };

@@ -24,9 +24,8 @@ bool EntryLess(const FileEntry& a, const FileEntry& b, int sortColumn, bool sort
         case 3:
             return x.size < y.size;
         case 4:
-            // Date texts hold digits and separators only, so a plain comparison is the
-            // case-blind one.
-            return x.dateText < y.dateText;
+            // The stamps order as the date texts do.
+            return x.dateStamp < y.dateStamp;
         case 5:
             return naturalCompare(x.folderKey(), x.folder, y.folderKey(), y.folder) < 0;
         default:
@@ -42,7 +41,7 @@ struct SortItem {
     const char16_t* text = nullptr;
     qint32 keyLength = 0;
     qint32 textLength = 0;
-    quint64 number = 0;  // size, or the rank of a text among the distinct texts of a column
+    quint64 number = 0;  // size, date stamp, or the rank of a text among the distinct texts
     EntryId id = noEntry;
 
     QStringView keyView() const { return QStringView(key, keyLength); }
@@ -55,8 +54,6 @@ QStringView columnKey(const FileEntry& e, int sortColumn) {
             return e.baseNameKey();
         case 1:
             return e.extKey();
-        case 4:
-            return e.dateText;
         case 5:
             return e.folderKey();
         default:
@@ -70,8 +67,6 @@ QStringView columnText(const FileEntry& e, int sortColumn) {
             return e.baseName;
         case 1:
             return e.ext;
-        case 4:
-            return e.dateText;
         case 5:
             return e.folder;
         default:
@@ -86,7 +81,7 @@ void fillItem(SortItem& item, const FileEntry& e, int sortColumn) {
     item.keyLength = qint32(key.size());
     item.text = text.utf16();
     item.textLength = qint32(text.size());
-    item.number = e.size;
+    item.number = sortColumn == 4 ? quint64(e.dateStamp) : e.size;
 }
 
 bool naturalItemLess(const SortItem& x, const SortItem& y) {
@@ -132,17 +127,11 @@ void sortGroup(std::vector<SortItem>::iterator first, std::vector<SortItem>::ite
             rankByText(first, last);
             [[fallthrough]];
         case 3:
+        case 4:
             less = [](const SortItem& x, const SortItem& y) { return x.number < y.number; };
             break;
         case 0:
             less = naturalItemLess;
-            break;
-        case 4:
-            // Date texts hold digits and separators only, so a plain comparison is the
-            // case-blind one.
-            less = [](const SortItem& x, const SortItem& y) {
-                return compareNaturalKeys(x.keyView(), y.keyView()) < 0;
-            };
             break;
         default:
             return;

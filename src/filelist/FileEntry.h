@@ -1,8 +1,10 @@
 // One file of the list: its path split into folder, base name and extension, its size and
-// date texts, its check state, its row position and the new name the preview pass computed.
+// last-write time, its check state, its row position and the new name the preview pass computed.
 // Invariant of a stored entry: fullPath == folder + baseName + "." + ext, folder ends with "/",
-// and naturalKey is the natural sort key of fullPath (see NaturalOrder.h), made once when the
-// entry is made so that the store and the sort never recompute it.
+// and folderKey + nameKey is the natural sort key of fullPath (see NaturalOrder.h), made once
+// when the entry is made so that the store and the sort never recompute it. The entries of one
+// folder share its folder text and folder key, and entries in a row with the same extension
+// share its text (QString is implicitly shared); the size and date texts are made when shown.
 #pragma once
 
 #include <QString>
@@ -15,24 +17,31 @@ struct FileEntry {
     QString fullPath;
     QString baseName;
     QString ext;
-    QString sizeText;
-    QString dateText;
     QString folder;
     QString newName;
 
-    quint64 size = 0;  // the number sizeText shows
-    QString naturalKey;
-    qint32 folderKeyLength = 0;  // naturalKey = key(folder) + key(baseName) + "." + key(ext)
-    qint32 baseKeyLength = 0;
+    quint64 size = 0;
+    // The last-write time in local time as the number yyyyMMddhhmmss (20221112013005), so that
+    // numbers order as the date texts do; 0: none.
+    qint64 dateStamp = 0;
 
-    QStringView folderKey() const { return QStringView(naturalKey).first(folderKeyLength); }
+    QString folderNaturalKey;   // natural key of folder
+    QString nameNaturalKey;     // natural key of baseName + "." + natural key of ext
+    qint32 baseKeyLength = -1;  // of baseName's key in nameNaturalKey; -1: no key made
+
+    // The size in bytes as decimal digits; empty for an entry that was not found.
+    QString sizeText() const;
+    // The last-write time as "yyyy/MM/dd hh:mm:ss"; empty without one.
+    QString dateText() const;
+
+    QStringView folderKey() const { return folderNaturalKey; }
     QStringView baseNameKey() const {
-        return QStringView(naturalKey).sliced(folderKeyLength, baseKeyLength);
+        return baseKeyLength < 0 ? QStringView() : QStringView(nameNaturalKey).first(baseKeyLength);
     }
     QStringView extKey() const {
         // An entry not made by MakeFileEntry has no key; its texts then compare by code units.
-        const qsizetype start = folderKeyLength + baseKeyLength + 1;
-        return start <= naturalKey.size() ? QStringView(naturalKey).sliced(start) : QStringView();
+        return baseKeyLength < 0 ? QStringView()
+                                 : QStringView(nameNaturalKey).sliced(baseKeyLength + 1);
     }
 };
 

@@ -60,9 +60,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         case NewNameColumn:
             return e.newName;
         case SizeColumn:
-            return e.sizeText;
+            return e.sizeText();
         case DateColumn:
-            return e.dateText;
+            return e.dateText();
         case FolderColumn:
             return e.folder;
         default:
@@ -132,30 +132,52 @@ bool FileListModel::AddFileEntry(const QString& path) {
     return true;
 }
 
-int FileListModel::addFileEntries(const QStringList& paths, AddProgress* progress) {
-    std::vector<FileEntry> made;
-    made.reserve(std::size_t(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        FileEntry e = MakeFileEntry(paths[i]);
-        if (e.found) {
-            made.push_back(std::move(e));
-        }
-        // Reading the files is the slow part; nothing has changed before it ends.
-        if (progress != nullptr && !progress->keepGoing(i + 1, paths.size())) {
-            return 0;
+void FileListModel::forgetUnlistedEntries(const std::vector<EntryId>& ids) {
+    if (ids.empty()) {
+        return;
+    }
+    const std::vector<EntryId> newId = entryMap.erase(ids);
+    for (Row& row : rows_) {
+        row.entry = newId[std::size_t(row.entry)];
+    }
+    for (EntryId& id : rowIndex) {
+        if (id != noEntry) {
+            id = newId[std::size_t(id)];
         }
     }
+    sortValid_ = false;
+}
+
+int FileListModel::addFileEntries(const QStringList& paths, AddProgress* progress, bool resort,
+                                  std::vector<EntryProblem>* problems) {
     const int n = int(rows_.size());
-    entryMap.reserve(entryMap.size() + int(made.size()));
+    if (problems != nullptr) {
+        problems->assign(std::size_t(paths.size()), EntryProblem::None);
+    }
+    entryMap.reserve(entryMap.size() + int(paths.size()));
     std::vector<EntryId> added;
-    added.reserve(made.size());
-    for (FileEntry& e : made) {
-        // The first of equal paths wins, within the batch as against the store.
-        if (entryMap.find(e.fullPath) != noEntry) {
-            continue;
+    added.reserve(std::size_t(paths.size()));
+    FolderCache folders;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        EntryProblem problem = EntryProblem::None;
+        FileEntry e = MakeFileEntry(paths[i], folders, &problem);
+        if (problem == EntryProblem::None) {
+            e.order = n + int(added.size()) + 1;
+            // The first of equal paths wins, within the batch as against the store.
+            if (const EntryId id = entryMap.insertIfNew(e); id != noEntry) {
+                added.push_back(id);
+            } else {
+                problem = EntryProblem::AlreadyListed;
+            }
         }
-        e.order = n + int(added.size()) + 1;
-        added.push_back(entryMap.insert(std::move(e)));
+        if (problems != nullptr) {
+            (*problems)[std::size_t(i)] = problem;
+        }
+        // Reading the files is the slow part; stopped, the list goes back to what it was.
+        if (progress != nullptr && !progress->keepGoing(i + 1, paths.size())) {
+            forgetUnlistedEntries(added);
+            return 0;
+        }
     }
     if (added.empty()) {
         return 0;
@@ -168,9 +190,10 @@ int FileListModel::addFileEntries(const QStringList& paths, AddProgress* progres
     }
     endInsertRows();
     sortValid_ = false;
-    // Row by row, every tick would run this pass; each recomputes everything, so the last
-    // one alone gives the same result.
-    RefreshPreview(false);
+    // Row by row, every tick would run a pass without re-sorting; each recomputes everything,
+    // so the last one alone gives the same result, and a pass with re-sorting that follows at
+    // once overwrites it, so that one alone is run then.
+    RefreshPreview(resort);
     return int(added.size());
 }
 

@@ -17,6 +17,7 @@
 
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
+#include "filelist/MakeFileEntry.h"
 
 class AddProgress;
 class NameComputer;
@@ -50,10 +51,13 @@ public:
     // whether the file was added: a path that makes no entry, or is stored already, is not.
     bool AddFileEntry(const QString& path);
     // Adds many files as AddFileEntry one by one would, with a single preview pass at the end
-    // instead of one per file (use it wherever several paths arrive at once). Returns how many
-    // were added. `progress`, when given, hears of every path read; when it says stop, nothing
-    // is added.
-    int addFileEntries(const QStringList& paths, AddProgress* progress = nullptr);
+    // instead of one per file (use it wherever several paths arrive at once); with `resort`
+    // that pass re-sorts, as a caller that re-sorts right after the batch would. Returns how
+    // many were added. `progress`, when given, hears of every path read; when it says stop,
+    // nothing is added. `problems`, if given, gets for each path why it was not added (None
+    // for the added ones).
+    int addFileEntries(const QStringList& paths, AddProgress* progress = nullptr,
+                       bool resort = false, std::vector<EntryProblem>* problems = nullptr);
 
     // The preview pass: takes the rows' check states into the entries, with `resort` sorts
     // them into the list's order, then has the installed name computer rewrite every new name
@@ -123,6 +127,8 @@ private:
     };
 
     void arrangeEntries();
+    // Drops entries that were stored but never got rows (a stopped batch add).
+    void forgetUnlistedEntries(const std::vector<EntryId>& ids);
     void SyncEntries(bool resort);
     void SortEntries();
     void computePlainNames(bool resort);

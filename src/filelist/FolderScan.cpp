@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QFile>
 
 #include "filelist/AddProgress.h"
+#include "filelist/PathBytes.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool linksToFolder(const QByteArray& path) {
 
 // `prefix` is the folder's path ending with "/". Returns false when `progress` said stop.
 bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) {
-    const QByteArray encodedPrefix = QFile::encodeName(prefix);
+    const QByteArray encodedPrefix = pathToBytes(prefix);
     DIR* dir = ::opendir(encodedPrefix.constData());
     if (dir == nullptr) {
         return true;
@@ -45,7 +45,11 @@ bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) 
         if (type == DT_LNK && linksToFolder(encodedPath)) {
             continue;
         }
-        const QString path = prefix + QFile::decodeName(name);
+        const QByteArrayView nameBytes(name);
+        QString path;
+        path.reserve(prefix.size() + nameBytes.size());
+        path.append(prefix);
+        appendPathFromBytes(path, nameBytes);
         if (type == DT_DIR) {
             going = scanInto(path + u'/', files, progress);
         } else {

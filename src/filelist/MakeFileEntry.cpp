@@ -1,35 +1,85 @@
 #include "filelist/MakeFileEntry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <QFile>
-#include <cstdio>
+#include <algorithm>
 #include <ctime>
 
 #include "filelist/NaturalOrder.h"
+#include "filelist/PathBytes.h"
 
 namespace {
 
-QString localDateText(time_t seconds) {
+qint64 localDateStamp(time_t seconds) {
     struct tm local {};
     if (localtime_r(&seconds, &local) == nullptr) {
-        return {};
+        return 0;
     }
-    char text[64];
-    const int length =
-        std::snprintf(text, sizeof text, "%4d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900,
-                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return QString::fromLatin1(text, length);
+    qint64 stamp = local.tm_year + 1900;
+    for (const int part :
+         {local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec}) {
+        stamp = stamp * 100 + part;
+    }
+    return stamp;
+}
+
+// Why a path whose name has no usable dot is not an entry.
+EntryProblem undottedProblem(const QString& path) {
+    struct stat info {};
+    if (::lstat(pathToBytes(path).constData(), &info) != 0) {
+        return EntryProblem::NoSuchFile;
+    }
+    return S_ISDIR(info.st_mode) ? EntryProblem::FolderWithoutDot : EntryProblem::NoExtension;
 }
 
 }  // namespace
+
+static_assert(AT_FDCWD == -100, "FolderCache starts without a handle");
+
+FolderCache::~FolderCache() {
+    if (handle_ != AT_FDCWD) {
+        ::close(handle_);
+    }
+}
+
+void FolderCache::use(QStringView folder) {
+    if (folder_ == folder) {
+        return;
+    }
+    folder_ = folder.toString();
+    key_ = naturalKey(folder_);
+    if (handle_ != AT_FDCWD) {
+        ::close(handle_);
+    }
+    handle_ = ::open(pathToBytes(folder_).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (handle_ < 0) {
+        handle_ = AT_FDCWD;
+    }
+}
+
+const QString& FolderCache::sharedExt(QStringView ext) {
+    if (ext_ != ext) {
+        ext_ = ext.toString();
+    }
+    return ext_;
+}
 
 FileEntry MakeFileEntry() {
     return FileEntry{};
 }
 
 FileEntry MakeFileEntry(const QString& path) {
+    FolderCache cache;
+    return MakeFileEntry(path, cache);
+}
+
+FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* problem) {
     FileEntry entry;
+    EntryProblem ignored = EntryProblem::None;
+    EntryProblem& why = problem != nullptr ? *problem : ignored;
+    why = EntryProblem::NoSuchFile;
     QStringView text(path);
     if (!text.isEmpty() && text.front() == u'"') {
         text = text.sliced(1);
@@ -47,36 +97,51 @@ FileEntry MakeFileEntry(const QString& path) {
     }
     const QStringView name = text.sliced(slash + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
+    const QString whole = text.size() == path.size() ? path : text.toString();
     if (dot <= 0) {
+        why = undottedProblem(whole);
         return entry;
     }
 
-    entry.fullPath = text.size() == path.size() ? path : text.toString();
+    cache.use(text.first(slash + 1));
+    const bool inFolder = cache.handle() != AT_FDCWD;
+    const QStringView target = inFolder ? name : QStringView(whole);
+    // Most names are plain ASCII: those are passed to the system from the stack.
+    char asciiName[256];
+    QByteArray encoded;
+    const char* targetBytes = asciiName;
+    if (target.size() < qsizetype(sizeof asciiName) &&
+        std::all_of(target.begin(), target.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        std::transform(target.begin(), target.end(), asciiName,
+                       [](QChar c) { return char(c.unicode()); });
+        asciiName[target.size()] = '\0';
+    } else {
+        encoded = pathToBytes(target);
+        targetBytes = encoded.constData();
+    }
     struct stat info {};
-    const QByteArray encoded = QFile::encodeName(entry.fullPath);
     // A dangling symbolic link is still a name on disk that can be renamed.
-    if (::stat(encoded.constData(), &info) != 0 && ::lstat(encoded.constData(), &info) != 0) {
-        entry.fullPath.clear();
+    if (::fstatat(cache.handle(), targetBytes, &info, 0) != 0 &&
+        ::fstatat(cache.handle(), targetBytes, &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return entry;
     }
-    entry.folder = text.first(slash + 1).toString();
-    entry.baseName = name.first(dot).toString();
-    entry.ext = name.sliced(dot + 1).toString();
+    entry.dateStamp = localDateStamp(info.st_mtim.tv_sec);
+    if (entry.dateStamp == 0) {
+        return entry;
+    }
+    entry.fullPath = whole;
     entry.size = S_ISDIR(info.st_mode) ? 0 : quint64(info.st_size);
-    entry.sizeText = QString::number(entry.size);
-    entry.dateText = localDateText(info.st_mtim.tv_sec);
-    if (entry.dateText.isEmpty()) {
-        entry.fullPath.clear();
-        return entry;
-    }
+    entry.folder = cache.folder();
+    entry.folderNaturalKey = cache.key();
+    entry.baseName = name.first(dot).toString();
+    entry.ext = cache.sharedExt(name.sliced(dot + 1));
 
-    entry.naturalKey.reserve(text.size() + 16);
-    appendNaturalKey(entry.folder, entry.naturalKey);
-    entry.folderKeyLength = qint32(entry.naturalKey.size());
-    appendNaturalKey(entry.baseName, entry.naturalKey);
-    entry.baseKeyLength = qint32(entry.naturalKey.size()) - entry.folderKeyLength;
-    entry.naturalKey.append(u'.');
-    appendNaturalKey(entry.ext, entry.naturalKey);
+    entry.nameNaturalKey.reserve(name.size() + 8);
+    appendNaturalKey(entry.baseName, entry.nameNaturalKey);
+    entry.baseKeyLength = qint32(entry.nameNaturalKey.size());
+    entry.nameNaturalKey.append(u'.');
+    appendNaturalKey(entry.ext, entry.nameNaturalKey);
     entry.found = true;
+    why = EntryProblem::None;
     return entry;
 }

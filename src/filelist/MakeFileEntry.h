@@ -5,8 +5,47 @@
 
 #include "filelist/FileEntry.h"
 
+// Why a path did not become an entry of the list.
+enum class EntryProblem {
+    None,
+    NoSuchFile,        // nothing on disk has that path (or the path is empty)
+    NoExtension,       // the name has no dot after its first character
+    FolderWithoutDot,  // a folder whose name has no dot after its first character
+    AlreadyListed,     // the list holds that path already
+};
+
+// The folder of the last entry made, with its key and an open handle: the next entry of the same
+// folder shares the texts instead of making its own copies, and its file is looked up in the
+// open folder rather than along the whole path again.
+class FolderCache {
+public:
+    FolderCache() = default;
+    FolderCache(const FolderCache&) = delete;
+    FolderCache& operator=(const FolderCache&) = delete;
+    ~FolderCache();
+
+    // Makes `folder` (ending in "/") the cached one.
+    void use(QStringView folder);
+    const QString& folder() const { return folder_; }
+    const QString& key() const { return key_; }
+    // The open folder for the *at system calls; AT_FDCWD (with whole paths) when it could not
+    // be opened.
+    int handle() const { return handle_; }
+    // `ext` as a text shared with the last entry whose extension was the same.
+    const QString& sharedExt(QStringView ext);
+
+private:
+    QString ext_;
+    QString folder_;
+    QString key_;
+    int handle_ = -100;  // AT_FDCWD
+};
+
 // The initial values: not found, order 0, ticked, every text empty.
 FileEntry MakeFileEntry();
-// One pair of surrounding double quotes is dropped; the date text is the last-write time in
-// local time, "yyyy/MM/dd hh:mm:ss"; a folder is taken like a file of size 0.
+// One pair of surrounding double quotes is dropped; the date is the last-write time in local
+// time; a folder is taken like a file of size 0.
 FileEntry MakeFileEntry(const QString& path);
+// The same, sharing folder texts through `cache`; when the entry is not found, `problem` (if
+// given) says why.
+FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* problem = nullptr);

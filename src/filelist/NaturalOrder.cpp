@@ -115,6 +115,31 @@ int compareNaturalKeys(QStringView keyA, QStringView keyB) {
     return keyA.size() < keyB.size() ? -1 : (keyA.size() > keyB.size() ? 1 : 0);
 }
 
+int compareJoinedKeys(QStringView first1, QStringView second1, QStringView first2,
+                      QStringView second2) {
+    // Entries of one folder share its key, so the common case skips the folder at once.
+    if (first1.data() == first2.data() && first1.size() == first2.size()) {
+        return compareNaturalKeys(second1, second2);
+    }
+    while (true) {
+        if (first1.isEmpty()) {
+            std::swap(first1, second1);
+        }
+        if (first2.isEmpty()) {
+            std::swap(first2, second2);
+        }
+        if (first1.isEmpty() || first2.isEmpty()) {
+            return first1.isEmpty() ? (first2.isEmpty() ? 0 : -1) : 1;
+        }
+        const qsizetype n = std::min(first1.size(), first2.size());
+        if (const int byPart = compareNaturalKeys(first1.first(n), first2.first(n)); byPart != 0) {
+            return byPart;
+        }
+        first1 = first1.sliced(n);
+        first2 = first2.sliced(n);
+    }
+}
+
 int naturalCompare(QStringView keyA, QStringView a, QStringView keyB, QStringView b) {
     if (const int byKey = compareNaturalKeys(keyA, keyB); byKey != 0) {
         return byKey;

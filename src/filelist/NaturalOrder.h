@@ -20,6 +20,10 @@ QString naturalKey(QStringView text);
 // Plain code-unit comparison of two keys: negative, zero or positive.
 int compareNaturalKeys(QStringView keyA, QStringView keyB);
 
+// compareNaturalKeys of the keys first1 + second1 and first2 + second2, without joining them.
+int compareJoinedKeys(QStringView first1, QStringView second1, QStringView first2,
+                      QStringView second2);
+
 // Negative, zero or positive as `a` goes before, is equal to, or goes after `b`; `keyA` and
 // `keyB` are their keys.
 int naturalCompare(QStringView keyA, QStringView a, QStringView keyB, QStringView b);

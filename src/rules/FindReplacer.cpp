@@ -69,6 +69,10 @@ FindReplacer::~FindReplacer() = default;
 FindReplacer::FindReplacer(FindReplacer&&) noexcept = default;
 FindReplacer& FindReplacer::operator=(FindReplacer&&) noexcept = default;
 
+QString FindReplacer::errorText() const {
+    return regex_ ? regex_->errorText() : QString();
+}
+
 bool FindReplacer::isActive() const {
     return active_;
 }

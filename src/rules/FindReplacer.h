@@ -21,6 +21,9 @@ public:
     // False when there is nothing to do: an empty find text, one made only of "|", or a regular
     // expression that does not compile. The names then stay as the masks made them.
     bool isActive() const;
+    // In regular-expression mode: the engine's reason why the pattern did not compile, or why
+    // it gave up on the last name that apply() could not rewrite; empty otherwise.
+    QString errorText() const;
 
     // Rewrites `newName`. Returns false when the regular-expression engine gave up on it; the
     // name is then left as it was and the caller ends the pass, leaving the later names alone.

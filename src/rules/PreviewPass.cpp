@@ -60,16 +60,18 @@ void PreviewPass::ComputeNewNames(FileListModel& list, bool resort) {
             }
         }
     }
-    ApplyFindReplace(list, rules_);
+    findProblem_ = ApplyFindReplace(list, rules_);
 }
 
-void ApplyFindReplace(FileListModel& list, const RenameRules& rules) {
+QString ApplyFindReplace(FileListModel& list, const RenameRules& rules) {
     if (rules.findStr.isEmpty()) {
-        return;
+        return {};
     }
     const FindReplacer replacer(rules);
     if (!replacer.isActive()) {
-        return;
+        return replacer.errorText().isEmpty()
+                   ? QString()
+                   : QStringLiteral("the pattern does not compile: ") + replacer.errorText();
     }
     const int rows = list.rowCount();
     if (!rules.useRegex) {
@@ -83,11 +85,11 @@ void ApplyFindReplace(FileListModel& list, const RenameRules& rules) {
             }
         }
         for (EntryId id = 0; id < list.entryCount(); ++id) {
-            if (written[std::size_t(id)] && !replacer.apply(list.entry(id).newName)) {
-                return;
+            if (written[std::size_t(id)]) {
+                replacer.apply(list.entry(id).newName);
             }
         }
-        return;
+        return {};
     }
     // An engine failure ends the pass at its row: earlier rows keep their results.
     for (int row = 0; row < rows; ++row) {
@@ -96,7 +98,9 @@ void ApplyFindReplace(FileListModel& list, const RenameRules& rules) {
             continue;
         }
         if (!replacer.apply(list.entry(id).newName)) {
-            return;
+            return QStringLiteral("the engine gave up on \"%1\": %2")
+                .arg(list.entry(id).newName, replacer.errorText());
         }
     }
+    return {};
 }

@@ -24,12 +24,18 @@ public:
     // empty list then runs no find and replace).
     void ComputeNewNames(FileListModel& list, bool resort) override;
 
+    // What kept the last pass's regular-expression find and replace from doing its work (see
+    // ApplyFindReplace); empty when nothing did.
+    const QString& findProblem() const { return findProblem_; }
+
 private:
     const Clock& clock_;
     RenameRules rules_;
+    QString findProblem_;
 };
 
 // Find and replace over every row that the last name computation wrote, checked or not. In
 // regular-expression mode the rows go in row order, and an engine failure ends the pass: that
-// row and later ones keep the names from the masks.
-void ApplyFindReplace(FileListModel& list, const RenameRules& rules);
+// row and later ones keep the names from the masks. Returns, in regular-expression mode, why
+// the pattern did not compile or on which name and why the engine gave up; empty otherwise.
+QString ApplyFindReplace(FileListModel& list, const RenameRules& rules);

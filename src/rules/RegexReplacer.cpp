@@ -238,12 +238,12 @@ void appendFormatted(std::wstring& out, const std::wstring& format,
 }
 
 // Replaces the matches of `regex` in [begin, end) by `format`, appending to `out`; false when the
-// engine gave up. The loop of std::regex_replace over std::regex_iterator, written out so that
-// the guard's exceptions only leave calls that may throw.
+// engine gave up, with its reason in `errorText`. The loop of std::regex_replace over
+// std::regex_iterator, written out so that the guard's exceptions only leave calls that may throw.
 template <typename Regex>
 bool replaceMatches(const Regex& regex, const wchar_t* begin, const wchar_t* end,
                     const std::wstring& format, bool replaceOnce, SearchGuard& guard,
-                    std::wstring& out) {
+                    std::wstring& out, QString& errorText) {
     const GuardedIterator last(end, &guard);
     const wchar_t* copied = begin;  // the text before this is in `out`
     // A search after the first character may look at the character before it (for \b).
@@ -284,7 +284,8 @@ bool replaceMatches(const Regex& regex, const wchar_t* begin, const wchar_t* end
                 ++searchFrom;
             }
         }
-    } catch (const std::regex_error&) {
+    } catch (const std::regex_error& error) {
+        errorText = QString::fromLocal8Bit(error.what());
         return false;  // too many steps or too deep
     }
     out.append(copied, end);
@@ -304,6 +305,7 @@ struct RegexReplacer::Compiled {
 RegexReplacer::RegexReplacer(const QString& pattern, const QString& format, bool matchCase,
                              bool replaceOnce) {
     if (pattern.size() > maxPatternLength) {
+        errorText_ = QStringLiteral("longer than %1 characters").arg(maxPatternLength);
         return;
     }
     auto compiled = std::make_unique<Compiled>();
@@ -328,7 +330,8 @@ RegexReplacer::RegexReplacer(const QString& pattern, const QString& format, bool
                 regex.assign(widePattern, flags);
             },
             compiled->regex);
-    } catch (const std::regex_error&) {
+    } catch (const std::regex_error& error) {
+        errorText_ = QString::fromLocal8Bit(error.what());
         return;  // an invalid pattern: the replacer stays invalid
     }
     compiled_ = std::move(compiled);
@@ -358,7 +361,7 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
     const bool replaced = std::visit(
         [&](const auto& regex) {
             return replaceMatches(regex, wide.data(), wide.data() + wide.size(), compiled_->format,
-                                  compiled_->replaceOnce, guard, out);
+                                  compiled_->replaceOnce, guard, out, errorText_);
         },
         compiled_->regex);
     if (!replaced) {

@@ -27,6 +27,9 @@ public:
 
     // False when the pattern did not compile.
     bool isValid() const;
+    // The engine's reason why the pattern did not compile, or why it gave up on the last text
+    // that replace() could not finish; empty otherwise.
+    QString errorText() const { return errorText_; }
 
     // `text` with the matches replaced (only the first one with replaceOnce), or `text` itself
     // when it is longer than maxTextLength; nothing when the engine gave up on it.
@@ -35,4 +38,5 @@ public:
 private:
     struct Compiled;
     std::unique_ptr<Compiled> compiled_;
+    mutable QString errorText_;
 };

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -19,11 +20,14 @@
 
 namespace dialogtest {
 
-// Names the settings store as the program does, in the test location.
+// Names the settings store as the program does, in a folder of this test program's own, so
+// that test programs running side by side do not read each other's settings.
 inline void useTestSettings() {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("VeskNebrik"));
     QCoreApplication::setApplicationName(QStringLiteral("veskrename"));
+    static QTemporaryDir configFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configFolder.path());
 }
 
 inline void clearSettings() {

@@ -76,7 +76,8 @@ void TestControlEvents::placeholderButtonsInsertAtTheRememberedPlace_data() {
     QTest::addRow("a selection of characters 2 to 4 inserts after it")
         << "abcdef"
         << QList<int>{Qt::Key_Home, Qt::Key_Right, (Qt::SHIFT | Qt::Key_Right).toCombined(),
-                      (Qt::SHIFT | Qt::Key_Right).toCombined(), (Qt::SHIFT | Qt::Key_Right).toCombined()}
+                      (Qt::SHIFT | Qt::Key_Right).toCombined(),
+                      (Qt::SHIFT | Qt::Key_Right).toCombined()}
         << "" << QStringList{"insertDateButton"} << "abcd<YMD>ef" << 4;
     QTest::addRow("time at the start") << "x" << QList<int>{Qt::Key_Home} << ""
                                        << QStringList{"insertTimeButton"} << "<hms>x" << 0;

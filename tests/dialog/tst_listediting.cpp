@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "DialogTestKit.h"
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/FileListView.h"
 #include "execute/PosixFileSystem.h"
@@ -96,9 +97,7 @@ private:
 };
 
 void TestListEditing::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("VeskNebrik"));
-    QCoreApplication::setApplicationName(QStringLiteral("veskrename"));
+    dialogtest::useTestSettings();
 }
 
 void TestListEditing::init() {

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <optional>
 
+#include "DialogTestKit.h"
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/DialogTexts.h"
 #include "dialog/RangePicker.h"
@@ -122,9 +123,7 @@ private Q_SLOTS:
 };
 
 void TestRangeButtons::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("VeskNebrik"));
-    QCoreApplication::setApplicationName(QStringLiteral("veskrename"));
+    dialogtest::useTestSettings();
 }
 
 void TestRangeButtons::showsTheSample_data() {

@@ -5,6 +5,7 @@
 
 #include "filelist/FileFixtures.h"
 #include "filelist/FileListModel.h"
+#include "filelist/NaturalOrder.h"
 #include "filelist/RecordingNames.h"
 
 namespace {
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void keepsDistinctPathsApart();
     void addsARowReadyToShow();
     void addsABatchWithOnePass();
+    void addsABatchWithAResortingPass();
     void uncheckingMovesARowOnlyAtTheNextResort();
     void checkFlipsRunAPassWithoutResort_data();
     void checkFlipsRunAPassWithoutResort();
@@ -330,9 +332,34 @@ void TestFileListModel::addsABatchWithOnePass() {
         QCOMPARE(batch.entryAtRow(row)->order, oneByOne.entryAtRow(row)->order);
         QCOMPARE(batch.isRowChecked(row), oneByOne.isRowChecked(row));
     }
-    // A batch of nothing new runs no pass.
-    QCOMPARE(batch.addFileEntries(paths), 0);
+    // A batch of nothing new runs no pass, and says why each path was not added.
+    std::vector<EntryProblem> problems;
+    QCOMPARE(batch.addFileEntries(paths, nullptr, false, &problems), 0);
     QCOMPARE(batchNames.passes.size(), 1);
+    std::vector<EntryProblem> expected(std::size_t(paths.size()), EntryProblem::AlreadyListed);
+    expected[2] = EntryProblem::NoSuchFile;
+    QVERIFY(problems == expected);
+}
+
+void TestFileListModel::addsABatchWithAResortingPass() {
+    makeFiveFiles();
+    QStringList paths = five_;
+    std::reverse(paths.begin(), paths.end());
+    paths.append(five_[0]);
+    RecordingNames names;
+    FileListModel list;
+    list.setNameComputer(&names);
+    std::vector<EntryProblem> problems;
+    QCOMPARE(list.addFileEntries(paths, nullptr, true, &problems), 5);
+    // One pass, with re-sorting: the rows stand in the list's order at once.
+    QCOMPARE(names.passes, QList<bool>{true});
+    QStringList sorted = baseNamesByRow(list);
+    std::sort(sorted.begin(), sorted.end(), NaturalLess);
+    QCOMPARE(baseNamesByRow(list), sorted);
+    std::vector<EntryProblem> expected(std::size_t(paths.size()), EntryProblem::None);
+    expected.back() = EntryProblem::AlreadyListed;
+    QVERIFY(problems == expected);
+    verifyRowsMatchEntries(list);
 }
 
 void TestFileListModel::uncheckingMovesARowOnlyAtTheNextResort() {

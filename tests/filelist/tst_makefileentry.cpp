@@ -93,12 +93,12 @@ void TestMakeFileEntry::splitsPaths() {
     QCOMPARE(e.folder, withTemp(folder));
     QCOMPARE(e.baseName, baseName);
     QCOMPARE(e.ext, ext);
-    QCOMPARE(e.sizeText, sizeText);
+    QCOMPARE(e.sizeText(), sizeText);
     QCOMPARE(e.fullPath, e.folder + e.baseName + "." + e.ext);
     QVERIFY(e.checked);
     QCOMPARE(e.order, 0);
     QVERIFY(e.newName.isEmpty());
-    QCOMPARE(e.naturalKey, naturalKey(e.fullPath));
+    QCOMPARE(e.folderKey().toString() + e.nameNaturalKey, naturalKey(e.fullPath));
     QCOMPARE(e.folderKey(), naturalKey(e.folder));
     QCOMPARE(e.baseNameKey(), naturalKey(e.baseName));
     QCOMPARE(e.extKey(), naturalKey(e.ext));
@@ -106,21 +106,32 @@ void TestMakeFileEntry::splitsPaths() {
 
 void TestMakeFileEntry::refusesPaths_data() {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<EntryProblem>("problem");
 
-    QTest::addRow("a file without an extension") << "<tmp>/dir/README";
-    QTest::addRow("a name whose only dot is its first character") << "<tmp>/dir/.profile";
-    QTest::addRow("a name without any slash") << "a.txt";
-    QTest::addRow("a path that names nothing") << "<tmp>/dir/missing.txt";
-    QTest::addRow("a folder without a dot") << "<tmp>/photos";
-    QTest::addRow("a path ending in a slash") << "<tmp>/photos.2022/";
-    QTest::addRow("quotes only") << "\"\"";
-    QTest::addRow("one quote") << "\"";
-    QTest::addRow("empty") << "";
+    QTest::addRow("a file without an extension") << "<tmp>/dir/README" << EntryProblem::NoExtension;
+    QTest::addRow("a name whose only dot is its first character")
+        << "<tmp>/dir/.profile" << EntryProblem::NoExtension;
+    QTest::addRow("a name without any slash") << "a.txt" << EntryProblem::NoSuchFile;
+    QTest::addRow("a path that names nothing")
+        << "<tmp>/dir/missing.txt" << EntryProblem::NoSuchFile;
+    QTest::addRow("a path without a dot that names nothing")
+        << "<tmp>/dir/missing" << EntryProblem::NoSuchFile;
+    QTest::addRow("a folder without a dot") << "<tmp>/photos" << EntryProblem::FolderWithoutDot;
+    QTest::addRow("a path ending in a slash")
+        << "<tmp>/photos.2022/" << EntryProblem::FolderWithoutDot;
+    QTest::addRow("quotes only") << "\"\"" << EntryProblem::NoSuchFile;
+    QTest::addRow("one quote") << "\"" << EntryProblem::NoSuchFile;
+    QTest::addRow("empty") << "" << EntryProblem::NoSuchFile;
 }
 
 void TestMakeFileEntry::refusesPaths() {
     QFETCH(QString, path);
+    QFETCH(EntryProblem, problem);
     QVERIFY(!MakeFileEntry(withTemp(path)).found);
+    FolderCache cache;
+    EntryProblem why = EntryProblem::None;
+    QVERIFY(!MakeFileEntry(withTemp(path), cache, &why).found);
+    QCOMPARE(why, problem);
 }
 
 void TestMakeFileEntry::readsSizeAndDate_data() {
@@ -155,9 +166,9 @@ void TestMakeFileEntry::readsSizeAndDate() {
     QVERIFY(!path.isEmpty());
     const FileEntry e = MakeFileEntry(path);
     QVERIFY(e.found);
-    QCOMPARE(e.sizeText, sizeText);
+    QCOMPARE(e.sizeText(), sizeText);
     QCOMPARE(e.size, quint64(bytes));
-    QCOMPARE(e.dateText, dateText);
+    QCOMPARE(e.dateText(), dateText);
 }
 
 void TestMakeFileEntry::acceptsAFileDirectlyInTheRoot() {
@@ -178,7 +189,7 @@ void TestMakeFileEntry::givesInitialValuesWithoutAPath() {
     QCOMPARE(e.order, 0);
     QVERIFY(e.checked);
     QVERIFY(e.fullPath.isEmpty() && e.baseName.isEmpty() && e.ext.isEmpty());
-    QVERIFY(e.sizeText.isEmpty() && e.dateText.isEmpty() && e.folder.isEmpty());
+    QVERIFY(e.sizeText().isEmpty() && e.dateText().isEmpty() && e.folder.isEmpty());
     QVERIFY(e.newName.isEmpty());
 }
 

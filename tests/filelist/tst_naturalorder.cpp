@@ -36,6 +36,8 @@ void TestNaturalOrder::ordersPairs_data() {
                                          << "/d/file.txt";
     QTest::addRow("the later digit run decides") << "/d2/a10b3"
                                                  << "/d2/a10b20";
+    QTest::addRow("a folder that begins like another") << "/a/b.txt"
+                                                       << "/a/b/a.txt";
     QTest::addRow("folders compare before names") << "/a/z.txt"
                                                   << "/b/a.txt";
     QTest::addRow("non-ASCII letters without regard to case") << "/d/É1"
@@ -51,6 +53,19 @@ void TestNaturalOrder::ordersPairs() {
     QVERIFY(!NaturalLess(second, first));
     QVERIFY(!NaturalLess(first, first));
     QVERIFY(!NaturalLess(second, second));
+
+    // The store compares keys in two parts, folder and name, without joining them; entries of
+    // one folder share the folder's key.
+    const auto folderOf = [](const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); };
+    const QString folderA = folderOf(first);
+    const QString folderB = folderOf(second);
+    const QString folderKeyA = naturalKey(folderA);
+    const QString folderKeyB = folderA == folderB ? folderKeyA : naturalKey(folderB);
+    const int joined = compareJoinedKeys(folderKeyA, naturalKey(first.mid(folderA.size())),
+                                         folderKeyB, naturalKey(second.mid(folderB.size())));
+    const int whole = compareNaturalKeys(naturalKey(first), naturalKey(second));
+    QCOMPARE(joined < 0, whole < 0);
+    QCOMPARE(joined == 0, whole == 0);
 }
 
 void TestNaturalOrder::sortsIntoOneOrder_data() {

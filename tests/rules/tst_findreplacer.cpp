@@ -200,6 +200,8 @@ void TestFindReplacer::staysInactive() {
     QFETCH(QString, flags);
     const FindReplacer replacer(rulesFor(find, "x", flags));
     QVERIFY(!replacer.isActive());
+    // A regular expression that does not compile says why; plain mode has nothing to say.
+    QCOMPARE(replacer.errorText().isEmpty(), !flags.contains(u'r') || find.isEmpty());
     QString name = "a(b)|[a].txt";
     QVERIFY(replacer.apply(name));
     QCOMPARE(name, "a(b)|[a].txt");
@@ -244,8 +246,10 @@ void TestFindReplacer::endsThePassWhenTheEngineGivesUp() {
     const QString original = name;
     const FindReplacer replacer(rulesFor(find, "x", "r"));
     QVERIFY(replacer.isActive());
+    QVERIFY(replacer.errorText().isEmpty());
     QVERIFY(!replacer.apply(name));
     QCOMPARE(name, original);
+    QVERIFY(!replacer.errorText().isEmpty());
 }
 
 void TestFindReplacer::replacesLikeTheLibrary_data() {

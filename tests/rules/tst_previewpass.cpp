@@ -260,6 +260,8 @@ void TestPreviewPass::endsFindAndReplaceWhenTheEngineGivesUp() {
     list.RefreshPreview(true);
     // Rows before the failing one keep their results; it and the later ones keep the masks'.
     QCOMPARE(newNamesByRow(list), (QStringList{"Qfirst.txt", runaway, "z0last.txt"}));
+    QVERIFY2(pass.findProblem().startsWith("the engine gave up on \"" + runaway + "\": "),
+             qPrintable(pass.findProblem()));
 }
 
 void TestPreviewPass::readsTheClockOncePerPass() {

@@ -27,9 +27,27 @@ CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
     outcome.finished =
         process.exitStatus() == QProcess::NormalExit && process.state() == QProcess::NotRunning;
     outcome.exitCode = process.exitCode();
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.outBytes = process.readAllStandardOutput();
+    outcome.out = QString::fromUtf8(outcome.outBytes);
     outcome.err = QString::fromUtf8(process.readAllStandardError());
     return outcome;
+}
+
+QStringList expandDir(QStringList texts, const QString& dir) {
+    for (QString& text : texts) {
+        text.replace("{dir}", dir);
+    }
+    return texts;
+}
+
+QStringList tsvRenames(const QString& tsv) {
+    QStringList rows;
+    for (const QString& line : tsv.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList cells = line.split(u'\t');
+        rows << (cells.size() == 6 ? QString(cells[0] + u'.' + cells[1] + u'>' + cells[2])
+                                   : QString("bad row: " + line));
+    }
+    return rows;
 }
 
 QString cliJournalPath(const QString& stateHome) {

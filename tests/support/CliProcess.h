@@ -12,6 +12,7 @@ struct CliOutcome {
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes;  // standard output as written, for names that are not valid text
 };
 
 // Runs `$VESK_BUILD_DIR/src/cli/veskrename-cli` in `workingFolder`, feeding `input` to its
@@ -19,6 +20,12 @@ struct CliOutcome {
 // gets as HOME, XDG_DATA_HOME and XDG_STATE_HOME.
 CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
                   const QString& stateHome, const QByteArray& input = {});
+
+// `texts` with "{dir}" replaced by `dir`, as tests write folders in arguments and output.
+QStringList expandDir(QStringList texts, const QString& dir);
+
+// The rows of a tab-separated preview as "old name>new name", in list order.
+QStringList tsvRenames(const QString& tsv);
 
 // Where the program keeps its journal for a given `stateHome`.
 QString cliJournalPath(const QString& stateHome);

@@ -42,8 +42,8 @@ FileEntry entryFor(const QString& fullPath, const QString& newName, qint32 order
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     entry.baseName = name.left(dot);
     entry.ext = name.mid(dot + 1);
-    entry.sizeText = QStringLiteral("0");
-    entry.dateText = QStringLiteral("2024/01/01 00:00:00");
+    entry.size = 0;
+    entry.dateStamp = 20240101000000;
     entry.newName = newName;
     return entry;
 }
