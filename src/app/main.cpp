@@ -6,6 +6,7 @@
 #include "dialog/FilePicker.h"
 #include "dialog/Prompts.h"
 #include "execute/PosixFileSystem.h"
+#include "filelist/PathBytes.h"
 #include "filelist/StartupPaths.h"
 #include "rules/Clock.h"
 
@@ -16,7 +17,12 @@ int main(int argc, char* argv[]) {
     // Lets Wayland desktops match the window to veskrename.desktop and show its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("veskrename"));
 
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // The arguments as bytes (Qt has taken its own options out of argv by now), so a file name
+    // that is not valid UTF-8 still names its file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(pathFromBytes(argv[i]));
+    }
     MessageBoxPrompts prompts;
     DialogFilePicker filePicker;
     PosixFileSystem fileSystem;
