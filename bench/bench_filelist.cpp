@@ -186,11 +186,13 @@ void BM_CheckBoxFlip(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckBoxFlip)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
-// The list's own share of that pass: check states, the sort check, row bookkeeping and
-// signals, with a name computation that does nothing.
+// The list's own share of that pass: check states, the sort check, row bookkeeping, the
+// loop over the entries and signals, with a name computation that gives empty names.
 void BM_RefreshListOnly(benchmark::State& state) {
     struct NoNames final : NameComputer {
-        void ComputeNewNames(FileListModel&, bool) override {}
+        void beginPass(bool) override {}
+        bool namesInRowOrder() const override { return false; }
+        QString newName(const FileEntry&, qint32) override { return {}; }
     } noNames;
     FileListModel list;
     list.addFileEntries(scanOrderFiles());

@@ -15,6 +15,16 @@ const QChar downMarker(u'↓');
 // Beyond this many separate row ranges a removal resets the model instead of signalling each.
 constexpr int maxRemovalRanges = 64;
 
+// Without installed rules every new name is the present name.
+class PlainNames final : public NameComputer {
+public:
+    void beginPass(bool) override {}
+    bool namesInRowOrder() const override { return false; }
+    QString newName(const FileEntry& e, qint32) override { return e.baseName % u'.' % e.ext; }
+};
+
+PlainNames plainNames;
+
 }  // namespace
 
 FileListModel::FileListModel(QObject* parent)
@@ -25,7 +35,7 @@ FileListModel::FileListModel(QObject* parent)
 FileListModel::~FileListModel() = default;
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(rowIndex.size());
 }
 
 int FileListModel::columnCount(const QModelIndex& parent) const {
@@ -36,7 +46,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const Row& row = rows_[std::size_t(index.row())];
+    const Row& row = rowIndex[std::size_t(index.row())];
     if (role == Qt::CheckStateRole) {
         if (index.column() != BaseNameColumn) {
             return {};
@@ -99,7 +109,7 @@ QString FileListModel::columnTitle(int column) const {
 }
 
 void FileListModel::setRowChecked(int row, bool checked) {
-    Row& target = rows_[std::size_t(row)];
+    Row& target = rowIndex[std::size_t(row)];
     if (target.checked == checked) {
         return;
     }
@@ -114,11 +124,11 @@ bool FileListModel::AddFileEntry(const QString& path) {
     if (!e.found || entryMap.find(e.fullPath) != noEntry) {
         return false;
     }
-    const int n = int(rows_.size());
+    const int n = int(rowIndex.size());
     e.order = n + 1;
     beginInsertRows(QModelIndex(), n, n);
     const EntryId id = entryMap.insert(std::move(e));
-    rows_.push_back(Row{id, false});
+    rowIndex.push_back(Row{id, false});
     endInsertRows();
     sortValid_ = false;
     // Ticking the new row is a check-box change like any other.
@@ -135,7 +145,7 @@ int FileListModel::addFileEntries(const QStringList& paths) {
             made.push_back(std::move(e));
         }
     }
-    const int n = int(rows_.size());
+    const int n = int(rowIndex.size());
     entryMap.reserve(entryMap.size() + int(made.size()));
     std::vector<EntryId> added;
     added.reserve(made.size());
@@ -152,9 +162,9 @@ int FileListModel::addFileEntries(const QStringList& paths) {
     }
     // Entries without rows are invisible to views, so the rows are announced once here.
     beginInsertRows(QModelIndex(), n, n + int(added.size()) - 1);
-    rows_.reserve(rows_.size() + added.size());
+    rowIndex.reserve(rowIndex.size() + added.size());
     for (EntryId id : added) {
-        rows_.push_back(Row{id, true});
+        rowIndex.push_back(Row{id, true});
     }
     endInsertRows();
     sortValid_ = false;
@@ -180,18 +190,14 @@ void FileListModel::RefreshPreview(bool resort) {
         persistentBefore = persistentIndexList();
         persistentEntries.reserve(std::size_t(persistentBefore.size()));
         for (const QModelIndex& i : persistentBefore) {
-            persistentEntries.push_back(rows_[std::size_t(i.row())].entry);
+            persistentEntries.push_back(rowIndex[std::size_t(i.row())].entry);
         }
     }
 
     rowChecksRewritten_ = false;
-    if (nameComputer_ != nullptr) {
-        nameComputer_->ComputeNewNames(*this, resort);
-    } else {
-        computePlainNames(resort);
-    }
+    ComputeNewNames(resort);
 
-    const int n = int(rows_.size());
+    const int n = int(rowIndex.size());
     if (rowsMove) {
         remapPersistentRows(persistentBefore, persistentEntries);
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -210,28 +216,23 @@ void FileListModel::arrangeEntries() {
     if (newId.empty()) {
         return;
     }
-    for (Row& row : rows_) {
+    for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
-    }
-    for (EntryId& id : rowIndex) {
-        if (id != noEntry) {
-            id = newId[std::size_t(id)];
-        }
     }
 }
 
 void FileListModel::SyncEntries(bool resort) {
-    if (rows_.empty()) {
+    if (rowIndex.empty()) {
         return;
     }
-    for (int row = 0; row < int(rows_.size()); ++row) {
+    for (int row = 0; row < int(rowIndex.size()); ++row) {
         const EntryId id = entryIdOfRow(row);
         if (id == noEntry) {
             continue;
         }
         FileEntry& e = entryMap[id];
-        if (e.checked != rows_[std::size_t(row)].checked) {
-            e.checked = rows_[std::size_t(row)].checked;
+        if (e.checked != rowIndex[std::size_t(row)].checked) {
+            e.checked = rowIndex[std::size_t(row)].checked;
             sortValid_ = false;
         }
     }
@@ -251,8 +252,8 @@ void FileListModel::SortEntries() {
 }
 
 bool FileListModel::rowsMatchOrder() const {
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        if (entryMap[rows_[row].entry].order != qint32(row + 1)) {
+    for (std::size_t row = 0; row < rowIndex.size(); ++row) {
+        if (entryMap[rowIndex[row].entry].order != qint32(row + 1)) {
             return false;
         }
     }
@@ -265,8 +266,8 @@ void FileListModel::remapPersistentRows(const QModelIndexList& before,
         return;
     }
     std::vector<int> rowOfEntry(std::size_t(entryMap.size()), -1);
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        rowOfEntry[std::size_t(rows_[row].entry)] = int(row);
+    for (std::size_t row = 0; row < rowIndex.size(); ++row) {
+        rowOfEntry[std::size_t(rowIndex[row].entry)] = int(row);
     }
     QModelIndexList after;
     after.reserve(before.size());
@@ -277,23 +278,53 @@ void FileListModel::remapPersistentRows(const QModelIndexList& before,
     changePersistentIndexList(before, after);
 }
 
-void FileListModel::computePlainNames(bool resort) {
-    clearRowIndex();
-    const auto write = [this](EntryId id, int row) {
-        FileEntry& e = entryMap[id];
-        e.newName = e.baseName % u'.' % e.ext;
-        writeRow(row, id);
-        setRowIndex(row, id);
-    };
+void FileListModel::ComputeNewNames(bool resort) {
+    NameComputer& names = nameComputer_ != nullptr ? *nameComputer_ : plainNames;
+    names.beginPass(resort);
+    // Wraps like the 32-bit counter it feeds, without undefined behaviour.
+    const auto next = [](qint32 counterIndex) { return qint32(quint32(counterIndex) + 1U); };
+
+    // First every row and every entry's counter index: with `resort` the counter follows store
+    // order and each entry goes to row order - 1, without it follows the rows from the top.
+    const std::size_t count = std::size_t(entryMap.size());
+    std::vector<qint32> counterOf(count, 0);
+    std::vector<bool> named(count, false);
+    qint32 counterIndex = 0;
     if (resort) {
-        for (EntryId id : entryMap.storeOrder()) {
-            write(id, entryMap[id].order - 1);
+        for (const EntryId id : entryMap.storeOrder()) {
+            const FileEntry& e = entryMap[id];
+            if (e.checked) {
+                counterIndex = next(counterIndex);
+            }
+            counterOf[std::size_t(id)] = counterIndex;
+            named[std::size_t(id)] = true;
+            writeRow(e.order - 1, id);
+        }
+    } else {
+        for (const Row& row : rowIndex) {
+            if (row.checked) {
+                counterIndex = next(counterIndex);
+            }
+            counterOf[std::size_t(row.entry)] = counterIndex;
+            named[std::size_t(row.entry)] = true;
+        }
+    }
+
+    // Then the names, in memory order unless the computer needs row order (the entries are
+    // arranged in store order, so memory order spares a cache miss per row in long lists).
+    const auto name = [&](EntryId id) {
+        FileEntry& e = entryMap[id];
+        e.newName = names.newName(e, counterOf[std::size_t(id)]);
+    };
+    if (names.namesInRowOrder()) {
+        for (const Row& row : rowIndex) {
+            name(row.entry);
         }
         return;
     }
-    for (int row = 0; row < int(rows_.size()); ++row) {
-        if (const EntryId id = entryIdOfRow(row); id != noEntry) {
-            write(id, row);
+    for (EntryId id = 0; id < EntryId(count); ++id) {
+        if (named[std::size_t(id)]) {
+            name(id);
         }
     }
 }
@@ -335,7 +366,7 @@ const FileEntry* FileListModel::entryAtRow(int row) const {
 }
 
 bool FileListModel::isRowChecked(int row) const {
-    return row >= 0 && row < int(rows_.size()) && rows_[std::size_t(row)].checked;
+    return row >= 0 && row < int(rowIndex.size()) && rowIndex[std::size_t(row)].checked;
 }
 
 const FileEntry* FileListModel::findEntry(const QString& fullPath) const {
@@ -354,14 +385,15 @@ std::vector<FileEntry> FileListModel::entriesInStoreOrder() const {
 
 EntryId FileListModel::entryIdOfRow(int row) const {
     // A row holds its entry, so the entry RowKey(row) names is at hand without a lookup.
-    return row >= 0 && row < int(rows_.size()) ? rows_[std::size_t(row)].entry : noEntry;
+    return row >= 0 && row < int(rowIndex.size()) ? rowIndex[std::size_t(row)].entry : noEntry;
 }
 
 void FileListModel::writeRow(int row, EntryId id) {
-    if (row < 0 || row >= int(rows_.size())) {
+    // A row outside the list (an entry whose order is stale) is passed over.
+    if (row < 0 || row >= int(rowIndex.size())) {
         return;
     }
-    Row& target = rows_[std::size_t(row)];
+    Row& target = rowIndex[std::size_t(row)];
     const bool checked = entryMap[id].checked;
     if (target.checked != checked) {
         rowChecksRewritten_ = true;
@@ -370,31 +402,17 @@ void FileListModel::writeRow(int row, EntryId id) {
     target.checked = checked;
 }
 
-void FileListModel::clearRowIndex() {
-    rowIndex.assign(rows_.size(), noEntry);
-}
-
-void FileListModel::setRowIndex(int row, EntryId id) {
-    if (row >= 0 && row < int(rowIndex.size())) {
-        rowIndex[std::size_t(row)] = id;
-    }
-}
-
-EntryId FileListModel::rowIndexEntry(int row) const {
-    return row >= 0 && row < int(rowIndex.size()) ? rowIndex[std::size_t(row)] : noEntry;
-}
-
 void FileListModel::removeEntriesAtRows(QList<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.removeIf([this](int row) { return row < 0 || row >= int(rows_.size()); });
+    rows.removeIf([this](int row) { return row < 0 || row >= int(rowIndex.size()); });
     if (rows.isEmpty()) {
         return;
     }
     std::vector<EntryId> removed;
     removed.reserve(std::size_t(rows.size()));
     for (int row : rows) {
-        removed.push_back(rows_[std::size_t(row)].entry);
+        removed.push_back(rowIndex[std::size_t(row)].entry);
     }
 
     // Contiguous ranges, bottom up, so the numbers of the rows still to go stay valid.
@@ -414,11 +432,7 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
         if (!reset) {
             beginRemoveRows(QModelIndex(), range->first, range->second);
         }
-        rows_.erase(rows_.begin() + range->first, rows_.begin() + range->second + 1);
-        if (range->first < int(rowIndex.size())) {
-            rowIndex.erase(rowIndex.begin() + range->first,
-                           rowIndex.begin() + std::min(range->second + 1, int(rowIndex.size())));
-        }
+        rowIndex.erase(rowIndex.begin() + range->first, rowIndex.begin() + range->second + 1);
         if (!reset) {
             endRemoveRows();
         }
@@ -426,13 +440,8 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
 
     // The slots compact: every remaining reference moves to its entry's new id.
     const std::vector<EntryId> newId = entryMap.erase(removed);
-    for (Row& row : rows_) {
+    for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
-    }
-    for (EntryId& id : rowIndex) {
-        if (id != noEntry) {
-            id = newId[std::size_t(id)];
-        }
     }
     sortValid_ = false;
     if (reset) {
@@ -442,7 +451,6 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
 
 void FileListModel::ClearList() {
     beginResetModel();
-    rows_.clear();
     rowIndex.clear();
     entryMap.clear();
     sortValid_ = false;
@@ -452,11 +460,11 @@ void FileListModel::ClearList() {
 QList<int> FileListModel::DropRows(QList<int> rows, int dropIndex) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.removeIf([this](int row) { return row < 0 || row >= int(rows_.size()); });
+    rows.removeIf([this](int row) { return row < 0 || row >= int(rowIndex.size()); });
     if (rows.isEmpty()) {
         return {};
     }
-    if (dropIndex < -1 || dropIndex >= int(rows_.size())) {
+    if (dropIndex < -1 || dropIndex >= int(rowIndex.size())) {
         dropIndex = -1;
     }
 
@@ -465,32 +473,32 @@ QList<int> FileListModel::DropRows(QList<int> rows, int dropIndex) {
     std::vector<EntryId> persistentEntries;
     persistentEntries.reserve(std::size_t(persistentBefore.size()));
     for (const QModelIndex& i : persistentBefore) {
-        persistentEntries.push_back(rows_[std::size_t(i.row())].entry);
+        persistentEntries.push_back(rowIndex[std::size_t(i.row())].entry);
     }
 
     // Taking the rows out from the top shifts the drop target up by one for each row above it.
     std::vector<Row> moved;
     std::vector<Row> kept;
     moved.reserve(std::size_t(rows.size()));
-    kept.reserve(rows_.size() - std::size_t(rows.size()));
+    kept.reserve(rowIndex.size() - std::size_t(rows.size()));
     qsizetype next = 0;
-    for (int row = 0; row < int(rows_.size()); ++row) {
+    for (int row = 0; row < int(rowIndex.size()); ++row) {
         if (next < rows.size() && rows[next] == row) {
             const int currentRow = row - int(next);
             if (currentRow < dropIndex) {
                 --dropIndex;
             }
-            moved.push_back(rows_[std::size_t(row)]);
+            moved.push_back(rowIndex[std::size_t(row)]);
             ++next;
         } else {
-            kept.push_back(rows_[std::size_t(row)]);
+            kept.push_back(rowIndex[std::size_t(row)]);
         }
     }
     if (dropIndex == -1) {
         dropIndex = int(kept.size());
     }
     kept.insert(kept.begin() + dropIndex, moved.begin(), moved.end());
-    rows_ = std::move(kept);
+    rowIndex = std::move(kept);
 
     remapPersistentRows(persistentBefore, persistentEntries);
     Q_EMIT layoutChanged();

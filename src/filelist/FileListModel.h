@@ -54,8 +54,8 @@ public:
     int addFileEntries(const QStringList& paths);
 
     // The preview pass: takes the rows' check states into the entries, with `resort` sorts
-    // them into the list's order, then has the installed name computer rewrite every new name
-    // and row. A request while a pass runs does nothing.
+    // them into the list's order, then rewrites every row and asks the installed name
+    // computer for every new name. A request while a pass runs does nothing.
     void RefreshPreview(bool resort);
     bool refreshBusy() const { return refreshBusy_; }
     // The computer is not owned; without one the new names are the old names.
@@ -86,19 +86,10 @@ public:
     // Runs no preview pass: the caller runs RefreshPreview(false).
     QList<int> DropRows(QList<int> rows, int dropIndex);
 
-    // What a name computation uses (see NameComputer). An EntryId is valid until the list
-    // changes or the next preview pass starts.
-    const std::vector<EntryId>& storeOrder() const { return entryMap.storeOrder(); }
-    FileEntry& entry(EntryId id) { return entryMap[id]; }
-    const FileEntry& entry(EntryId id) const { return entryMap[id]; }
-    // The entry that RowKey(row) names, or noEntry.
+    // The entry that RowKey(row) names, or noEntry. An EntryId is valid until the list changes
+    // or the next preview pass starts.
     EntryId entryIdOfRow(int row) const;
-    // Row `row` shows entry `id`, with the entry's check state in its check box.
-    void writeRow(int row, EntryId id);
-    void clearRowIndex();
-    void setRowIndex(int row, EntryId id);
-    // The entry the last name computation wrote into `row`, or noEntry.
-    EntryId rowIndexEntry(int row) const;
+    const FileEntry& entry(EntryId id) const { return entryMap[id]; }
 
 private:
     struct Row {
@@ -109,14 +100,15 @@ private:
     void arrangeEntries();
     void SyncEntries(bool resort);
     void SortEntries();
-    void computePlainNames(bool resort);
+    void ComputeNewNames(bool resort);
+    void writeRow(int row, EntryId id);
     bool rowsMatchOrder() const;
     void setRowChecked(int row, bool checked);
     void remapPersistentRows(const QModelIndexList& before, const std::vector<EntryId>& entries);
 
     EntryMap entryMap;
-    std::vector<Row> rows_;
-    std::vector<EntryId> rowIndex;
+    // Row number -> the entry the row shows and its check box. A pass rewrites every row.
+    std::vector<Row> rowIndex;
     std::array<QString, ColumnCount> titles_;
     int sortColumn_ = 0;
     bool sortDescending_ = false;

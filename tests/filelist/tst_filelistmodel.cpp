@@ -281,8 +281,8 @@ void TestFileListModel::keepsDistinctPathsApart() {
 
 void TestFileListModel::addsARowReadyToShow() {
     makeFiveFiles();
-    RecordingNames names;
     FileListModel list;
+    RecordingNames names(list);
     list.setNameComputer(&names);
     QSignalSpy inserts(&list, &QAbstractItemModel::rowsInserted);
 
@@ -309,14 +309,14 @@ void TestFileListModel::addsABatchWithOnePass() {
     paths.insert(2, dir_.path() + "/missing.txt");
     paths.append(five_[1]);
 
-    RecordingNames oneByOneNames;
     FileListModel oneByOne;
+    RecordingNames oneByOneNames(oneByOne);
     oneByOne.setNameComputer(&oneByOneNames);
     for (const QString& path : paths) {
         oneByOne.AddFileEntry(path);
     }
-    RecordingNames batchNames;
     FileListModel batch;
+    RecordingNames batchNames(batch);
     batch.setNameComputer(&batchNames);
     QSignalSpy inserts(&batch, &QAbstractItemModel::rowsInserted);
     QCOMPARE(batch.addFileEntries(paths), 5);
@@ -366,8 +366,8 @@ void TestFileListModel::checkFlipsRunAPassWithoutResort() {
     QFETCH(bool, checked);
     QFETCH(int, passes);
     makeFiveFiles();
-    RecordingNames names;
     FileListModel list;
+    RecordingNames names(list);
     list.addFileEntries(five_);
     list.RefreshPreview(true);
     list.setNameComputer(&names);
@@ -388,8 +388,8 @@ void TestFileListModel::checkFlipsRunAPassWithoutResort() {
 
 void TestFileListModel::refusesNestedPasses() {
     makeFiveFiles();
-    RecordingNames names;
     FileListModel list;
+    RecordingNames names(list);
     list.addFileEntries(five_);
     list.setNameComputer(&names);
     names.during = [](FileListModel& running) {
@@ -516,7 +516,7 @@ void TestFileListModel::removesEntriesOfRows() {
     QCOMPARE(baseNamesByRow(list).join(""), expected);
     for (int row = 0; row < list.rowCount(); ++row) {
         QCOMPARE(list.entryAtRow(row)->order, row + 1);
-        QCOMPARE(list.entry(list.rowIndexEntry(row)).fullPath, list.RowKey(row));
+        QCOMPARE(list.entry(list.entryIdOfRow(row)).fullPath, list.RowKey(row));
     }
     // A removed file can be added again.
     QVERIFY(list.AddFileEntry(folder + "/B.txt") == !expected.contains('B'));
