@@ -64,17 +64,6 @@ QStringList gatherPaths(const CliOptions& options) {
     return paths;
 }
 
-// The sort state is reached by clicking column titles, as in the dialog: a click on another
-// column sorts by it ascending, a click on the sort column flips the direction.
-void clickToSortState(FileListModel& list, int column, bool descending) {
-    if (column != list.sortColumn()) {
-        list.OnFileListColumnClick(column);
-    }
-    if (descending != list.sortDescending()) {
-        list.OnFileListColumnClick(column);
-    }
-}
-
 std::vector<PreviewRow> previewRows(const FileListModel& list) {
     std::vector<PreviewRow> rows;
     rows.reserve(size_t(list.rowCount()));
@@ -83,17 +72,16 @@ std::vector<PreviewRow> previewRows(const FileListModel& list) {
             return list.data(list.index(row, column), Qt::DisplayRole).toString();
         };
         rows.push_back(PreviewRow{
-            list.data(list.index(row, 0), Qt::CheckStateRole).toInt() != Qt::Unchecked,
-            list.RowKey(row), text(FileListModel::BaseNameColumn), text(FileListModel::ExtColumn),
-            text(FileListModel::NewNameColumn), text(FileListModel::SizeColumn),
-            text(FileListModel::DateColumn), text(FileListModel::FolderColumn)});
+            list.data(list.index(row, BaseNameColumn), Qt::CheckStateRole).toInt() != Qt::Unchecked,
+            list.RowKey(row), text(BaseNameColumn), text(ExtColumn), text(NewNameColumn),
+            text(SizeColumn), text(DateColumn), text(FolderColumn)});
     }
     return rows;
 }
 
 QStringList columnTitles(const FileListModel& list) {
     QStringList titles;
-    for (int column = 0; column < FileListModel::ColumnCount; ++column) {
+    for (int column = 0; column < ColumnCount; ++column) {
         titles.append(list.columnTitle(column));
     }
     return titles;
@@ -104,7 +92,7 @@ int previewOrApply(const CliOptions& options) {
     PreviewPass preview(clock, options.rules);
     FileListModel list;
     list.setNameComputer(&preview);
-    clickToSortState(list, options.sortColumn, options.sortDescending);
+    list.setSort(options.sortColumn, options.sortDescending);
     list.addFileEntries(gatherPaths(options));
     list.RefreshPreview(true);
 

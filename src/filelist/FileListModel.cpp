@@ -333,23 +333,25 @@ void FileListModel::OnFileListColumnClick(int column) {
     if (column == NewNameColumn || column < 0 || column >= ColumnCount) {
         return;
     }
+    // The marker in the title tells the direction: a click on the sort column flips it, a
+    // click on another column starts ascending.
+    applySort(column, titles_[std::size_t(column)].contains(upMarker));
+}
+
+void FileListModel::setSort(int column, bool descending) {
+    if (column == NewNameColumn || column < 0 || column >= ColumnCount) {
+        return;
+    }
+    applySort(column, descending);
+}
+
+void FileListModel::applySort(int column, bool descending) {
     sortColumn_ = column;
-    QString& title = titles_[std::size_t(column)];
-    if (title.contains(upMarker)) {
-        title[0] = downMarker;
-        sortDescending_ = true;
-    } else if (title.contains(downMarker)) {
-        title[0] = upMarker;
-        sortDescending_ = false;
-    } else {
-        title.prepend(upMarker);
-        sortDescending_ = false;
-    }
+    sortDescending_ = descending;
     for (int other = 0; other < ColumnCount; ++other) {
-        if (other != column) {
-            titles_[std::size_t(other)].remove(upMarker).remove(downMarker);
-        }
+        titles_[std::size_t(other)].remove(upMarker).remove(downMarker);
     }
+    titles_[std::size_t(column)].prepend(descending ? downMarker : upMarker);
     sortValid_ = false;
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     RefreshPreview(true);

@@ -4,9 +4,9 @@
 // command-line tool drive it through the operations below.
 //
 // Invariants: every row shows exactly one stored entry and every stored entry has exactly one
-// row; a row's texts are its entry's (columns 0 base name, 1 extension, 2 new name, 3 size,
-// 4 date, 5 folder), its check box is its own until the next preview pass copies it into the
-// entry. After a preview pass with re-sorting the entry whose `order` is k is in row k - 1.
+// row; a row's texts are its entry's (the columns of ListColumns.h), its check box is its own until
+// the next preview pass copies it into the entry. After a preview pass with re-sorting the entry
+// whose `order` is k is in row k - 1.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -17,21 +17,14 @@
 
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
+#include "filelist/ListColumns.h"
 
 class NameComputer;
 
 class FileListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column : int {
-        BaseNameColumn = 0,
-        ExtColumn = 1,
-        NewNameColumn = 2,
-        SizeColumn = 3,
-        DateColumn = 4,
-        FolderColumn = 5,
-        ColumnCount = 6,
-    };
+    using enum ListColumn;
 
     explicit FileListModel(QObject* parent = nullptr);
     ~FileListModel() override;
@@ -64,6 +57,10 @@ public:
     // A click on a column title: chooses the sort column or flips its direction, moves the
     // "↑"/"↓" marker, and runs RefreshPreview(true). The new-name column does not sort.
     void OnFileListColumnClick(int column);
+    // Sorts by `column` in the given direction at once, for front ends that know the sort they
+    // want: the titles and the pass as after the clicks that would reach it. The new-name
+    // column does not sort.
+    void setSort(int column, bool descending);
     int sortColumn() const { return sortColumn_; }
     bool sortDescending() const { return sortDescending_; }
     QString columnTitle(int column) const;
@@ -104,6 +101,7 @@ private:
     void writeRow(int row, EntryId id);
     bool rowsMatchOrder() const;
     void setRowChecked(int row, bool checked);
+    void applySort(int column, bool descending);
     void remapPersistentRows(const QModelIndexList& before, const std::vector<EntryId>& entries);
 
     EntryMap entryMap;

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void showsColumnsOfARow();
     void columnClicksMoveTheMarker_data();
     void columnClicksMoveTheMarker();
+    void setSortAgreesWithClicks_data();
+    void setSortAgreesWithClicks();
     void sortsByEachColumn_data();
     void sortsByEachColumn();
     void keepsDistinctPathsApart_data();
@@ -176,6 +178,49 @@ void TestFileListModel::columnClicksMoveTheMarker() {
     QCOMPARE(list.sortDescending(), descending);
     QCOMPARE(headerChanges.size(), int(clicks.size() - clicks.count(2)));
     QCOMPARE(list.rowCount(), 0);
+}
+
+void TestFileListModel::setSortAgreesWithClicks_data() {
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("clicks");  // what reaches the same sort by clicking
+
+    QTest::addRow("another column descending at once")
+        << QList<int>{} << int(SizeColumn) << true << QList<int>{3, 3};
+    QTest::addRow("the sort column flipped")
+        << QList<int>{} << int(BaseNameColumn) << true << QList<int>{0};
+    QTest::addRow("a descending column back to ascending")
+        << QList<int>{1, 1} << int(ExtColumn) << false << QList<int>{1};
+    QTest::addRow("the sort it has changes nothing")
+        << QList<int>{4} << int(DateColumn) << false << QList<int>{};
+    QTest::addRow("the new-name column changes nothing")
+        << QList<int>{5} << int(NewNameColumn) << true << QList<int>{};
+}
+
+void TestFileListModel::setSortAgreesWithClicks() {
+    QFETCH(QList<int>, before);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, clicks);
+    makeFiveFiles();
+
+    FileListModel set;
+    FileListModel clicked;
+    for (FileListModel* list : {&set, &clicked}) {
+        list->addFileEntries(five_);
+        for (int c : before) {
+            list->OnFileListColumnClick(c);
+        }
+    }
+    set.setSort(column, descending);
+    for (int c : clicks) {
+        clicked.OnFileListColumnClick(c);
+    }
+    QCOMPARE(titles(set), titles(clicked));
+    QCOMPARE(set.sortColumn(), clicked.sortColumn());
+    QCOMPARE(set.sortDescending(), clicked.sortDescending());
+    QCOMPARE(baseNamesByRow(set), baseNamesByRow(clicked));
 }
 
 void TestFileListModel::sortsByEachColumn_data() {
