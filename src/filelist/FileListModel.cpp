@@ -6,6 +6,8 @@
 #include "filelist/EntrySort.h"
 #include "filelist/MakeFileEntry.h"
 #include "filelist/NameComputer.h"
+#include "filelist/RenameProblem.h"
+#include "filelist/RepeatedNames.h"
 
 namespace {
 
@@ -24,6 +26,19 @@ public:
 };
 
 PlainNames plainNames;
+
+bool keepsItsName(const FileEntry& e) {
+    const QString& name = e.newName;
+    return name.size() == e.baseName.size() + 1 + e.ext.size() && name.startsWith(e.baseName) &&
+           name[e.baseName.size()] == u'.' && name.endsWith(e.ext);
+}
+
+// The core links no GUI module, so the colour is made by conversion: where QtGui is loaded (the
+// window) the name becomes a QColor, elsewhere it stays without colour.
+QVariant problemColor() {
+    QVariant color(QStringLiteral("red"));
+    return color.convert(QMetaType(QMetaType::QColor)) ? color : QVariant();
+}
 
 }  // namespace
 
@@ -52,6 +67,14 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             return {};
         }
         return row.checked ? Qt::Checked : Qt::Unchecked;
+    }
+    if ((role == Qt::ForegroundRole || role == Qt::ToolTipRole) &&
+        index.column() == NewNameColumn) {
+        const QString problem = problemOfRow(index.row());
+        if (problem.isEmpty()) {
+            return {};
+        }
+        return role == Qt::ToolTipRole ? QVariant(problem) : problemColor();
     }
     if (role != Qt::DisplayRole) {
         return {};
@@ -196,13 +219,15 @@ void FileListModel::RefreshPreview(bool resort) {
 
     rowChecksRewritten_ = false;
     ComputeNewNames(resort);
+    markConflicts();
 
     const int n = int(rowIndex.size());
     if (rowsMove) {
         remapPersistentRows(persistentBefore, persistentEntries);
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     } else if (n > 0) {
-        Q_EMIT dataChanged(index(0, NewNameColumn), index(n - 1, NewNameColumn), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(0, NewNameColumn), index(n - 1, NewNameColumn),
+                           {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
         if (rowChecksRewritten_) {
             Q_EMIT dataChanged(index(0, BaseNameColumn), index(n - 1, BaseNameColumn),
                                {Qt::CheckStateRole});
@@ -329,6 +354,62 @@ void FileListModel::ComputeNewNames(bool resort) {
     }
 }
 
+void FileListModel::markConflicts() {
+    const std::size_t count = std::size_t(entryMap.size());
+    marks_.assign(count, EntryMark{});
+    // A refused name never reaches the disk, so it takes no new path from a later entry.
+    std::vector<bool> candidate(count, false);
+    for (std::size_t id = 0; id < count; ++id) {
+        const FileEntry& e = entryMap[EntryId(id)];
+        if (!e.checked || keepsItsName(e)) {
+            continue;
+        }
+        EntryMark& mark = marks_[id];
+        mark.renamed = true;
+        mark.refusal = checkNewName(e.newName);
+        candidate[id] = mark.refusal == NameRefusal::None;
+    }
+    const std::vector<bool> repeated = repeatedNewNames(entryMap, candidate);
+    for (std::size_t id = 0; id < count; ++id) {
+        marks_[id].repeated = repeated[id];
+    }
+}
+
+QString FileListModel::problemOfRow(int row) const {
+    const EntryId id = entryIdOfRow(row);
+    if (id == noEntry || std::size_t(id) >= marks_.size() || !marks_[std::size_t(id)].renamed) {
+        return {};
+    }
+    EntryMark& mark = marks_[std::size_t(id)];
+    if (mark.refusal != NameRefusal::None) {
+        return problemText(RenameProblem::InvalidName, mark.refusal);
+    }
+    if (!mark.diskRead) {
+        const FileEntry& e = entryMap[id];
+        const QString target = e.folder % e.newName;
+        mark.disk = checkOnDisk(e.fullPath, target);
+        if (mark.disk == DiskConflict::TargetTaken) {
+            // A file of this run that moves away frees its path first (names that swap).
+            const EntryId holder = entryMap.find(target);
+            if (holder != noEntry && marks_[std::size_t(holder)].renamed &&
+                marks_[std::size_t(holder)].refusal == NameRefusal::None) {
+                mark.disk = DiskConflict::None;
+            }
+        }
+        mark.diskRead = true;
+    }
+    if (mark.disk == DiskConflict::SourceMissing) {
+        return problemText(RenameProblem::SourceMissing);
+    }
+    if (mark.repeated) {
+        return problemText(RenameProblem::SameNewName);
+    }
+    if (mark.disk == DiskConflict::TargetTaken) {
+        return problemText(RenameProblem::TargetExists);
+    }
+    return {};
+}
+
 void FileListModel::OnFileListColumnClick(int column) {
     if (column == NewNameColumn || column < 0 || column >= ColumnCount) {
         return;
@@ -442,6 +523,7 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
 
     // The slots compact: every remaining reference moves to its entry's new id.
     const std::vector<EntryId> newId = entryMap.erase(removed);
+    marks_.clear();
     for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
     }
@@ -455,6 +537,7 @@ void FileListModel::ClearList() {
     beginResetModel();
     rowIndex.clear();
     entryMap.clear();
+    marks_.clear();
     sortValid_ = false;
     endResetModel();
 }

@@ -15,9 +15,11 @@
 #include <array>
 #include <vector>
 
+#include "filelist/DiskConflict.h"
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
 #include "filelist/ListColumns.h"
+#include "filelist/NameCheck.h"
 
 class NameComputer;
 
@@ -65,6 +67,14 @@ public:
     bool sortDescending() const { return sortDescending_; }
     QString columnTitle(int column) const;
 
+    // Why renaming the row's file would fail, in the run's words, or empty. Only a ticked row
+    // whose new name differs from its name can have a problem: a new name that checkNewName
+    // refuses, the file gone from its path, an earlier file of the list (in a run's order) with
+    // the same new full path, or the target path held by a file that this run does not move
+    // away. The disk is read for a row only when it is asked about, once per pass; the view
+    // asks for the rows on screen (the new-name column's tooltip and red text).
+    QString problemOfRow(int row) const;
+
     // The full path that a row's texts stand for.
     QString RowKey(int row) const;
     const FileEntry* entryAtRow(int row) const;
@@ -98,6 +108,7 @@ private:
     void SyncEntries(bool resort);
     void SortEntries();
     void ComputeNewNames(bool resort);
+    void markConflicts();
     void writeRow(int row, EntryId id);
     bool rowsMatchOrder() const;
     void setRowChecked(int row, bool checked);
@@ -107,6 +118,15 @@ private:
     EntryMap entryMap;
     // Row number -> the entry the row shows and its check box. A pass rewrites every row.
     std::vector<Row> rowIndex;
+    // What the last pass found out about each entry, by EntryId; the disk part once asked.
+    struct EntryMark {
+        bool renamed = false;   // ticked, and the new name differs from the present name
+        bool repeated = false;  // an earlier renamed entry has the same new full path
+        bool diskRead = false;
+        DiskConflict disk = DiskConflict::None;
+        NameRefusal refusal = NameRefusal::None;
+    };
+    mutable std::vector<EntryMark> marks_;
     std::array<QString, ColumnCount> titles_;
     int sortColumn_ = 0;
     bool sortDescending_ = false;
