@@ -74,7 +74,7 @@ std::vector<PreviewRow> previewRows(const FileListModel& list) {
         rows.push_back(PreviewRow{
             list.data(list.index(row, BaseNameColumn), Qt::CheckStateRole).toInt() != Qt::Unchecked,
             list.RowKey(row), text(BaseNameColumn), text(ExtColumn), text(NewNameColumn),
-            text(SizeColumn), text(DateColumn), text(FolderColumn)});
+            text(SizeColumn), text(DateColumn), text(FolderColumn), list.problemOfRow(row)});
     }
     return rows;
 }

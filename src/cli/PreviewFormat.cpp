@@ -34,7 +34,9 @@ QString formatText(const std::vector<PreviewRow>& rows, const QStringList& title
                    gap % titles.value(5) % u'\n';
     for (size_t i = 0; i < rows.size(); ++i) {
         text += padded(oldNames[i], oldWidth) % gap % padded(escapeTsv(rows[i].newName), newWidth) %
-                gap % escapeTsv(rows[i].folder) % u'\n';
+                gap % escapeTsv(rows[i].folder) %
+                (rows[i].problem.isEmpty() ? QString() : QStringLiteral("  ! ") % rows[i].problem) %
+                u'\n';
     }
     return text;
 }
@@ -95,7 +97,8 @@ QString formatJson(const std::vector<PreviewRow>& rows) {
                 QStringLiteral(", \"newName\": ") % jsonString(row.newName) %
                 QStringLiteral(", \"sizeText\": ") % jsonString(row.sizeText) %
                 QStringLiteral(", \"dateText\": ") % jsonString(row.dateText) %
-                QStringLiteral(", \"folder\": ") % jsonString(row.folder) % u'}' %
+                QStringLiteral(", \"folder\": ") % jsonString(row.folder) %
+                QStringLiteral(", \"problem\": ") % jsonString(row.problem) % u'}' %
                 (i + 1 < rows.size() ? QStringLiteral(",\n") : QStringLiteral("\n"));
     }
     return text + QStringLiteral("]\n");

@@ -19,6 +19,7 @@ struct PreviewRow {
     QString sizeText;
     QString dateText;
     QString folder;
+    QString problem;  // why renaming the file would fail, in one line; empty when nothing
 };
 
 // Columns in terminal cells: wide East Asian characters take two, combining marks none.
@@ -28,6 +29,7 @@ int displayWidth(const QString& text);
 QString escapeTsv(const QString& text);
 
 // `titles` are the list's six column titles, sort marker included; the text table shows those
-// of the old name, the new name and the folder as its header.
+// of the old name, the new name and the folder as its header, and ends the line of a row with
+// a problem with "  ! " and the problem. JSON gives every row its "problem"; TSV leaves it out.
 QString formatPreview(OutputFormat format, const std::vector<PreviewRow>& rows,
                       const QStringList& titles);
