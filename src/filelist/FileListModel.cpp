@@ -142,6 +142,26 @@ void FileListModel::setRowChecked(int row, bool checked) {
     RefreshPreview(false);
 }
 
+void FileListModel::setRowsChecked(const QList<int>& rows, bool checked) {
+    int first = int(rowIndex.size());
+    int last = -1;
+    for (const int row : rows) {
+        if (row < 0 || row >= int(rowIndex.size()) ||
+            rowIndex[std::size_t(row)].checked == checked) {
+            continue;
+        }
+        rowIndex[std::size_t(row)].checked = checked;
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last < 0) {
+        return;
+    }
+    Q_EMIT dataChanged(index(first, BaseNameColumn), index(last, BaseNameColumn),
+                       {Qt::CheckStateRole});
+    RefreshPreview(false);
+}
+
 bool FileListModel::AddFileEntry(const QString& path) {
     FileEntry e = MakeFileEntry(path);
     if (!e.found || entryMap.find(e.fullPath) != noEntry) {

@@ -37,6 +37,9 @@ public:
     // Qt::CheckStateRole on column 0 ticks or unticks a row; a flip runs RefreshPreview(false).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Ticks or unticks the given rows (out-of-range rows and repeats are passed over) with one
+    // RefreshPreview(false) for all of them, none when no check box changes.
+    void setRowsChecked(const QList<int>& rows, bool checked);
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void uncheckingMovesARowOnlyAtTheNextResort();
     void checkFlipsRunAPassWithoutResort_data();
     void checkFlipsRunAPassWithoutResort();
+    void checksManyRowsWithOnePass();
     void refusesNestedPasses();
     void signalsColumnRangesAndMoves();
     void keepsPersistentIndexesOnTheirEntries();
@@ -429,6 +430,35 @@ void TestFileListModel::checkFlipsRunAPassWithoutResort() {
     // Only the check box of column 0 can be set.
     QVERIFY(!list.setData(list.index(2, 1), Qt::Unchecked, Qt::CheckStateRole));
     QVERIFY(!list.setData(list.index(2, 0), "x", Qt::EditRole));
+}
+
+void TestFileListModel::checksManyRowsWithOnePass() {
+    makeFiveFiles();
+    FileListModel list;
+    list.addFileEntries(five_);
+    list.RefreshPreview(true);
+    RecordingNames names(list);
+    list.setNameComputer(&names);
+    QSignalSpy changes(&list, &QAbstractItemModel::dataChanged);
+    const QStringList before = baseNamesByRow(list);
+
+    // Repeats and rows outside the list are passed over; the rows stay where they are.
+    list.setRowsChecked({3, 1, 3, 99, -1}, false);
+    QCOMPARE(names.passes, QList<bool>{false});
+    QCOMPARE(baseNamesByRow(list), before);
+    for (int row = 0; row < list.rowCount(); ++row) {
+        QCOMPARE(list.isRowChecked(row), row != 1 && row != 3);
+        QCOMPARE(list.entryAtRow(row)->checked, row != 1 && row != 3);
+    }
+    QCOMPARE(changes.first().at(0).toModelIndex(), list.index(1, 0));
+    QCOMPARE(changes.first().at(1).toModelIndex(), list.index(3, 0));
+
+    // Nothing to change runs no pass.
+    list.setRowsChecked({1, 3}, false);
+    QCOMPARE(names.passes.size(), 1);
+    list.setRowsChecked({0, 1, 2, 3, 4}, true);
+    QCOMPARE(names.passes, (QList<bool>{false, false}));
+    QCOMPARE(list.isRowChecked(3), true);
 }
 
 void TestFileListModel::refusesNestedPasses() {
