@@ -264,6 +264,32 @@ void FileListModel::arrangeEntries() {
     for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
     }
+    moveFolderIds(newId);
+}
+
+void FileListModel::moveFolderIds(const std::vector<EntryId>& newId) {
+    std::vector<qint32> moved(std::size_t(entryMap.size()), -1);
+    for (std::size_t id = 0; id < folderOf_.size() && id < newId.size(); ++id) {
+        if (newId[id] != noEntry) {
+            moved[std::size_t(newId[id])] = folderOf_[id];
+        }
+    }
+    folderOf_ = std::move(moved);
+}
+
+const std::vector<qint32>& FileListModel::folderIds() {
+    folderOf_.resize(std::size_t(entryMap.size()), -1);
+    for (std::size_t id = 0; id < folderOf_.size(); ++id) {
+        if (folderOf_[id] < 0) {
+            const QString& folder = entryMap[EntryId(id)].folder;
+            auto known = folderIds_.constFind(folder);
+            if (known == folderIds_.cend()) {
+                known = folderIds_.insert(folder, qint32(folderIds_.size()));
+            }
+            folderOf_[id] = *known;
+        }
+    }
+    return folderOf_;
 }
 
 void FileListModel::SyncEntries(bool resort) {
@@ -389,7 +415,7 @@ void FileListModel::markConflicts() {
         mark.refusal = checkNewName(e.newName);
         candidate[id] = mark.refusal == NameRefusal::None;
     }
-    const std::vector<bool> repeated = repeatedNewNames(entryMap, candidate);
+    const std::vector<bool> repeated = repeatedNewNames(entryMap, folderIds(), candidate);
     for (std::size_t id = 0; id < count; ++id) {
         marks_[id].repeated = repeated[id];
     }
@@ -544,6 +570,7 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
     // The slots compact: every remaining reference moves to its entry's new id.
     const std::vector<EntryId> newId = entryMap.erase(removed);
     marks_.clear();
+    moveFolderIds(newId);
     for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
     }
@@ -558,6 +585,8 @@ void FileListModel::ClearList() {
     rowIndex.clear();
     entryMap.clear();
     marks_.clear();
+    folderOf_.clear();
+    folderIds_.clear();
     sortValid_ = false;
     endResetModel();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <array>
@@ -112,6 +113,9 @@ private:
     void SortEntries();
     void ComputeNewNames(bool resort);
     void markConflicts();
+    // Every entry's folder as a number, kept across passes so that a pass reads no folder text.
+    const std::vector<qint32>& folderIds();
+    void moveFolderIds(const std::vector<EntryId>& newId);
     void writeRow(int row, EntryId id);
     bool rowsMatchOrder() const;
     void setRowChecked(int row, bool checked);
@@ -130,6 +134,8 @@ private:
         NameRefusal refusal = NameRefusal::None;
     };
     mutable std::vector<EntryMark> marks_;
+    std::vector<qint32> folderOf_;  // by EntryId; -1: not numbered yet
+    QHash<QString, qint32> folderIds_;
     std::array<QString, ColumnCount> titles_;
     int sortColumn_ = 0;
     bool sortDescending_ = false;

@@ -6,7 +6,7 @@ NameRefusal checkNewName(const QString& name) {
     if (name.isEmpty()) {
         return NameRefusal::Empty;
     }
-    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+    if (name.size() <= 2 && (name == QLatin1String(".") || name == QLatin1String(".."))) {
         return NameRefusal::DotOrDotDot;
     }
     if (name.contains(QLatin1Char('/'))) {

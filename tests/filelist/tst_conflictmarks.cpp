@@ -73,6 +73,7 @@ private Q_SLOTS:
     void marksWhatARunWouldRefuse();
     void diskAnswersHoldUntilTheNextPass();
     void onlyTheNewNameColumnIsMarked();
+    void marksFollowTheEntriesThroughListChanges();
 
 private:
     QTemporaryDir dir_;
@@ -208,6 +209,30 @@ void TestConflictMarks::onlyTheNewNameColumnIsMarked() {
     const int clean = rowOf(list, "a.txt");
     QVERIFY(!list.data(list.index(clean, NewNameColumn), Qt::ToolTipRole).isValid());
     QVERIFY(!list.data(list.index(clean, NewNameColumn), Qt::ForegroundRole).isValid());
+}
+
+void TestConflictMarks::marksFollowTheEntriesThroughListChanges() {
+    const QString root = dir_.path() + "/changes";
+    ScriptedNames names;
+    names.newNames = renames({"a.txt>x.txt", "b.txt>x.txt", "c.txt>x.txt", "d.txt>x.txt"});
+    FileListModel list;
+    list.setNameComputer(&names);
+    list.addFileEntries({fixtures::makeFile(root + "/one", "c.txt"),
+                         fixtures::makeFile(root + "/two", "b.txt"),
+                         fixtures::makeFile(root + "/one", "a.txt")});
+    list.RefreshPreview(true);
+    const QString same = reason(RenameProblem::SameNewName);
+    QCOMPARE(marks(list), QStringList{"c.txt: " + same});
+
+    list.removeEntriesAtRows({rowOf(list, "a.txt")});
+    list.RefreshPreview(true);
+    QCOMPARE(marks(list), QStringList{});
+
+    // A new entry goes in front of the others in store order.
+    list.addFileEntries(
+        {fixtures::makeFile(root + "/one", "0.txt"), fixtures::makeFile(root + "/two", "d.txt")});
+    list.RefreshPreview(true);
+    QCOMPARE(marks(list), QStringList{"d.txt: " + same});
 }
 
 QTEST_GUILESS_MAIN(TestConflictMarks)
