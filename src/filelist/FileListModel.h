@@ -1,7 +1,8 @@
-// The file list: the entry store (entryMap), the rows in display order, the row index of the
-// last name computation, the sort state and the preview pass guard, as one Qt table model with
-// six columns and a check box per row (column 0). Views show it; the dialog and the
-// command-line tool drive it through the operations below.
+// The file list: the entry store (entryMap), the rows in display order (rowIndex: row -> entry
+// and check box), the sort state, the preview pass guard and the conflict marks of the last
+// pass, as one Qt table model with six columns and a check box per row (column 0). Views show
+// it; the dialog and the command-line tool drive it through the operations below. Only the
+// list writes rows: a pass asks its name computer for names, one entry at a time.
 //
 // Invariants: every row shows exactly one stored entry and every stored entry has exactly one
 // row; a row's texts are its entry's (the columns of ListColumns.h), its check box is its own until
