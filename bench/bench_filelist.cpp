@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <numeric>
 #include <random>
 
 #include "filelist/FileListModel.h"
@@ -145,9 +146,11 @@ BENCHMARK(BM_ColumnClickResort)
     ->Iterations(4)
     ->Repetitions(3);
 
-// The pass after a rule change: a name mask with a counter and a range, a plain find and
-// replace; the counter start changes every time, as a click on its arrows does. Files added
-// in scan order (0) or in random order (1).
+constexpr int rowsOnScreen = 40;
+
+// The pass after a rule change, with the conflict marks of the rows on screen: a name mask with a
+// counter and a range, a plain find and replace; the counter start changes every time, as a click
+// on its arrows does. Files added in scan order (0) or in random order (1).
 void BM_RefreshAfterRuleChange(benchmark::State& state) {
     const SystemClock clock;
     PreviewPass pass(clock, typicalRules());
@@ -159,6 +162,10 @@ void BM_RefreshAfterRuleChange(benchmark::State& state) {
     for (auto _ : state) {
         ++rules.counterStart;
         list.RefreshPreview(true);
+        // The view then asks about the rows on screen, which reads the disk for them.
+        for (int row = 0; row < rowsOnScreen; ++row) {
+            benchmark::DoNotOptimize(list.problemOfRow(row));
+        }
     }
     state.SetItemsProcessed(state.iterations() * fileCount);
 }
@@ -187,11 +194,32 @@ void BM_CheckBoxFlip(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckBoxFlip)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
-// The list's own share of that pass: check states, the sort check, row bookkeeping and
-// signals, with a name computation that does nothing.
+// Space on a selection of every row: all check boxes flip with one pass without re-sorting.
+void BM_SpaceOnAllRows(benchmark::State& state) {
+    const SystemClock clock;
+    PreviewPass pass(clock, typicalRules());
+    FileListModel list;
+    list.setNameComputer(&pass);
+    list.addFileEntries(scanOrderFiles());
+    list.RefreshPreview(true);
+    QList<int> rows(fileCount);
+    std::iota(rows.begin(), rows.end(), 0);
+    bool checked = true;
+    for (auto _ : state) {
+        checked = !checked;
+        list.setRowsChecked(rows, checked);
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+BENCHMARK(BM_SpaceOnAllRows)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+// The list's own share of that pass: check states, the sort check, row bookkeeping, the
+// loop over the entries and signals, with a name computation that gives empty names.
 void BM_RefreshListOnly(benchmark::State& state) {
     struct NoNames final : NameComputer {
-        void ComputeNewNames(FileListModel&, bool) override {}
+        void beginPass(bool) override {}
+        bool namesInRowOrder() const override { return false; }
+        QString newName(const FileEntry&, qint32) override { return {}; }
     } noNames;
     FileListModel list;
     list.addFileEntries(scanOrderFiles());

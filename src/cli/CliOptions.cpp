@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 
 #include <QCommandLineParser>
+#include <QHash>
 #include <QRegularExpression>
 #include <optional>
 
@@ -216,15 +217,19 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
     }
 
     if (parser.isSet("sort")) {
-        static const QStringList columns{"name", "ext", "", "size", "date", "folder"};
+        static const QHash<QString, ListColumn> columns{{"name", BaseNameColumn},
+                                                        {"ext", ExtColumn},
+                                                        {"size", SizeColumn},
+                                                        {"date", DateColumn},
+                                                        {"folder", FolderColumn}};
         const QString column = parser.value("sort");
-        const qsizetype index = column.isEmpty() ? -1 : columns.indexOf(column);
-        if (index < 0) {
+        const auto found = columns.constFind(column);
+        if (found == columns.cend()) {
             return fail(QStringLiteral("--sort: unknown column %1 (name, ext, size, date or "
                                        "folder)")
                             .arg(quoted(column)));
         }
-        options.sortColumn = int(index);
+        options.sortColumn = *found;
     }
     options.sortDescending = parser.isSet("desc");
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "filelist/ListColumns.h"
 #include "rules/RenameRules.h"
 
 enum class OutputFormat { Text, Tsv, Json };
@@ -27,7 +28,7 @@ struct CliOptions {
     std::vector<CliInput> inputs;  // in the order given
     bool nullSeparated = false;    // standard input holds NUL-separated paths
     RenameRules rules;
-    int sortColumn = 0;  // list column: 0 base name, 1 extension, 3 size, 4 date, 5 folder
+    int sortColumn = BaseNameColumn;  // never NewNameColumn
     bool sortDescending = false;
     OutputFormat format = OutputFormat::Text;
     bool apply = false;

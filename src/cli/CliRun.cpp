@@ -127,26 +127,22 @@ void reportPassedOver(const GatheredPaths& gathered, const std::vector<EntryProb
     }
 }
 
-// The sort state is reached by clicking column titles, as in the dialog: a click on another
-// column sorts by it ascending, a click on the sort column flips the direction.
-void clickToSortState(FileListModel& list, int column, bool descending) {
-    if (column != list.sortColumn()) {
-        list.OnFileListColumnClick(column);
-    }
-    if (descending != list.sortDescending()) {
-        list.OnFileListColumnClick(column);
-    }
-}
-
 PreviewRow previewRow(const FileListModel& list, int row) {
     const FileEntry& e = *list.entryAtRow(row);
-    return PreviewRow{list.isRowChecked(row), e.fullPath,   e.baseName, e.ext, e.newName,
-                      e.sizeText(),           e.dateText(), e.folder};
+    return PreviewRow{list.isRowChecked(row),
+                      e.fullPath,
+                      e.baseName,
+                      e.ext,
+                      e.newName,
+                      e.sizeText(),
+                      e.dateText(),
+                      e.folder,
+                      list.problemOfRow(row)};
 }
 
 QStringList columnTitles(const FileListModel& list) {
     QStringList titles;
-    for (int column = 0; column < FileListModel::ColumnCount; ++column) {
+    for (int column = 0; column < ColumnCount; ++column) {
         titles.append(list.columnTitle(column));
     }
     return titles;
@@ -184,7 +180,7 @@ int previewOrApply(const CliOptions& options) {
     PreviewPass preview(clock, options.rules);
     auto list = std::make_unique<FileListModel>();
     list->setNameComputer(&preview);
-    clickToSortState(*list, options.sortColumn, options.sortDescending);
+    list->setSort(options.sortColumn, options.sortDescending);
     std::vector<EntryProblem> problems;
     list->addFileEntries(gathered->paths, nullptr, true, &problems);
     reportPassedOver(*gathered, problems);

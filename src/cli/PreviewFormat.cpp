@@ -134,7 +134,9 @@ QString PreviewWriter::row(const PreviewRow& row, qsizetype index) const {
     switch (format_) {
         case OutputFormat::Text:
             return padded(oldName(row), oldWidth_) % gap %
-                   padded(escapeTsv(row.newName), newWidth_) % gap % escapeTsv(row.folder) % u'\n';
+                   padded(escapeTsv(row.newName), newWidth_) % gap % escapeTsv(row.folder) %
+                   (row.problem.isEmpty() ? QString() : QStringLiteral("  ! ") % row.problem) %
+                   u'\n';
         case OutputFormat::Tsv:
             return escapeTsv(row.baseName) % u'\t' % escapeTsv(row.ext) % u'\t' %
                    escapeTsv(row.newName) % u'\t' % escapeTsv(row.sizeText) % u'\t' %
@@ -150,7 +152,8 @@ QString PreviewWriter::row(const PreviewRow& row, qsizetype index) const {
                    QStringLiteral(", \"newName\": ") % jsonString(row.newName) %
                    QStringLiteral(", \"sizeText\": ") % jsonString(row.sizeText) %
                    QStringLiteral(", \"dateText\": ") % jsonString(row.dateText) %
-                   QStringLiteral(", \"folder\": ") % jsonString(row.folder) % u'}';
+                   QStringLiteral(", \"folder\": ") % jsonString(row.folder) %
+                   QStringLiteral(", \"problem\": ") % jsonString(row.problem) % u'}';
     }
     return {};
 }

@@ -19,6 +19,7 @@ struct PreviewRow {
     QString sizeText;
     QString dateText;
     QString folder;
+    QString problem;  // why renaming the file would fail, in one line; empty when nothing
 };
 
 // Columns in terminal cells: wide East Asian characters take two, combining marks none.
@@ -53,6 +54,8 @@ private:
     int newWidth_ = 0;
 };
 
-// The whole preview as one text (see PreviewWriter).
+// The whole preview as one text (see PreviewWriter). The text table ends the line of a row
+// with a problem with "  ! " and the problem; JSON gives every row its "problem"; TSV leaves it
+// out.
 QString formatPreview(OutputFormat format, const std::vector<PreviewRow>& rows,
                       const QStringList& titles);

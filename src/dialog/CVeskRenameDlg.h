@@ -117,6 +117,7 @@ private:
     void OnDropFiles(const QStringList& paths);
     void OnClearList();
     void RemoveSelected();
+    bool flipSelectedChecks();
 
     // RangeButtons.cpp
     void OnNameRange();

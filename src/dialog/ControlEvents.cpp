@@ -200,5 +200,10 @@ bool CVeskRenameDlg::eventFilter(QObject* watched, QEvent* event) {
         // Also each automatic repeat; the key still reaches the list.
         RemoveSelected();
     }
+    if (watched == fileListView_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && flipSelectedChecks()) {
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }

@@ -121,6 +121,25 @@ void CVeskRenameDlg::RemoveSelected() {
     fileListView_->setFocus(Qt::OtherFocusReason);
 }
 
+// Space on the list: every selected row takes the state opposite to the focused row's, with one
+// preview pass. Returns whether it acted, so that the view does not flip the focused row again.
+bool CVeskRenameDlg::flipSelectedChecks() {
+    const QModelIndex current = fileListView_->currentIndex();
+    const QItemSelection selection = fileListView_->selectionModel()->selection();
+    if (!current.isValid() || selection.isEmpty()) {
+        return false;
+    }
+    // Ranges, not selectedRows(): a selection of every row is one range, not 100,000 indexes.
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.append(row);
+        }
+    }
+    fileList_.setRowsChecked(rows, !fileList_.isRowChecked(current.row()));
+    return true;
+}
+
 void CVeskRenameDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) {
         event->acceptProposedAction();

@@ -5,8 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "execute/NameCheck.h"
 #include "execute/RenameRun.h"
+#include "filelist/NameCheck.h"
 #include "filelist/PathBytes.h"
 
 namespace {

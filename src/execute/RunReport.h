@@ -5,17 +5,8 @@
 #include <QString>
 #include <vector>
 
-#include "execute/NameCheck.h"
 #include "execute/UndoJournal.h"
-
-enum class RenameProblem {
-    InvalidName,     // refused before any file was touched; `refusal` says why
-    SourceMissing,   // nothing under the file's path any more
-    TemporaryTaken,  // something already bore the temporary path; it was left alone
-    SameNewName,     // an earlier file of the run took the same new full path
-    TargetExists,    // the target path was taken; the file was moved back
-    SystemError,     // the system refused the move; `errorText` says why
-};
+#include "filelist/RenameProblem.h"
 
 struct RenameFailure {
     QString path;    // where the file was before the run (for undo: its renamed path)

@@ -17,16 +17,16 @@ bool EntryLess(const FileEntry& a, const FileEntry& b, int sortColumn, bool sort
     const FileEntry& x = sortDescending ? b : a;
     const FileEntry& y = sortDescending ? a : b;
     switch (sortColumn) {
-        case 0:
+        case BaseNameColumn:
             return naturalCompare(x.baseNameKey(), x.baseName, y.baseNameKey(), y.baseName) < 0;
-        case 1:
+        case ExtColumn:
             return naturalCompare(x.extKey(), x.ext, y.extKey(), y.ext) < 0;
-        case 3:
+        case SizeColumn:
             return x.size < y.size;
-        case 4:
+        case DateColumn:
             // The stamps order as the date texts do.
             return x.dateStamp < y.dateStamp;
-        case 5:
+        case FolderColumn:
             return naturalCompare(x.folderKey(), x.folder, y.folderKey(), y.folder) < 0;
         default:
             return false;
@@ -50,11 +50,11 @@ struct SortItem {
 
 QStringView columnKey(const FileEntry& e, int sortColumn) {
     switch (sortColumn) {
-        case 0:
+        case BaseNameColumn:
             return e.baseNameKey();
-        case 1:
+        case ExtColumn:
             return e.extKey();
-        case 5:
+        case FolderColumn:
             return e.folderKey();
         default:
             return {};
@@ -63,11 +63,11 @@ QStringView columnKey(const FileEntry& e, int sortColumn) {
 
 QStringView columnText(const FileEntry& e, int sortColumn) {
     switch (sortColumn) {
-        case 0:
+        case BaseNameColumn:
             return e.baseName;
-        case 1:
+        case ExtColumn:
             return e.ext;
-        case 5:
+        case FolderColumn:
             return e.folder;
         default:
             return {};
@@ -122,15 +122,15 @@ void sortGroup(std::vector<SortItem>::iterator first, std::vector<SortItem>::ite
                int sortColumn, bool sortDescending) {
     std::function<bool(const SortItem&, const SortItem&)> less;
     switch (sortColumn) {
-        case 1:
-        case 5:
+        case ExtColumn:
+        case FolderColumn:
             rankByText(first, last);
             [[fallthrough]];
-        case 3:
-        case 4:
+        case SizeColumn:
+        case DateColumn:
             less = [](const SortItem& x, const SortItem& y) { return x.number < y.number; };
             break;
-        case 0:
+        case BaseNameColumn:
             less = naturalItemLess;
             break;
         default:
@@ -157,12 +157,12 @@ void SortEntries(EntryMap& entryMap, int sortColumn, bool sortDescending) {
         const FileEntry& e = entryMap[id];
         SortItem& item = e.checked ? items[tickedEnd++] : items[--untickedBegin];
         item.id = id;
-        fillItem(item, e, e.checked ? sortColumn : 0);
+        fillItem(item, e, e.checked ? sortColumn : BaseNameColumn);
     }
     const auto ticked = items.begin() + std::ptrdiff_t(tickedEnd);
     std::reverse(ticked, items.end());
     sortGroup(items.begin(), ticked, sortColumn, sortDescending);
-    sortGroup(ticked, items.end(), 0, false);
+    sortGroup(ticked, items.end(), BaseNameColumn, false);
 
     qint32 order = 0;
     for (const SortItem& item : items) {

@@ -1,10 +1,11 @@
 // The list's sort order: ticked entries first, by the sort column in the sort direction;
-// unticked entries after them, always by base name ascending. Columns: 0 base name,
-// 1 extension, 3 size, 4 date, 5 folder (the new-name column 2 never sorts).
+// unticked entries after them, always by base name ascending. Columns as in ListColumns.h; the
+// new-name column never sorts.
 #pragma once
 
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
+#include "filelist/ListColumns.h"
 
 // Whether `a` goes before `b` in the list sorted by `sortColumn`.
 bool EntryLess(const FileEntry& a, const FileEntry& b, int sortColumn, bool sortDescending);

@@ -11,6 +11,8 @@
 #include "filelist/EntrySort.h"
 #include "filelist/MakeFileEntry.h"
 #include "filelist/NameComputer.h"
+#include "filelist/RenameProblem.h"
+#include "filelist/RepeatedNames.h"
 
 namespace {
 
@@ -19,6 +21,29 @@ const QChar downMarker(u'↓');
 
 // Beyond this many separate row ranges a removal resets the model instead of signalling each.
 constexpr int maxRemovalRanges = 64;
+
+// Without installed rules every new name is the present name.
+class PlainNames final : public NameComputer {
+public:
+    void beginPass(bool) override {}
+    bool namesInRowOrder() const override { return false; }
+    QString newName(const FileEntry& e, qint32) override { return e.baseName % u'.' % e.ext; }
+};
+
+PlainNames plainNames;
+
+bool keepsItsName(const FileEntry& e) {
+    const QString& name = e.newName;
+    return name.size() == e.baseName.size() + 1 + e.ext.size() && name.startsWith(e.baseName) &&
+           name[e.baseName.size()] == u'.' && name.endsWith(e.ext);
+}
+
+// The core links no GUI module, so the colour is made by conversion: where QtGui is loaded (the
+// window) the name becomes a QColor, elsewhere it stays without colour.
+QVariant problemColor() {
+    QVariant color(QStringLiteral("red"));
+    return color.convert(QMetaType(QMetaType::QColor)) ? color : QVariant();
+}
 
 }  // namespace
 
@@ -30,7 +55,7 @@ FileListModel::FileListModel(QObject* parent)
 FileListModel::~FileListModel() = default;
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(rowIndex.size());
 }
 
 int FileListModel::columnCount(const QModelIndex& parent) const {
@@ -41,12 +66,20 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const Row& row = rows_[std::size_t(index.row())];
+    const Row& row = rowIndex[std::size_t(index.row())];
     if (role == Qt::CheckStateRole) {
         if (index.column() != BaseNameColumn) {
             return {};
         }
         return row.checked ? Qt::Checked : Qt::Unchecked;
+    }
+    if ((role == Qt::ForegroundRole || role == Qt::ToolTipRole) &&
+        index.column() == NewNameColumn) {
+        const QString problem = problemOfRow(index.row());
+        if (problem.isEmpty()) {
+            return {};
+        }
+        return role == Qt::ToolTipRole ? QVariant(problem) : problemColor();
     }
     if (role != Qt::DisplayRole) {
         return {};
@@ -105,7 +138,7 @@ QString FileListModel::columnTitle(int column) const {
 }
 
 void FileListModel::setRowChecked(int row, bool checked) {
-    Row& target = rows_[std::size_t(row)];
+    Row& target = rowIndex[std::size_t(row)];
     if (target.checked == checked) {
         return;
     }
@@ -115,16 +148,36 @@ void FileListModel::setRowChecked(int row, bool checked) {
     RefreshPreview(false);
 }
 
+void FileListModel::setRowsChecked(const QList<int>& rows, bool checked) {
+    int first = int(rowIndex.size());
+    int last = -1;
+    for (const int row : rows) {
+        if (row < 0 || row >= int(rowIndex.size()) ||
+            rowIndex[std::size_t(row)].checked == checked) {
+            continue;
+        }
+        rowIndex[std::size_t(row)].checked = checked;
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last < 0) {
+        return;
+    }
+    Q_EMIT dataChanged(index(first, BaseNameColumn), index(last, BaseNameColumn),
+                       {Qt::CheckStateRole});
+    RefreshPreview(false);
+}
+
 bool FileListModel::AddFileEntry(const QString& path) {
     FileEntry e = MakeFileEntry(path);
     if (!e.found || entryMap.find(e.fullPath) != noEntry) {
         return false;
     }
-    const int n = int(rows_.size());
+    const int n = int(rowIndex.size());
     e.order = n + 1;
     beginInsertRows(QModelIndex(), n, n);
     const EntryId id = entryMap.insert(std::move(e));
-    rows_.push_back(Row{id, false});
+    rowIndex.push_back(Row{id, false});
     endInsertRows();
     sortValid_ = false;
     // Ticking the new row is a check-box change like any other.
@@ -137,20 +190,17 @@ void FileListModel::forgetUnlistedEntries(const std::vector<EntryId>& ids) {
         return;
     }
     const std::vector<EntryId> newId = entryMap.erase(ids);
-    for (Row& row : rows_) {
+    marks_.clear();
+    moveFolderIds(newId);
+    for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
-    }
-    for (EntryId& id : rowIndex) {
-        if (id != noEntry) {
-            id = newId[std::size_t(id)];
-        }
     }
     sortValid_ = false;
 }
 
 int FileListModel::addFileEntries(const QStringList& paths, AddProgress* progress, bool resort,
                                   std::vector<EntryProblem>* problems) {
-    const int n = int(rows_.size());
+    const int n = int(rowIndex.size());
     if (problems != nullptr) {
         problems->assign(std::size_t(paths.size()), EntryProblem::None);
     }
@@ -184,9 +234,9 @@ int FileListModel::addFileEntries(const QStringList& paths, AddProgress* progres
     }
     // Entries without rows are invisible to views, so the rows are announced once here.
     beginInsertRows(QModelIndex(), n, n + int(added.size()) - 1);
-    rows_.reserve(rows_.size() + added.size());
+    rowIndex.reserve(rowIndex.size() + added.size());
     for (EntryId id : added) {
-        rows_.push_back(Row{id, true});
+        rowIndex.push_back(Row{id, true});
     }
     endInsertRows();
     sortValid_ = false;
@@ -213,23 +263,21 @@ void FileListModel::RefreshPreview(bool resort) {
         persistentBefore = persistentIndexList();
         persistentEntries.reserve(std::size_t(persistentBefore.size()));
         for (const QModelIndex& i : persistentBefore) {
-            persistentEntries.push_back(rows_[std::size_t(i.row())].entry);
+            persistentEntries.push_back(rowIndex[std::size_t(i.row())].entry);
         }
     }
 
     rowChecksRewritten_ = false;
-    if (nameComputer_ != nullptr) {
-        nameComputer_->ComputeNewNames(*this, resort);
-    } else {
-        computePlainNames(resort);
-    }
+    ComputeNewNames(resort);
+    markConflicts();
 
-    const int n = int(rows_.size());
+    const int n = int(rowIndex.size());
     if (rowsMove) {
         remapPersistentRows(persistentBefore, persistentEntries);
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     } else if (n > 0) {
-        Q_EMIT dataChanged(index(0, NewNameColumn), index(n - 1, NewNameColumn), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(0, NewNameColumn), index(n - 1, NewNameColumn),
+                           {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
         if (rowChecksRewritten_) {
             Q_EMIT dataChanged(index(0, BaseNameColumn), index(n - 1, BaseNameColumn),
                                {Qt::CheckStateRole});
@@ -243,28 +291,49 @@ void FileListModel::arrangeEntries() {
     if (newId.empty()) {
         return;
     }
-    for (Row& row : rows_) {
+    for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
     }
-    for (EntryId& id : rowIndex) {
-        if (id != noEntry) {
-            id = newId[std::size_t(id)];
+    moveFolderIds(newId);
+}
+
+void FileListModel::moveFolderIds(const std::vector<EntryId>& newId) {
+    std::vector<qint32> moved(std::size_t(entryMap.size()), -1);
+    for (std::size_t id = 0; id < folderOf_.size() && id < newId.size(); ++id) {
+        if (newId[id] != noEntry) {
+            moved[std::size_t(newId[id])] = folderOf_[id];
         }
     }
+    folderOf_ = std::move(moved);
+}
+
+const std::vector<qint32>& FileListModel::folderIds() {
+    folderOf_.resize(std::size_t(entryMap.size()), -1);
+    for (std::size_t id = 0; id < folderOf_.size(); ++id) {
+        if (folderOf_[id] < 0) {
+            const QString& folder = entryMap[EntryId(id)].folder;
+            auto known = folderIds_.constFind(folder);
+            if (known == folderIds_.cend()) {
+                known = folderIds_.insert(folder, qint32(folderIds_.size()));
+            }
+            folderOf_[id] = *known;
+        }
+    }
+    return folderOf_;
 }
 
 void FileListModel::SyncEntries(bool resort) {
-    if (rows_.empty()) {
+    if (rowIndex.empty()) {
         return;
     }
-    for (int row = 0; row < int(rows_.size()); ++row) {
+    for (int row = 0; row < int(rowIndex.size()); ++row) {
         const EntryId id = entryIdOfRow(row);
         if (id == noEntry) {
             continue;
         }
         FileEntry& e = entryMap[id];
-        if (e.checked != rows_[std::size_t(row)].checked) {
-            e.checked = rows_[std::size_t(row)].checked;
+        if (e.checked != rowIndex[std::size_t(row)].checked) {
+            e.checked = rowIndex[std::size_t(row)].checked;
             sortValid_ = false;
         }
     }
@@ -284,8 +353,8 @@ void FileListModel::SortEntries() {
 }
 
 bool FileListModel::rowsMatchOrder() const {
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        if (entryMap[rows_[row].entry].order != qint32(row + 1)) {
+    for (std::size_t row = 0; row < rowIndex.size(); ++row) {
+        if (entryMap[rowIndex[row].entry].order != qint32(row + 1)) {
             return false;
         }
     }
@@ -298,8 +367,8 @@ void FileListModel::remapPersistentRows(const QModelIndexList& before,
         return;
     }
     std::vector<int> rowOfEntry(std::size_t(entryMap.size()), -1);
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        rowOfEntry[std::size_t(rows_[row].entry)] = int(row);
+    for (std::size_t row = 0; row < rowIndex.size(); ++row) {
+        rowOfEntry[std::size_t(rowIndex[row].entry)] = int(row);
     }
     QModelIndexList after;
     after.reserve(before.size());
@@ -310,48 +379,136 @@ void FileListModel::remapPersistentRows(const QModelIndexList& before,
     changePersistentIndexList(before, after);
 }
 
-void FileListModel::computePlainNames(bool resort) {
-    clearRowIndex();
-    const auto write = [this](EntryId id, int row) {
-        FileEntry& e = entryMap[id];
-        e.newName = e.baseName % u'.' % e.ext;
-        writeRow(row, id);
-        setRowIndex(row, id);
-    };
+void FileListModel::ComputeNewNames(bool resort) {
+    NameComputer& names = nameComputer_ != nullptr ? *nameComputer_ : plainNames;
+    names.beginPass(resort);
+    // Wraps like the 32-bit counter it feeds, without undefined behaviour.
+    const auto next = [](qint32 counterIndex) { return qint32(quint32(counterIndex) + 1U); };
+
+    // First every row and every entry's counter index: with `resort` the counter follows store
+    // order and each entry goes to row order - 1, without it follows the rows from the top.
+    const std::size_t count = std::size_t(entryMap.size());
+    std::vector<qint32> counterOf(count, 0);
+    std::vector<bool> named(count, false);
+    qint32 counterIndex = 0;
     if (resort) {
-        for (EntryId id : entryMap.storeOrder()) {
-            write(id, entryMap[id].order - 1);
+        for (const EntryId id : entryMap.storeOrder()) {
+            const FileEntry& e = entryMap[id];
+            if (e.checked) {
+                counterIndex = next(counterIndex);
+            }
+            counterOf[std::size_t(id)] = counterIndex;
+            named[std::size_t(id)] = true;
+            writeRow(e.order - 1, id);
+        }
+    } else {
+        for (const Row& row : rowIndex) {
+            if (row.checked) {
+                counterIndex = next(counterIndex);
+            }
+            counterOf[std::size_t(row.entry)] = counterIndex;
+            named[std::size_t(row.entry)] = true;
+        }
+    }
+
+    // Then the names, in memory order unless the computer needs row order (the entries are
+    // arranged in store order, so memory order spares a cache miss per row in long lists).
+    const auto name = [&](EntryId id) {
+        FileEntry& e = entryMap[id];
+        e.newName = names.newName(e, counterOf[std::size_t(id)]);
+    };
+    if (names.namesInRowOrder()) {
+        for (const Row& row : rowIndex) {
+            name(row.entry);
         }
         return;
     }
-    for (int row = 0; row < int(rows_.size()); ++row) {
-        if (const EntryId id = entryIdOfRow(row); id != noEntry) {
-            write(id, row);
+    for (EntryId id = 0; id < EntryId(count); ++id) {
+        if (named[std::size_t(id)]) {
+            name(id);
         }
     }
+}
+
+void FileListModel::markConflicts() {
+    const std::size_t count = std::size_t(entryMap.size());
+    marks_.assign(count, EntryMark{});
+    // A refused name never reaches the disk, so it takes no new path from a later entry.
+    std::vector<bool> candidate(count, false);
+    for (std::size_t id = 0; id < count; ++id) {
+        const FileEntry& e = entryMap[EntryId(id)];
+        if (!e.checked || keepsItsName(e)) {
+            continue;
+        }
+        EntryMark& mark = marks_[id];
+        mark.renamed = true;
+        mark.refusal = checkNewName(e.newName);
+        candidate[id] = mark.refusal == NameRefusal::None;
+    }
+    const std::vector<bool> repeated = repeatedNewNames(entryMap, folderIds(), candidate);
+    for (std::size_t id = 0; id < count; ++id) {
+        marks_[id].repeated = repeated[id];
+    }
+}
+
+QString FileListModel::problemOfRow(int row) const {
+    const EntryId id = entryIdOfRow(row);
+    if (id == noEntry || std::size_t(id) >= marks_.size() || !marks_[std::size_t(id)].renamed) {
+        return {};
+    }
+    EntryMark& mark = marks_[std::size_t(id)];
+    if (mark.refusal != NameRefusal::None) {
+        return problemText(RenameProblem::InvalidName, mark.refusal);
+    }
+    if (!mark.diskRead) {
+        const FileEntry& e = entryMap[id];
+        const QString target = e.folder % e.newName;
+        mark.disk = checkOnDisk(e.fullPath, target);
+        if (mark.disk == DiskConflict::TargetTaken) {
+            // A file of this run that moves away frees its path first (names that swap).
+            const EntryId holder = entryMap.find(target);
+            if (holder != noEntry && marks_[std::size_t(holder)].renamed &&
+                marks_[std::size_t(holder)].refusal == NameRefusal::None) {
+                mark.disk = DiskConflict::None;
+            }
+        }
+        mark.diskRead = true;
+    }
+    if (mark.disk == DiskConflict::SourceMissing) {
+        return problemText(RenameProblem::SourceMissing);
+    }
+    if (mark.repeated) {
+        return problemText(RenameProblem::SameNewName);
+    }
+    if (mark.disk == DiskConflict::TargetTaken) {
+        return problemText(RenameProblem::TargetExists);
+    }
+    return {};
 }
 
 void FileListModel::OnFileListColumnClick(int column) {
     if (column == NewNameColumn || column < 0 || column >= ColumnCount) {
         return;
     }
+    // The marker in the title tells the direction: a click on the sort column flips it, a
+    // click on another column starts ascending.
+    applySort(column, titles_[std::size_t(column)].contains(upMarker));
+}
+
+void FileListModel::setSort(int column, bool descending) {
+    if (column == NewNameColumn || column < 0 || column >= ColumnCount) {
+        return;
+    }
+    applySort(column, descending);
+}
+
+void FileListModel::applySort(int column, bool descending) {
     sortColumn_ = column;
-    QString& title = titles_[std::size_t(column)];
-    if (title.contains(upMarker)) {
-        title[0] = downMarker;
-        sortDescending_ = true;
-    } else if (title.contains(downMarker)) {
-        title[0] = upMarker;
-        sortDescending_ = false;
-    } else {
-        title.prepend(upMarker);
-        sortDescending_ = false;
-    }
+    sortDescending_ = descending;
     for (int other = 0; other < ColumnCount; ++other) {
-        if (other != column) {
-            titles_[std::size_t(other)].remove(upMarker).remove(downMarker);
-        }
+        titles_[std::size_t(other)].remove(upMarker).remove(downMarker);
     }
+    titles_[std::size_t(column)].prepend(descending ? downMarker : upMarker);
     sortValid_ = false;
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     RefreshPreview(true);
@@ -368,7 +525,7 @@ const FileEntry* FileListModel::entryAtRow(int row) const {
 }
 
 bool FileListModel::isRowChecked(int row) const {
-    return row >= 0 && row < int(rows_.size()) && rows_[std::size_t(row)].checked;
+    return row >= 0 && row < int(rowIndex.size()) && rowIndex[std::size_t(row)].checked;
 }
 
 const FileEntry* FileListModel::findEntry(const QString& fullPath) const {
@@ -387,14 +544,15 @@ std::vector<FileEntry> FileListModel::entriesInStoreOrder() const {
 
 EntryId FileListModel::entryIdOfRow(int row) const {
     // A row holds its entry, so the entry RowKey(row) names is at hand without a lookup.
-    return row >= 0 && row < int(rows_.size()) ? rows_[std::size_t(row)].entry : noEntry;
+    return row >= 0 && row < int(rowIndex.size()) ? rowIndex[std::size_t(row)].entry : noEntry;
 }
 
 void FileListModel::writeRow(int row, EntryId id) {
-    if (row < 0 || row >= int(rows_.size())) {
+    // A row outside the list (an entry whose order is stale) is passed over.
+    if (row < 0 || row >= int(rowIndex.size())) {
         return;
     }
-    Row& target = rows_[std::size_t(row)];
+    Row& target = rowIndex[std::size_t(row)];
     const bool checked = entryMap[id].checked;
     if (target.checked != checked) {
         rowChecksRewritten_ = true;
@@ -403,31 +561,17 @@ void FileListModel::writeRow(int row, EntryId id) {
     target.checked = checked;
 }
 
-void FileListModel::clearRowIndex() {
-    rowIndex.assign(rows_.size(), noEntry);
-}
-
-void FileListModel::setRowIndex(int row, EntryId id) {
-    if (row >= 0 && row < int(rowIndex.size())) {
-        rowIndex[std::size_t(row)] = id;
-    }
-}
-
-EntryId FileListModel::rowIndexEntry(int row) const {
-    return row >= 0 && row < int(rowIndex.size()) ? rowIndex[std::size_t(row)] : noEntry;
-}
-
 void FileListModel::removeEntriesAtRows(QList<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.removeIf([this](int row) { return row < 0 || row >= int(rows_.size()); });
+    rows.removeIf([this](int row) { return row < 0 || row >= int(rowIndex.size()); });
     if (rows.isEmpty()) {
         return;
     }
     std::vector<EntryId> removed;
     removed.reserve(std::size_t(rows.size()));
     for (int row : rows) {
-        removed.push_back(rows_[std::size_t(row)].entry);
+        removed.push_back(rowIndex[std::size_t(row)].entry);
     }
 
     // Contiguous ranges, bottom up, so the numbers of the rows still to go stay valid.
@@ -447,11 +591,7 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
         if (!reset) {
             beginRemoveRows(QModelIndex(), range->first, range->second);
         }
-        rows_.erase(rows_.begin() + range->first, rows_.begin() + range->second + 1);
-        if (range->first < int(rowIndex.size())) {
-            rowIndex.erase(rowIndex.begin() + range->first,
-                           rowIndex.begin() + std::min(range->second + 1, int(rowIndex.size())));
-        }
+        rowIndex.erase(rowIndex.begin() + range->first, rowIndex.begin() + range->second + 1);
         if (!reset) {
             endRemoveRows();
         }
@@ -459,13 +599,10 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
 
     // The slots compact: every remaining reference moves to its entry's new id.
     const std::vector<EntryId> newId = entryMap.erase(removed);
-    for (Row& row : rows_) {
+    marks_.clear();
+    moveFolderIds(newId);
+    for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
-    }
-    for (EntryId& id : rowIndex) {
-        if (id != noEntry) {
-            id = newId[std::size_t(id)];
-        }
     }
     sortValid_ = false;
     if (reset) {
@@ -475,9 +612,11 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
 
 void FileListModel::ClearList() {
     beginResetModel();
-    rows_.clear();
     rowIndex.clear();
     entryMap.clear();
+    marks_.clear();
+    folderOf_.clear();
+    folderIds_.clear();
     sortValid_ = false;
     endResetModel();
 }
@@ -485,11 +624,11 @@ void FileListModel::ClearList() {
 QList<int> FileListModel::DropRows(QList<int> rows, int dropIndex) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.removeIf([this](int row) { return row < 0 || row >= int(rows_.size()); });
+    rows.removeIf([this](int row) { return row < 0 || row >= int(rowIndex.size()); });
     if (rows.isEmpty()) {
         return {};
     }
-    if (dropIndex < -1 || dropIndex >= int(rows_.size())) {
+    if (dropIndex < -1 || dropIndex >= int(rowIndex.size())) {
         dropIndex = -1;
     }
 
@@ -498,32 +637,32 @@ QList<int> FileListModel::DropRows(QList<int> rows, int dropIndex) {
     std::vector<EntryId> persistentEntries;
     persistentEntries.reserve(std::size_t(persistentBefore.size()));
     for (const QModelIndex& i : persistentBefore) {
-        persistentEntries.push_back(rows_[std::size_t(i.row())].entry);
+        persistentEntries.push_back(rowIndex[std::size_t(i.row())].entry);
     }
 
     // Taking the rows out from the top shifts the drop target up by one for each row above it.
     std::vector<Row> moved;
     std::vector<Row> kept;
     moved.reserve(std::size_t(rows.size()));
-    kept.reserve(rows_.size() - std::size_t(rows.size()));
+    kept.reserve(rowIndex.size() - std::size_t(rows.size()));
     qsizetype next = 0;
-    for (int row = 0; row < int(rows_.size()); ++row) {
+    for (int row = 0; row < int(rowIndex.size()); ++row) {
         if (next < rows.size() && rows[next] == row) {
             const int currentRow = row - int(next);
             if (currentRow < dropIndex) {
                 --dropIndex;
             }
-            moved.push_back(rows_[std::size_t(row)]);
+            moved.push_back(rowIndex[std::size_t(row)]);
             ++next;
         } else {
-            kept.push_back(rows_[std::size_t(row)]);
+            kept.push_back(rowIndex[std::size_t(row)]);
         }
     }
     if (dropIndex == -1) {
         dropIndex = int(kept.size());
     }
     kept.insert(kept.begin() + dropIndex, moved.begin(), moved.end());
-    rows_ = std::move(kept);
+    rowIndex = std::move(kept);
 
     remapPersistentRows(persistentBefore, persistentEntries);
     Q_EMIT layoutChanged();

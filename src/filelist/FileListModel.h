@@ -1,23 +1,28 @@
-// The file list: the entry store (entryMap), the rows in display order, the row index of the
-// last name computation, the sort state and the preview pass guard, as one Qt table model with
-// six columns and a check box per row (column 0). Views show it; the dialog and the
-// command-line tool drive it through the operations below.
+// The file list: the entry store (entryMap), the rows in display order (rowIndex: row -> entry
+// and check box), the sort state, the preview pass guard and the conflict marks of the last
+// pass, as one Qt table model with six columns and a check box per row (column 0). Views show
+// it; the dialog and the command-line tool drive it through the operations below. Only the
+// list writes rows: a pass asks its name computer for names, one entry at a time.
 //
 // Invariants: every row shows exactly one stored entry and every stored entry has exactly one
-// row; a row's texts are its entry's (columns 0 base name, 1 extension, 2 new name, 3 size,
-// 4 date, 5 folder), its check box is its own until the next preview pass copies it into the
-// entry. After a preview pass with re-sorting the entry whose `order` is k is in row k - 1.
+// row; a row's texts are its entry's (the columns of ListColumns.h), its check box is its own until
+// the next preview pass copies it into the entry. After a preview pass with re-sorting the entry
+// whose `order` is k is in row k - 1.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <array>
 #include <vector>
 
+#include "filelist/DiskConflict.h"
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
+#include "filelist/ListColumns.h"
 #include "filelist/MakeFileEntry.h"
+#include "filelist/NameCheck.h"
 
 class AddProgress;
 class NameComputer;
@@ -25,15 +30,7 @@ class NameComputer;
 class FileListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column : int {
-        BaseNameColumn = 0,
-        ExtColumn = 1,
-        NewNameColumn = 2,
-        SizeColumn = 3,
-        DateColumn = 4,
-        FolderColumn = 5,
-        ColumnCount = 6,
-    };
+    using enum ListColumn;
 
     explicit FileListModel(QObject* parent = nullptr);
     ~FileListModel() override;
@@ -44,6 +41,9 @@ public:
     // Qt::CheckStateRole on column 0 ticks or unticks a row; a flip runs RefreshPreview(false).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Ticks or unticks the given rows (out-of-range rows and repeats are passed over) with one
+    // RefreshPreview(false) for all of them, none when no check box changes.
+    void setRowsChecked(const QList<int>& rows, bool checked);
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
@@ -60,8 +60,8 @@ public:
                        bool resort = false, std::vector<EntryProblem>* problems = nullptr);
 
     // The preview pass: takes the rows' check states into the entries, with `resort` sorts
-    // them into the list's order, then has the installed name computer rewrite every new name
-    // and row. A request while a pass runs does nothing.
+    // them into the list's order, then rewrites every row and asks the installed name
+    // computer for every new name. A request while a pass runs does nothing.
     void RefreshPreview(bool resort);
     bool refreshBusy() const { return refreshBusy_; }
     // The computer is not owned; without one the new names are the old names.
@@ -70,9 +70,21 @@ public:
     // A click on a column title: chooses the sort column or flips its direction, moves the
     // "↑"/"↓" marker, and runs RefreshPreview(true). The new-name column does not sort.
     void OnFileListColumnClick(int column);
+    // Sorts by `column` in the given direction at once, for front ends that know the sort they
+    // want: the titles and the pass as after the clicks that would reach it. The new-name
+    // column does not sort.
+    void setSort(int column, bool descending);
     int sortColumn() const { return sortColumn_; }
     bool sortDescending() const { return sortDescending_; }
     QString columnTitle(int column) const;
+
+    // Why renaming the row's file would fail, in the run's words, or empty. Only a ticked row
+    // whose new name differs from its name can have a problem: a new name that checkNewName
+    // refuses, the file gone from its path, an earlier file of the list (in a run's order) with
+    // the same new full path, or the target path held by a file that this run does not move
+    // away. The disk is read for a row only when it is asked about, once per pass; the view
+    // asks for the rows on screen (the new-name column's tooltip and red text).
+    QString problemOfRow(int row) const;
 
     // The full path that a row's texts stand for.
     QString RowKey(int row) const;
@@ -106,19 +118,10 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
-    // What a name computation uses (see NameComputer). An EntryId is valid until the list
-    // changes or the next preview pass starts.
-    const std::vector<EntryId>& storeOrder() const { return entryMap.storeOrder(); }
-    FileEntry& entry(EntryId id) { return entryMap[id]; }
-    const FileEntry& entry(EntryId id) const { return entryMap[id]; }
-    // The entry that RowKey(row) names, or noEntry.
+    // The entry that RowKey(row) names, or noEntry. An EntryId is valid until the list changes
+    // or the next preview pass starts.
     EntryId entryIdOfRow(int row) const;
-    // Row `row` shows entry `id`, with the entry's check state in its check box.
-    void writeRow(int row, EntryId id);
-    void clearRowIndex();
-    void setRowIndex(int row, EntryId id);
-    // The entry the last name computation wrote into `row`, or noEntry.
-    EntryId rowIndexEntry(int row) const;
+    const FileEntry& entry(EntryId id) const { return entryMap[id]; }
 
 private:
     struct Row {
@@ -131,16 +134,33 @@ private:
     void forgetUnlistedEntries(const std::vector<EntryId>& ids);
     void SyncEntries(bool resort);
     void SortEntries();
-    void computePlainNames(bool resort);
+    void ComputeNewNames(bool resort);
+    void markConflicts();
+    // Every entry's folder as a number, kept across passes so that a pass reads no folder text.
+    const std::vector<qint32>& folderIds();
+    void moveFolderIds(const std::vector<EntryId>& newId);
+    void writeRow(int row, EntryId id);
     bool rowsMatchOrder() const;
     void setRowChecked(int row, bool checked);
+    void applySort(int column, bool descending);
     void remapPersistentRows(const QModelIndexList& before, const std::vector<EntryId>& entries);
     // The rows a drag of this list carries; empty for anything else.
     QList<int> draggedRows(const QMimeData* data) const;
 
     EntryMap entryMap;
-    std::vector<Row> rows_;
-    std::vector<EntryId> rowIndex;
+    // Row number -> the entry the row shows and its check box. A pass rewrites every row.
+    std::vector<Row> rowIndex;
+    // What the last pass found out about each entry, by EntryId; the disk part once asked.
+    struct EntryMark {
+        bool renamed = false;   // ticked, and the new name differs from the present name
+        bool repeated = false;  // an earlier renamed entry has the same new full path
+        bool diskRead = false;
+        DiskConflict disk = DiskConflict::None;
+        NameRefusal refusal = NameRefusal::None;
+    };
+    mutable std::vector<EntryMark> marks_;
+    std::vector<qint32> folderOf_;  // by EntryId; -1: not numbered yet
+    QHash<QString, qint32> folderIds_;
     std::array<QString, ColumnCount> titles_;
     int sortColumn_ = 0;
     bool sortDescending_ = false;

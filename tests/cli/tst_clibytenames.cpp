@@ -87,7 +87,8 @@ void TestCliByteNames::formatsShowTheName_data() {
         << QByteArray(
                "[\n  {\"fullPath\": \"{dir}/bad\\udcff.txt\", \"checked\": true, "
                "\"baseName\": \"bad\\udcff\", \"ext\": \"txt\", \"newName\": \"1.txt\", "
-               "\"sizeText\": \"3\", \"dateText\": \"{date}\", \"folder\": \"{dir}/\"}\n]\n");
+               "\"sizeText\": \"3\", \"dateText\": \"{date}\", \"folder\": \"{dir}/\", "
+               "\"problem\": \"\"}\n]\n");
     QTest::addRow("the table shows U+FFFD")
         << "text"
         << QByteArray("↑旧文件名  新文件名  位置\nbad\xef\xbf\xbd.txt   1.txt     {dir}/\n");

@@ -140,11 +140,12 @@ void TestCliOptions::optionsAreRead_data() {
            });
     QTest::addRow("sorting by size, descending")
         << QStringList{"--sort", "size", "--desc"} << expected([](CliOptions& o) {
-               o.sortColumn = 3;
+               o.sortColumn = SizeColumn;
                o.sortDescending = true;
            });
     QTest::addRow("sorting by folder")
-        << QStringList{"--sort", "folder"} << expected([](CliOptions& o) { o.sortColumn = 5; });
+        << QStringList{"--sort", "folder"}
+        << expected([](CliOptions& o) { o.sortColumn = FolderColumn; });
     QTest::addRow("json output") << QStringList{"--format", "json"}
                                  << expected([](CliOptions& o) { o.format = OutputFormat::Json; });
     QTest::addRow("applying without asking")

@@ -59,13 +59,39 @@ void TestCliPreview::previewIsPrinted_data() {
                "[\n"
                "  {\"fullPath\": \"{dir}/a.txt\", \"checked\": true, \"baseName\": \"a\", "
                "\"ext\": \"txt\", \"newName\": \"IMG_1.txt\", \"sizeText\": \"3\", \"dateText\": "
-               "\"2024/03/05 14:15:02\", \"folder\": \"{dir}/\"},\n"
+               "\"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": \"\"},\n"
                "  {\"fullPath\": \"{dir}/b.jpg\", \"checked\": true, \"baseName\": \"b\", "
                "\"ext\": \"jpg\", \"newName\": \"IMG_2.jpg\", \"sizeText\": \"10\", "
-               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"{dir}/\"},\n"
+               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": "
+               "\"\"},\n"
                "  {\"fullPath\": \"{dir}/sub/照片.png\", \"checked\": true, \"baseName\": "
                "\"照片\", \"ext\": \"png\", \"newName\": \"IMG_3.png\", \"sizeText\": \"0\", "
-               "\"dateText\": \"2023/12/31 23:59:59\", \"folder\": \"{dir}/sub/\"}\n"
+               "\"dateText\": \"2023/12/31 23:59:59\", \"folder\": \"{dir}/sub/\", "
+               "\"problem\": \"\"}\n"
+               "]\n");
+    const QStringList oneName{"-d", "{dir}", "--name-mask", "X", "--ext-mask", "t"};
+    QTest::addRow("text: a rename that would fail ends its line with the reason")
+        << oneName
+        << QStringLiteral(
+               "↑旧文件名  新文件名  位置\n"
+               "a.txt      X.t       {dir}/\n"
+               "b.jpg      X.t       {dir}/  ! 列表中前面的文件已使用这个新名称\n"
+               "照片.png   X.t       {dir}/sub/\n");
+    QTest::addRow("json: the problem of every row, empty when none")
+        << oneName + QStringList{"--format", "json", "--sort", "size"}
+        << QStringLiteral(
+               "[\n"
+               "  {\"fullPath\": \"{dir}/sub/照片.png\", \"checked\": true, \"baseName\": "
+               "\"照片\", \"ext\": \"png\", \"newName\": \"X.t\", \"sizeText\": \"0\", "
+               "\"dateText\": \"2023/12/31 23:59:59\", \"folder\": \"{dir}/sub/\", "
+               "\"problem\": \"\"},\n"
+               "  {\"fullPath\": \"{dir}/a.txt\", \"checked\": true, \"baseName\": \"a\", "
+               "\"ext\": \"txt\", \"newName\": \"X.t\", \"sizeText\": \"3\", \"dateText\": "
+               "\"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": \"\"},\n"
+               "  {\"fullPath\": \"{dir}/b.jpg\", \"checked\": true, \"baseName\": \"b\", "
+               "\"ext\": \"jpg\", \"newName\": \"X.t\", \"sizeText\": \"10\", "
+               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": "
+               "\"列表中前面的文件已使用这个新名称\"}\n"
                "]\n");
     QTest::addRow("json: an empty list")
         << QStringList{"--format", "json"} << QStringLiteral("[]\n");

@@ -10,8 +10,9 @@ const QStringList titles{"↑旧文件名", "扩展名", "新文件名", "大小
 PreviewRow row(const QString& baseName, const QString& ext, const QString& newName,
                const QString& folder, const QString& size = "3",
                const QString& date = "2024/03/05 14:15:02") {
-    return PreviewRow{true,  folder + baseName + u'.' + ext, baseName, ext, newName, size, date,
-                      folder};
+    return PreviewRow{
+        true,     folder + baseName + u'.' + ext, baseName, ext, newName, size, date, folder,
+        QString()};
 }
 
 }  // namespace
@@ -60,17 +61,38 @@ void TestPreviewFormat::previewIsFormatted_data() {
         << QStringLiteral(
                "[\n  {\"fullPath\": \"/p/a \\\"q\\\".txt\", \"checked\": true, \"baseName\": "
                "\"a \\\"q\\\"\", \"ext\": \"txt\", \"newName\": \"b\\\\c.txt\", \"sizeText\": "
-               "\"3\", \"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/p/\"}\n]\n");
+               "\"3\", \"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/p/\", \"problem\": "
+               "\"\"}\n]\n");
     QTest::addRow("json: control characters are escaped, rows separated by commas")
         << OutputFormat::Json
         << std::vector<PreviewRow>{row("a\x01", "t", "n", "/"), row("b", "t", "m\n", "/")}
         << QStringLiteral(
                "[\n  {\"fullPath\": \"/a\\u0001.t\", \"checked\": true, \"baseName\": "
                "\"a\\u0001\", \"ext\": \"t\", \"newName\": \"n\", \"sizeText\": \"3\", "
-               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/\"},\n  {\"fullPath\": "
+               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/\", \"problem\": \"\"},\n  "
+               "{\"fullPath\": "
                "\"/b.t\", \"checked\": true, \"baseName\": \"b\", \"ext\": \"t\", \"newName\": "
                "\"m\\n\", \"sizeText\": \"3\", \"dateText\": \"2024/03/05 14:15:02\", "
-               "\"folder\": \"/\"}\n]\n");
+               "\"folder\": \"/\", \"problem\": \"\"}\n]\n");
+    PreviewRow taken = row("a", "txt", "b.txt", "/p/");
+    taken.problem = QStringLiteral("目标文件已存在");
+    const std::vector<PreviewRow> withProblem{taken, row("c", "txt", "d.txt", "/p/")};
+    QTest::addRow("the table ends a row with a problem with the reason")
+        << OutputFormat::Text << withProblem
+        << QStringLiteral(
+               "↑旧文件名  新文件名  位置\n"
+               "a.txt      b.txt     /p/  ! 目标文件已存在\n"
+               "c.txt      d.txt     /p/\n");
+    QTest::addRow("json: the problem is the row's last key")
+        << OutputFormat::Json << std::vector<PreviewRow>{taken}
+        << QStringLiteral(
+               "[\n  {\"fullPath\": \"/p/a.txt\", \"checked\": true, \"baseName\": \"a\", "
+               "\"ext\": \"txt\", \"newName\": \"b.txt\", \"sizeText\": \"3\", \"dateText\": "
+               "\"2024/03/05 14:15:02\", \"folder\": \"/p/\", \"problem\": "
+               "\"目标文件已存在\"}\n]\n");
+    QTest::addRow("tab-separated: the problem is left out")
+        << OutputFormat::Tsv << std::vector<PreviewRow>{taken}
+        << QStringLiteral("a\ttxt\tb.txt\t3\t2024/03/05 14:15:02\t/p/\n");
     QTest::addRow("json: an empty list is an empty array")
         << OutputFormat::Json << std::vector<PreviewRow>{} << QStringLiteral("[]\n");
 }

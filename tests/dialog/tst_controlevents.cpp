@@ -1,6 +1,7 @@
 // The rule controls react at once: placeholder buttons, the counter arrows and fields, the
 // find and replace fields, and the check boxes of the rules and of the list.
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "DialogTestKit.h"
 #include "dialog/CounterArrows.h"
+#include "filelist/RenameProblem.h"
 #include "support/TestSupport.h"
 
 using namespace dialogtest;
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void counterFieldsAreReadAsTheyAreTyped();
     void listCheckBoxKeepsTheOrderAndRuleCheckBoxResorts();
     void caseAndDigitListsApplyAtOnce();
+    void spaceFlipsTheSelectedRowsToTheFocusedRowsOpposite();
+    void aRenameThatWouldFailIsRedWithItsReason();
 };
 
 void TestControlEvents::placeholderButtonsInsertAtTheRememberedPlace_data() {
@@ -290,6 +294,57 @@ void TestControlEvents::caseAndDigitListsApplyAtOnce() {
     // Each word upper leaves the extension as its mask made it.
     QCOMPARE(window.newNames(), QStringList{"Photo One_001.txt"});
     QCOMPARE(window.dialog->rules().counterLen, 3);
+}
+
+void TestControlEvents::spaceFlipsTheSelectedRowsToTheFocusedRowsOpposite() {
+    FilesWindow files({"a", "b", "c", "d"});
+    Window& window = files.window;
+    QVERIFY(window.open());
+    auto* nameMask = window.find<QComboBox>("nameMaskCombo");
+    nameMask->lineEdit()->selectAll();
+    QTest::keyClicks(nameMask, "<N><C>");
+    QCOMPARE(window.newNames(), (QStringList{"a1.txt", "b2.txt", "c3.txt", "d4.txt"}));
+    auto* view = window.find<QTableView>("fileList");
+    view->setFocus();
+    // Selects the rows from `from` to `to` with the keyboard, the focus ending on `to`.
+    const auto select = [&](int from, int to) {
+        view->setCurrentIndex(view->model()->index(from, 0));
+        for (int row = from; row != to; row += to > from ? 1 : -1) {
+            QTest::keyClick(view, to > from ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+        }
+    };
+
+    // One row alone flips as ever.
+    select(1, 1);
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(window.newNames(), (QStringList{"a1.txt", "b.txt", "c2.txt", "d3.txt"}));
+
+    // The focused row c is ticked: all selected rows are unticked, b stays unticked.
+    select(0, 2);
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(window.newNames(), (QStringList{"a.txt", "b.txt", "c.txt", "d1.txt"}));
+
+    // The focused row b is unticked: all selected rows are ticked, d stays ticked.
+    select(3, 1);
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(window.newNames(), (QStringList{"a.txt", "b1.txt", "c2.txt", "d3.txt"}));
+}
+
+void TestControlEvents::aRenameThatWouldFailIsRedWithItsReason() {
+    FilesWindow files({"a", "b"});
+    Window& window = files.window;
+    QVERIFY(window.open());
+    auto* nameMask = window.find<QComboBox>("nameMaskCombo");
+    nameMask->lineEdit()->selectAll();
+    QTest::keyClicks(nameMask, "x");
+    QCOMPARE(window.newNames(), (QStringList{"x.txt", "x.txt"}));
+    auto* view = window.find<QTableView>("fileList");
+    const QModelIndex marked = view->model()->index(1, NewNameColumn);
+    QCOMPARE(marked.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(marked.data(Qt::ToolTipRole).toString(), problemText(RenameProblem::SameNewName));
+    const QModelIndex first = view->model()->index(0, NewNameColumn);
+    QVERIFY(!first.data(Qt::ForegroundRole).isValid());
+    QVERIFY(!first.data(Qt::ToolTipRole).isValid());
 }
 
 QTEST_MAIN(TestControlEvents)

@@ -1,5 +1,5 @@
 // A name computer for the file-list tests: records every pass and names every entry after the
-// pass that computed it ("pass3"), writing rows the way a name computation does.
+// pass that computed it ("pass3").
 #pragma once
 
 #include <QList>
@@ -10,33 +10,24 @@
 
 class RecordingNames final : public NameComputer {
 public:
+    explicit RecordingNames(FileListModel& list) : list_(list) {}
+
     QList<bool> passes;  // the resort flag of every pass, in order
     std::function<void(FileListModel&)> during;
     bool busySeen = false;
 
-    void ComputeNewNames(FileListModel& list, bool resort) override {
+    void beginPass(bool resort) override {
         passes.append(resort);
-        busySeen = list.refreshBusy();
+        busySeen = list_.refreshBusy();
         if (during) {
-            during(list);
-        }
-        list.clearRowIndex();
-        const QString name = QStringLiteral("pass%1").arg(passes.size());
-        const auto write = [&](EntryId id, int row) {
-            list.entry(id).newName = name;
-            list.writeRow(row, id);
-            list.setRowIndex(row, id);
-        };
-        if (resort) {
-            for (EntryId id : list.storeOrder()) {
-                write(id, list.entry(id).order - 1);
-            }
-            return;
-        }
-        for (int row = 0; row < list.rowCount(); ++row) {
-            if (const EntryId id = list.entryIdOfRow(row); id != noEntry) {
-                write(id, row);
-            }
+            during(list_);
         }
     }
+    bool namesInRowOrder() const override { return false; }
+    QString newName(const FileEntry&, qint32) override {
+        return QStringLiteral("pass%1").arg(passes.size());
+    }
+
+private:
+    FileListModel& list_;
 };

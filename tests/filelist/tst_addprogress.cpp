@@ -87,7 +87,7 @@ void TestAddProgress::addReportsAndStops() {
 
     const QString folder = dir_.path() + "/add";
     FileListModel list;
-    RecordingNames names;
+    RecordingNames names(list);
     list.setNameComputer(&names);
     list.AddFileEntry(fixtures::makeFile(folder, "old.txt"));
     names.passes.clear();

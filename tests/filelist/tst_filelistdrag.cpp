@@ -91,7 +91,7 @@ void TestFileListDrag::dropsDraggedRows() {
     QFETCH(QString, expected);
 
     FileListModel list;
-    RecordingNames names;
+    RecordingNames names(list);
     list.setNameComputer(&names);
     fillList(list, rowCount);
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -130,7 +130,7 @@ void TestFileListDrag::refusesForeignDrops() {
     QFETCH(int, action);
 
     FileListModel list;
-    RecordingNames names;
+    RecordingNames names(list);
     list.setNameComputer(&names);
     fillList(list, 3);
     FileListModel other;

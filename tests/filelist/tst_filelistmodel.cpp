@@ -60,6 +60,8 @@ private Q_SLOTS:
     void showsColumnsOfARow();
     void columnClicksMoveTheMarker_data();
     void columnClicksMoveTheMarker();
+    void setSortAgreesWithClicks_data();
+    void setSortAgreesWithClicks();
     void sortsByEachColumn_data();
     void sortsByEachColumn();
     void keepsDistinctPathsApart_data();
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void uncheckingMovesARowOnlyAtTheNextResort();
     void checkFlipsRunAPassWithoutResort_data();
     void checkFlipsRunAPassWithoutResort();
+    void checksManyRowsWithOnePass();
     void refusesNestedPasses();
     void signalsColumnRangesAndMoves();
     void keepsPersistentIndexesOnTheirEntries();
@@ -180,6 +183,49 @@ void TestFileListModel::columnClicksMoveTheMarker() {
     QCOMPARE(list.rowCount(), 0);
 }
 
+void TestFileListModel::setSortAgreesWithClicks_data() {
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("clicks");  // what reaches the same sort by clicking
+
+    QTest::addRow("another column descending at once")
+        << QList<int>{} << int(SizeColumn) << true << QList<int>{3, 3};
+    QTest::addRow("the sort column flipped")
+        << QList<int>{} << int(BaseNameColumn) << true << QList<int>{0};
+    QTest::addRow("a descending column back to ascending")
+        << QList<int>{1, 1} << int(ExtColumn) << false << QList<int>{1};
+    QTest::addRow("the sort it has changes nothing")
+        << QList<int>{4} << int(DateColumn) << false << QList<int>{};
+    QTest::addRow("the new-name column changes nothing")
+        << QList<int>{5} << int(NewNameColumn) << true << QList<int>{};
+}
+
+void TestFileListModel::setSortAgreesWithClicks() {
+    QFETCH(QList<int>, before);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, clicks);
+    makeFiveFiles();
+
+    FileListModel set;
+    FileListModel clicked;
+    for (FileListModel* list : {&set, &clicked}) {
+        list->addFileEntries(five_);
+        for (int c : before) {
+            list->OnFileListColumnClick(c);
+        }
+    }
+    set.setSort(column, descending);
+    for (int c : clicks) {
+        clicked.OnFileListColumnClick(c);
+    }
+    QCOMPARE(titles(set), titles(clicked));
+    QCOMPARE(set.sortColumn(), clicked.sortColumn());
+    QCOMPARE(set.sortDescending(), clicked.sortDescending());
+    QCOMPARE(baseNamesByRow(set), baseNamesByRow(clicked));
+}
+
 void TestFileListModel::sortsByEachColumn_data() {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QStringList>("unticked");
@@ -283,8 +329,8 @@ void TestFileListModel::keepsDistinctPathsApart() {
 
 void TestFileListModel::addsARowReadyToShow() {
     makeFiveFiles();
-    RecordingNames names;
     FileListModel list;
+    RecordingNames names(list);
     list.setNameComputer(&names);
     QSignalSpy inserts(&list, &QAbstractItemModel::rowsInserted);
 
@@ -311,14 +357,14 @@ void TestFileListModel::addsABatchWithOnePass() {
     paths.insert(2, dir_.path() + "/missing.txt");
     paths.append(five_[1]);
 
-    RecordingNames oneByOneNames;
     FileListModel oneByOne;
+    RecordingNames oneByOneNames(oneByOne);
     oneByOne.setNameComputer(&oneByOneNames);
     for (const QString& path : paths) {
         oneByOne.AddFileEntry(path);
     }
-    RecordingNames batchNames;
     FileListModel batch;
+    RecordingNames batchNames(batch);
     batch.setNameComputer(&batchNames);
     QSignalSpy inserts(&batch, &QAbstractItemModel::rowsInserted);
     QCOMPARE(batch.addFileEntries(paths), 5);
@@ -346,8 +392,8 @@ void TestFileListModel::addsABatchWithAResortingPass() {
     QStringList paths = five_;
     std::reverse(paths.begin(), paths.end());
     paths.append(five_[0]);
-    RecordingNames names;
     FileListModel list;
+    RecordingNames names(list);
     list.setNameComputer(&names);
     std::vector<EntryProblem> problems;
     QCOMPARE(list.addFileEntries(paths, nullptr, true, &problems), 5);
@@ -393,8 +439,8 @@ void TestFileListModel::checkFlipsRunAPassWithoutResort() {
     QFETCH(bool, checked);
     QFETCH(int, passes);
     makeFiveFiles();
-    RecordingNames names;
     FileListModel list;
+    RecordingNames names(list);
     list.addFileEntries(five_);
     list.RefreshPreview(true);
     list.setNameComputer(&names);
@@ -413,10 +459,39 @@ void TestFileListModel::checkFlipsRunAPassWithoutResort() {
     QVERIFY(!list.setData(list.index(2, 0), "x", Qt::EditRole));
 }
 
+void TestFileListModel::checksManyRowsWithOnePass() {
+    makeFiveFiles();
+    FileListModel list;
+    list.addFileEntries(five_);
+    list.RefreshPreview(true);
+    RecordingNames names(list);
+    list.setNameComputer(&names);
+    QSignalSpy changes(&list, &QAbstractItemModel::dataChanged);
+    const QStringList before = baseNamesByRow(list);
+
+    // Repeats and rows outside the list are passed over; the rows stay where they are.
+    list.setRowsChecked({3, 1, 3, 99, -1}, false);
+    QCOMPARE(names.passes, QList<bool>{false});
+    QCOMPARE(baseNamesByRow(list), before);
+    for (int row = 0; row < list.rowCount(); ++row) {
+        QCOMPARE(list.isRowChecked(row), row != 1 && row != 3);
+        QCOMPARE(list.entryAtRow(row)->checked, row != 1 && row != 3);
+    }
+    QCOMPARE(changes.first().at(0).toModelIndex(), list.index(1, 0));
+    QCOMPARE(changes.first().at(1).toModelIndex(), list.index(3, 0));
+
+    // Nothing to change runs no pass.
+    list.setRowsChecked({1, 3}, false);
+    QCOMPARE(names.passes.size(), 1);
+    list.setRowsChecked({0, 1, 2, 3, 4}, true);
+    QCOMPARE(names.passes, (QList<bool>{false, false}));
+    QCOMPARE(list.isRowChecked(3), true);
+}
+
 void TestFileListModel::refusesNestedPasses() {
     makeFiveFiles();
-    RecordingNames names;
     FileListModel list;
+    RecordingNames names(list);
     list.addFileEntries(five_);
     list.setNameComputer(&names);
     names.during = [](FileListModel& running) {
@@ -543,7 +618,7 @@ void TestFileListModel::removesEntriesOfRows() {
     QCOMPARE(baseNamesByRow(list).join(""), expected);
     for (int row = 0; row < list.rowCount(); ++row) {
         QCOMPARE(list.entryAtRow(row)->order, row + 1);
-        QCOMPARE(list.entry(list.rowIndexEntry(row)).fullPath, list.RowKey(row));
+        QCOMPARE(list.entry(list.entryIdOfRow(row)).fullPath, list.RowKey(row));
     }
     // A removed file can be added again.
     QVERIFY(list.AddFileEntry(folder + "/B.txt") == !expected.contains('B'));

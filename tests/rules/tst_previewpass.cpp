@@ -116,9 +116,6 @@ void TestPreviewPass::countsInStoreOrderWhenResorting() {
     }
     list.RefreshPreview(true);
     QCOMPARE(newNamesByRow(list), expected);
-    for (int row = 0; row < list.rowCount(); ++row) {
-        QCOMPARE(list.rowIndexEntry(row), list.entryIdOfRow(row));
-    }
 }
 
 void TestPreviewPass::countsDownTheRowsWithoutResorting_data() {

@@ -1,7 +1,7 @@
 // New names that cannot be file names are refused before a run touches any file.
 #include <QtTest>
 
-#include "execute/NameCheck.h"
+#include "filelist/NameCheck.h"
 
 class TestNameCheck : public QObject {
     Q_OBJECT

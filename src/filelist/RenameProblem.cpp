@@ -1,0 +1,45 @@
+#include "filelist/RenameProblem.h"
+
+namespace {
+
+QString refusalText(NameRefusal refusal) {
+    switch (refusal) {
+        case NameRefusal::None:
+            break;
+        case NameRefusal::Empty:
+            return QStringLiteral("新名称为空");
+        case NameRefusal::DotOrDotDot:
+            return QStringLiteral("新名称不能是“.”或“..”");
+        case NameRefusal::ContainsSlash:
+            return QStringLiteral("新名称含有“/”");
+        case NameRefusal::ContainsNul:
+            return QStringLiteral("新名称含有空字符");
+        case NameRefusal::TooLong:
+            return QStringLiteral("新名称超过 %1 字节").arg(nameByteLimit);
+        case NameRefusal::TemporaryNameTooLong:
+            return QStringLiteral("新名称加上“%1”后超过 %2 字节")
+                .arg(temporarySuffix)
+                .arg(nameByteLimit);
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString problemText(RenameProblem problem, NameRefusal refusal, const QString& errorText) {
+    switch (problem) {
+        case RenameProblem::InvalidName:
+            return refusalText(refusal);
+        case RenameProblem::SourceMissing:
+            return QStringLiteral("文件不存在");
+        case RenameProblem::TemporaryTaken:
+            return QStringLiteral("临时文件名已被占用");
+        case RenameProblem::SameNewName:
+            return QStringLiteral("列表中前面的文件已使用这个新名称");
+        case RenameProblem::TargetExists:
+            return QStringLiteral("目标文件已存在");
+        case RenameProblem::SystemError:
+            return errorText;
+    }
+    return errorText;
+}
