@@ -243,14 +243,19 @@ void CVeskRenameDlg::buildControls() {
     closeButton_ = actionButton(QStringLiteral("关闭"), "closeButton", this);
     closeButton_->setDefault(true);
 
+    // The groups' insides as tight as the template's: the four groups must share the window's
+    // width with CJK captions that are wider than the template's font.
     for (QLayout* inner :
          {static_cast<QLayout*>(nameLayout), static_cast<QLayout*>(extLayout),
           static_cast<QLayout*>(findLayout), static_cast<QLayout*>(counterLayout)}) {
-        inner->setContentsMargins(dialogUnitsX(2), dialogUnitsY(2), dialogUnitsX(2),
+        inner->setContentsMargins(dialogUnitsX(1), dialogUnitsY(2), dialogUnitsX(1),
                                   dialogUnitsY(2));
         inner->setSpacing(dialogUnitsY(2));
     }
-    optionsLayout->setSpacing(dialogUnitsX(2));
+    for (QGridLayout* grid : {nameLayout, findLayout, counterLayout}) {
+        grid->setHorizontalSpacing(dialogUnitsX(2));
+    }
+    optionsLayout->setSpacing(dialogUnitsX(1));
     auto* rulesRow = new QHBoxLayout;
     rulesRow->setSpacing(dialogUnitsX(2));
     rulesRow->addWidget(nameGroup);
