@@ -129,6 +129,19 @@ RenameRules typicalRules() {
     return rules;
 }
 
+// The 100,000 files listed and named with the typical rules, ready for a timed change.
+struct NamedList {
+    explicit NamedList(const QStringList& paths) {
+        list.setNameComputer(&pass);
+        list.addFileEntries(paths);
+        list.RefreshPreview(true);
+    }
+
+    const SystemClock clock;
+    PreviewPass pass{clock, typicalRules()};
+    FileListModel list;
+};
+
 // A click on column N: the sort inputs changed, so the pass sorts all entries anew (clicking
 // the same column again flips the direction).
 void BM_ColumnClickResort(benchmark::State& state) {
@@ -152,13 +165,9 @@ constexpr int rowsOnScreen = 40;
 // counter and a range, a plain find and replace; the counter start changes every time, as a click
 // on its arrows does. Files added in scan order (0) or in random order (1).
 void BM_RefreshAfterRuleChange(benchmark::State& state) {
-    const SystemClock clock;
-    PreviewPass pass(clock, typicalRules());
-    RenameRules& rules = pass.rules();
-    FileListModel list;
-    list.setNameComputer(&pass);
-    list.addFileEntries(state.range(0) == 0 ? scanOrderFiles() : shuffledFiles());
-    list.RefreshPreview(true);
+    NamedList named(state.range(0) == 0 ? scanOrderFiles() : shuffledFiles());
+    FileListModel& list = named.list;
+    RenameRules& rules = named.pass.rules();
     for (auto _ : state) {
         ++rules.counterStart;
         list.RefreshPreview(true);
@@ -178,12 +187,8 @@ BENCHMARK(BM_RefreshAfterRuleChange)
 // A check box flipped: the pass without re-sorting, counting down the rows, which are sorted
 // by base name and so far from memory order.
 void BM_CheckBoxFlip(benchmark::State& state) {
-    const SystemClock clock;
-    PreviewPass pass(clock, typicalRules());
-    FileListModel list;
-    list.setNameComputer(&pass);
-    list.addFileEntries(scanOrderFiles());
-    list.RefreshPreview(true);
+    NamedList named(scanOrderFiles());
+    FileListModel& list = named.list;
     bool checked = true;
     for (auto _ : state) {
         checked = !checked;
@@ -196,12 +201,8 @@ BENCHMARK(BM_CheckBoxFlip)->Unit(benchmark::kMillisecond)->Iterations(10)->Repet
 
 // Space on a selection of every row: all check boxes flip with one pass without re-sorting.
 void BM_SpaceOnAllRows(benchmark::State& state) {
-    const SystemClock clock;
-    PreviewPass pass(clock, typicalRules());
-    FileListModel list;
-    list.setNameComputer(&pass);
-    list.addFileEntries(scanOrderFiles());
-    list.RefreshPreview(true);
+    NamedList named(scanOrderFiles());
+    FileListModel& list = named.list;
     QList<int> rows(fileCount);
     std::iota(rows.begin(), rows.end(), 0);
     bool checked = true;
