@@ -102,7 +102,8 @@ std::optional<GatheredPaths> gatherPaths(const CliOptions& options) {
     return gathered;
 }
 
-QString problemText(EntryProblem problem) {
+// Why a path named by the user made no entry, in the line on standard error.
+QString notListedReason(EntryProblem problem) {
     switch (problem) {
         case EntryProblem::None:
             break;
@@ -122,7 +123,7 @@ void reportPassedOver(const GatheredPaths& gathered, const std::vector<EntryProb
     for (const auto& [index, text] : gathered.named) {
         const EntryProblem problem = problems[std::size_t(index)];
         if (problem != EntryProblem::None) {
-            reportError(QStringLiteral("%1: not listed: %2").arg(text, problemText(problem)));
+            reportError(QStringLiteral("%1: not listed: %2").arg(text, notListedReason(problem)));
         }
     }
 }
