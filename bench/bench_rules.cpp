@@ -1,12 +1,12 @@
 // The rename rules on 100,000 names, as one preview pass computes them: both masks split once,
-// then for every entry the name and extension masks expanded and find and replace applied.
+// then for every entry the name and extension masks expanded and find and replace applied,
+// through the pass's own per-entry call.
 // The counter ns_per_name is the figure to watch (targets: 300 ns plain, 3 us with a regex).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "rules/FindReplacer.h"
-#include "rules/MaskExpansion.h"
+#include "rules/PreviewPass.h"
 
 namespace {
 
@@ -33,23 +33,21 @@ RenameRules typicalRules() {
 
 void runPass(benchmark::State& state, const RenameRules& rules) {
     std::vector<FileEntry> entries = cameraEntries();
-    const MaskTime time = MaskTime::at(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
+    const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
+    PreviewPass pass(clock, rules);
     for (auto _ : state) {
-        const MaskTokens nameTokens = SplitMask(rules.namePat);
-        const MaskTokens extTokens = SplitMask(rules.extNamePat);
-        const FindReplacer replacer(rules);
+        // A new counter start every time, as a click on its arrows gives: every name changes.
+        ++pass.rules().counterStart;
+        pass.beginPass(false);
         qint32 counterIndex = 0;
         for (FileEntry& entry : entries) {
             if (entry.checked) {
                 ++counterIndex;
             }
-            QString newName = ExpandMask(entry, nameTokens, false, counterIndex, rules, time) +
-                              u'.' + ExpandMask(entry, extTokens, true, counterIndex, rules, time);
-            if (!replacer.apply(newName)) {
-                state.SkipWithError("the regular-expression engine gave up");
-                break;
-            }
-            entry.newName = std::move(newName);
+            entry.newName = pass.newName(entry, counterIndex);
+        }
+        if (!pass.findProblem().isEmpty()) {
+            state.SkipWithError("the regular-expression engine gave up");
         }
         benchmark::DoNotOptimize(entries.data());
     }

@@ -21,47 +21,26 @@ char16_t toAsciiLower(char16_t c) {
     return isAsciiUpper(c) ? char16_t(c - u'A' + u'a') : c;
 }
 
-const char16_t* begin(const QString& text) {
-    return reinterpret_cast<const char16_t*>(text.constData());
-}
-
-// The text's code units, detaching it from any copy that shares them.
-char16_t* mutableBegin(QString& text) {
-    return reinterpret_cast<char16_t*>(text.data());
-}
-
-}  // namespace
-
-void convertCaseInPlace(WordCase mode, QString& text) {
-    const qsizetype size = text.size();
-    if (size == 0) {
+// Converts the code units [it, end), which belong to a text of their own.
+void convertCase(WordCase mode, char16_t* it, char16_t* const end) {
+    if (it == end) {
         return;
     }
-    // Upper and lower case leave a text that is already in that case shared, without a copy.
     switch (mode) {
         case WordCase::AllUpper:
-            if (std::any_of(begin(text), begin(text) + size, isAsciiLower)) {
-                std::transform(mutableBegin(text), mutableBegin(text) + size, mutableBegin(text),
-                               toAsciiUpper);
-            }
+            std::transform(it, end, it, toAsciiUpper);
             return;
         case WordCase::AllLower:
-            if (std::any_of(begin(text), begin(text) + size, isAsciiUpper)) {
-                std::transform(mutableBegin(text), mutableBegin(text) + size, mutableBegin(text),
-                               toAsciiLower);
-            }
+            std::transform(it, end, it, toAsciiLower);
             return;
-        case WordCase::FirstLetterUpper: {
-            char16_t* it = mutableBegin(text);
-            std::transform(it, it + size, it, toAsciiLower);
+        case WordCase::FirstLetterUpper:
+            std::transform(it, end, it, toAsciiLower);
             *it = toAsciiUpper(*it);  // a digit, bracket or CJK character first stays as it is
             return;
-        }
         case WordCase::EachWordUpper: {
             // A word is a maximal run of ASCII letters: digits, punctuation and non-ASCII end it.
             bool inWord = false;
-            char16_t* it = mutableBegin(text);
-            for (char16_t* const end = it + size; it != end; ++it) {
+            for (; it != end; ++it) {
                 if (isAsciiLetter(*it)) {
                     *it = inWord ? toAsciiLower(*it) : toAsciiUpper(*it);
                     inWord = true;
@@ -75,6 +54,25 @@ void convertCaseInPlace(WordCase mode, QString& text) {
             return;
     }
     // A value outside the five modes (from a damaged setting): the text stays as it is.
+}
+
+}  // namespace
+
+void convertCaseInPlace(WordCase mode, QString& text, qsizetype from) {
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    if (from == text.size() || mode == WordCase::Unchanged) {
+        return;
+    }
+    // Upper and lower case leave a text that is already in that case shared, without a copy.
+    const auto* const constBegin = reinterpret_cast<const char16_t*>(text.constData());
+    const auto* const constEnd = constBegin + text.size();
+    if ((mode == WordCase::AllUpper && std::none_of(constBegin + from, constEnd, isAsciiLower)) ||
+        (mode == WordCase::AllLower && std::none_of(constBegin + from, constEnd, isAsciiUpper))) {
+        return;
+    }
+    // data() detaches the text from any copy that shares its code units.
+    auto* const begin = reinterpret_cast<char16_t*>(text.data());
+    convertCase(mode, begin + from, begin + text.size());
 }
 
 QString ConvertCase(WordCase mode, const QString& text) {

@@ -9,5 +9,6 @@
 // Returns `text` converted to `mode`; a mode outside the five known values returns it unchanged.
 QString ConvertCase(WordCase mode, const QString& text);
 
-// The same conversion done in place; the expansion uses it to avoid a copy per name.
-void convertCaseInPlace(WordCase mode, QString& text);
+// The same conversion done in place on the part of `text` from position `from` on; the
+// expansion uses it on the part it has just written, without a copy per name.
+void convertCaseInPlace(WordCase mode, QString& text, qsizetype from = 0);

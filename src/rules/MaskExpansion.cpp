@@ -1,5 +1,5 @@
-// Mask expansion. Hot path of the preview pass (twice per entry): one allocation per result,
-// counters written straight into it.
+// Mask expansion. Hot path of the preview pass (twice per entry): both parts are written into
+// one buffer that serves name after name, counters written straight into it.
 #include "rules/MaskExpansion.h"
 
 #include "rules/CaseConversion.h"
@@ -52,70 +52,93 @@ qint32 counterValue(qint32 counterIndex, const RenameRules& rules) {
     return qint32(quint32(rules.counterStart) + steps * quint32(rules.counterStep));
 }
 
+namespace {
+
+// Whether the case conversion applies to the part: the word-based modes would turn an
+// extension such as "tar" into "Tar", so they leave extensions alone.
+bool convertsCase(bool extension, WordCase mode) {
+    return !extension || mode == WordCase::Unchanged || mode == WordCase::AllUpper ||
+           mode == WordCase::AllLower;
+}
+
+}  // namespace
+
+void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& tokens,
+                        bool extension, qint32 counterIndex, const RenameRules& rules,
+                        const MaskTime& time) {
+    using Kind = MaskToken::Kind;
+    const QString& source = extension ? entry.ext : entry.baseName;
+    if (!entry.checked) {
+        out.append(source);
+        return;
+    }
+    const qsizetype start = out.size();
+    qsizetype capacity = tokens.literalLength;
+    for (const MaskToken& token : tokens.tokens) {
+        switch (token.kind) {
+            case Kind::Source:
+            case Kind::Range:
+                capacity += source.size();
+                break;
+            case Kind::Counter:
+                capacity += std::max(rules.counterLen, maxCounterChars);
+                break;
+            case Kind::Date:
+                capacity += time.dateText.size();
+                break;
+            case Kind::Time:
+                capacity += time.timeText.size();
+                break;
+            case Kind::Literal:
+            case Kind::Nothing:
+                break;
+        }
+    }
+    // A buffer used for name after name has room already: no allocation then.
+    out.reserve(start + capacity);
+    for (const MaskToken& token : tokens.tokens) {
+        switch (token.kind) {
+            case Kind::Literal:
+                out.append(token.text);
+                break;
+            case Kind::Source:
+                out.append(source);
+                break;
+            case Kind::Counter:
+                appendCounter(out, counterValue(counterIndex, rules), rules.counterLen);
+                break;
+            case Kind::Date:
+                out.append(time.dateText);
+                break;
+            case Kind::Time:
+                out.append(time.timeText);
+                break;
+            case Kind::Range:
+                out.append(rangeOf(source, token.range));
+                break;
+            case Kind::Nothing:
+                break;
+        }
+    }
+    if (convertsCase(extension, rules.wordCase)) {
+        convertCaseInPlace(rules.wordCase, out, start);
+    }
+}
+
 QString ExpandMask(const FileEntry& entry, const MaskTokens& tokens, bool extension,
                    qint32 counterIndex, const RenameRules& rules, const MaskTime& time) {
-    using Kind = MaskToken::Kind;
     const QString& source = extension ? entry.ext : entry.baseName;
     if (!entry.checked) {
         return source;
     }
     QString result;
-    if (tokens.tokens.size() == 1 && tokens.tokens.front().kind == Kind::Source) {
+    if (tokens.tokens.size() == 1 && tokens.tokens.front().kind == MaskToken::Kind::Source) {
         result = source;  // the usual <N> and <E> masks share the old text, no copy
-    } else {
-        qsizetype capacity = tokens.literalLength;
-        for (const MaskToken& token : tokens.tokens) {
-            switch (token.kind) {
-                case Kind::Source:
-                case Kind::Range:
-                    capacity += source.size();
-                    break;
-                case Kind::Counter:
-                    capacity += std::max(rules.counterLen, maxCounterChars);
-                    break;
-                case Kind::Date:
-                    capacity += time.dateText.size();
-                    break;
-                case Kind::Time:
-                    capacity += time.timeText.size();
-                    break;
-                case Kind::Literal:
-                case Kind::Nothing:
-                    break;
-            }
+        if (convertsCase(extension, rules.wordCase)) {
+            convertCaseInPlace(rules.wordCase, result);
         }
-        result.reserve(capacity);
-        for (const MaskToken& token : tokens.tokens) {
-            switch (token.kind) {
-                case Kind::Literal:
-                    result.append(token.text);
-                    break;
-                case Kind::Source:
-                    result.append(source);
-                    break;
-                case Kind::Counter:
-                    appendCounter(result, counterValue(counterIndex, rules), rules.counterLen);
-                    break;
-                case Kind::Date:
-                    result.append(time.dateText);
-                    break;
-                case Kind::Time:
-                    result.append(time.timeText);
-                    break;
-                case Kind::Range:
-                    result.append(rangeOf(source, token.range));
-                    break;
-                case Kind::Nothing:
-                    break;
-            }
-        }
+        return result;
     }
-    // The word-based modes would turn an extension such as "tar" into "Tar": they leave it alone.
-    const bool convert = !extension || rules.wordCase == WordCase::Unchanged ||
-                         rules.wordCase == WordCase::AllUpper ||
-                         rules.wordCase == WordCase::AllLower;
-    if (convert) {
-        convertCaseInPlace(rules.wordCase, result);
-    }
+    appendExpandedMask(result, entry, tokens, extension, counterIndex, rules, time);
     return result;
 }

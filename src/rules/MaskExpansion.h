@@ -32,3 +32,8 @@ qint32 counterValue(qint32 counterIndex, const RenameRules& rules);
 // keeps its source text as it is.
 QString ExpandMask(const FileEntry& entry, const MaskTokens& tokens, bool extension,
                    qint32 counterIndex, const RenameRules& rules, const MaskTime& time);
+// The same text appended to `out` (which is left as it was before it): the preview pass writes
+// both parts of a name into one buffer kept from name to name.
+void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& tokens,
+                        bool extension, qint32 counterIndex, const RenameRules& rules,
+                        const MaskTime& time);

@@ -2,6 +2,17 @@
 
 #include "filelist/FileEntry.h"
 
+namespace {
+
+// Characters a file name takes at most in the usual file systems, and then some.
+constexpr qsizetype bufferRoom = 512;
+
+// Where each new name is written before it is copied out: one per thread, since long lists
+// are named on several threads at once, and kept, so that its room serves name after name.
+thread_local QString nameBuffer;
+
+}  // namespace
+
 void PreviewPass::beginPass(bool) {
     nameTokens_ = SplitMask(rules_.namePat);
     extTokens_ = SplitMask(rules_.extNamePat);
@@ -22,13 +33,20 @@ bool PreviewPass::namesInRowOrder() const {
 }
 
 QString PreviewPass::newName(const FileEntry& entry, qint32 counterIndex) {
+    nameBuffer.truncate(0);
+    nameBuffer.reserve(bufferRoom);
+    appendExpandedMask(nameBuffer, entry, nameTokens_, false, counterIndex, rules_, time_);
     // The dot is always there, also when the extension mask gives nothing.
-    QString name = ExpandMask(entry, nameTokens_, false, counterIndex, rules_, time_) % u'.' %
-                   ExpandMask(entry, extTokens_, true, counterIndex, rules_, time_);
-    if (replacer_.has_value() && !replacer_->apply(name)) {
-        findProblem_ =
-            QStringLiteral("the engine gave up on \"%1\": %2").arg(name, replacer_->errorText());
+    nameBuffer.append(u'.');
+    appendExpandedMask(nameBuffer, entry, extTokens_, true, counterIndex, rules_, time_);
+    if (replacer_.has_value() && !replacer_->apply(nameBuffer)) {
+        findProblem_ = QStringLiteral("the engine gave up on \"%1\": %2")
+                           .arg(nameBuffer, replacer_->errorText());
         replacer_.reset();
     }
-    return name;
+    // A name that stays as the last pass left it keeps its text: no copy, nothing freed.
+    if (entry.newName == nameBuffer) {
+        return entry.newName;
+    }
+    return QString(nameBuffer.constData(), nameBuffer.size());
 }

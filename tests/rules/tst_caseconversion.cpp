@@ -51,6 +51,11 @@ void TestCaseConversion::convertsCase() {
     const QString original = text;
     QCOMPARE(ConvertCase(WordCase(mode), text), expected);
     QCOMPARE(text, original);  // the caller's text is a value: a shared copy must not change
+
+    // Converted from a position on, the part is taken as a text of its own.
+    QString written = "Ab." + text;
+    convertCaseInPlace(WordCase(mode), written, 3);
+    QCOMPARE(written, "Ab." + expected);
 }
 
 QTEST_APPLESS_MAIN(TestCaseConversion)

@@ -147,6 +147,12 @@ void TestMaskExpansion::expandsMask() {
     const QString result =
         ExpandMask(holidayEntry(), SplitMask(mask), extension, 3, rules, workedExampleTime());
     QCOMPARE(result, expected);
+
+    // Appended to a text, as a pass writes a name: the text before it is left as it was.
+    QString written = QStringLiteral("kept.");
+    appendExpandedMask(written, holidayEntry(), SplitMask(mask), extension, 3, rules,
+                       workedExampleTime());
+    QCOMPARE(written, "kept." + expected);
 }
 
 void TestMaskExpansion::uncheckedEntryKeepsItsName_data() {
