@@ -1,5 +1,7 @@
 #include "filelist/EntryMap.h"
 
+#include <QHash>
+
 #include <QHashFunctions>
 #include <algorithm>
 #include <bit>
@@ -92,6 +94,19 @@ const std::vector<EntryId>& EntryMap::storeOrder() const {
     return storeOrder_;
 }
 
+void EntryMap::relayNames() {
+    // All copies are made before any old text is freed, so that they do not fill the holes the
+    // old ones leave.
+    std::vector<QString> copies;
+    copies.reserve(entries_.size());
+    for (const FileEntry& e : entries_) {
+        copies.emplace_back(e.baseName.constData(), e.baseName.size());
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        entries_[i].baseName.swap(copies[i]);
+    }
+}
+
 std::vector<EntryId> EntryMap::arrangeInStoreOrder() {
     const std::vector<EntryId>& order = storeOrder();
     bool arranged = true;
@@ -132,6 +147,7 @@ std::vector<EntryId> EntryMap::arrangeInStoreOrder() {
     for (std::size_t i = 0; i < storeOrder_.size(); ++i) {
         storeOrder_[i] = EntryId(i);
     }
+    relayNames();
     return newId;
 }
 

@@ -53,6 +53,9 @@ private:
     // The slot holding `fullPath`, or the empty slot where it would go.
     std::size_t slotOf(const QString& fullPath, quint32 hash) const;
     void rebuildIndex(std::size_t count);
+    // Copies every base name anew in id order: a preview pass reads them all, and reads them
+    // front to back when they lie in the order of the entries.
+    void relayNames();
 
     std::vector<FileEntry> entries_;
     std::vector<Slot> slots_;

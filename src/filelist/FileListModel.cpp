@@ -11,6 +11,7 @@
 #include "filelist/EntrySort.h"
 #include "filelist/MakeFileEntry.h"
 #include "filelist/NameComputer.h"
+#include "filelist/ParallelParts.h"
 #include "filelist/RenameProblem.h"
 #include "filelist/RepeatedNames.h"
 
@@ -18,6 +19,9 @@ namespace {
 
 const QChar upMarker(u'↑');
 const QChar downMarker(u'↓');
+
+// A list is named in parts of at least this many entries: fewer are named at once anyway.
+constexpr std::size_t entriesPerPart = 4096;
 
 // Beyond this many separate row ranges a removal resets the model instead of signalling each.
 constexpr int maxRemovalRanges = 64;
@@ -269,7 +273,6 @@ void FileListModel::RefreshPreview(bool resort) {
 
     rowChecksRewritten_ = false;
     ComputeNewNames(resort);
-    markConflicts();
 
     const int n = int(rowIndex.size());
     if (rowsMove) {
@@ -412,40 +415,42 @@ void FileListModel::ComputeNewNames(bool resort) {
     }
 
     // Then the names, in memory order unless the computer needs row order (the entries are
-    // arranged in store order, so memory order spares a cache miss per row in long lists).
+    // arranged in store order, so memory order spares a cache miss per row in long lists); in
+    // memory order a long list is named on every core. An entry is marked as soon as it has its
+    // new name, while its texts are still in the cache.
+    marks_.assign(count, EntryMark{});
+    const std::vector<qint32>& folderOf = folderIds();
+    std::vector<char> candidate(count, 0);  // bytes, not bits: parts write side by side
+    std::vector<quint32> pathHashes(count, 0);
     const auto name = [&](EntryId id) {
         FileEntry& e = entryMap[id];
         e.newName = names.newName(e, counterOf[std::size_t(id)]);
+        if (!e.checked || keepsItsName(e)) {
+            return;
+        }
+        EntryMark& mark = marks_[std::size_t(id)];
+        mark.renamed = true;
+        mark.refusal = checkNewName(e.newName);
+        // A refused name never reaches the disk, so it takes no new path from a later entry.
+        if (mark.refusal == NameRefusal::None) {
+            candidate[std::size_t(id)] = 1;
+            pathHashes[std::size_t(id)] = newPathHash(e.newName, folderOf[std::size_t(id)]);
+        }
     };
     if (names.namesInRowOrder()) {
         for (const Row& row : rowIndex) {
             name(row.entry);
         }
-        return;
+    } else {
+        runInParts(count, entriesPerPart, [&](std::size_t from, std::size_t to) {
+            for (std::size_t id = from; id < to; ++id) {
+                if (named[id]) {
+                    name(EntryId(id));
+                }
+            }
+        });
     }
-    for (EntryId id = 0; id < EntryId(count); ++id) {
-        if (named[std::size_t(id)]) {
-            name(id);
-        }
-    }
-}
-
-void FileListModel::markConflicts() {
-    const std::size_t count = std::size_t(entryMap.size());
-    marks_.assign(count, EntryMark{});
-    // A refused name never reaches the disk, so it takes no new path from a later entry.
-    std::vector<bool> candidate(count, false);
-    for (std::size_t id = 0; id < count; ++id) {
-        const FileEntry& e = entryMap[EntryId(id)];
-        if (!e.checked || keepsItsName(e)) {
-            continue;
-        }
-        EntryMark& mark = marks_[id];
-        mark.renamed = true;
-        mark.refusal = checkNewName(e.newName);
-        candidate[id] = mark.refusal == NameRefusal::None;
-    }
-    const std::vector<bool> repeated = repeatedNewNames(entryMap, folderIds(), candidate);
+    const std::vector<bool> repeated = repeatedNewNames(entryMap, folderOf, candidate, pathHashes);
     for (std::size_t id = 0; id < count; ++id) {
         marks_[id].repeated = repeated[id];
     }

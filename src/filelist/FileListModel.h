@@ -134,8 +134,8 @@ private:
     void forgetUnlistedEntries(const std::vector<EntryId>& ids);
     void SyncEntries(bool resort);
     void SortEntries();
+    // Names every entry and marks the ones whose rename cannot happen as named.
     void ComputeNewNames(bool resort);
-    void markConflicts();
     // Every entry's folder as a number, kept across passes so that a pass reads no folder text.
     const std::vector<qint32>& folderIds();
     void moveFolderIds(const std::vector<EntryId>& newId);

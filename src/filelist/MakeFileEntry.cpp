@@ -60,10 +60,16 @@ void FolderCache::use(QStringView folder) {
 }
 
 const QString& FolderCache::sharedExt(QStringView ext) {
-    if (ext_ != ext) {
-        ext_ = ext.toString();
+    for (const QString& known : exts_) {
+        if (QStringView(known) == ext) {
+            return known;
+        }
     }
-    return ext_;
+    // The oldest one makes room: a list of many extensions shares what it can.
+    QString& slot = exts_[nextExt_];
+    nextExt_ = (nextExt_ + 1) % exts_.size();
+    slot = ext.toString();
+    return slot;
 }
 
 FileEntry MakeFileEntry() {

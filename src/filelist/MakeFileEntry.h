@@ -3,6 +3,8 @@
 // no extension, a name starting with its only dot) or that names nothing gives found == false.
 #pragma once
 
+#include <array>
+
 #include "filelist/FileEntry.h"
 
 // Why a path did not become an entry of the list.
@@ -31,11 +33,13 @@ public:
     // The open folder for the *at system calls; AT_FDCWD (with whole paths) when it could not
     // be opened.
     int handle() const { return handle_; }
-    // `ext` as a text shared with the last entry whose extension was the same.
+    // `ext` as a text shared with the earlier entries of the same extension, among the last
+    // few extensions seen: a preview pass then reads one text for all of them, not one each.
     const QString& sharedExt(QStringView ext);
 
 private:
-    QString ext_;
+    std::array<QString, 16> exts_;
+    std::size_t nextExt_ = 0;
     QString folder_;
     QString key_;
     int handle_ = -100;  // AT_FDCWD

@@ -19,5 +19,7 @@ public:
     virtual bool namesInRowOrder() const = 0;
     // The new name of `entry`, whose counter index in this pass is `counterIndex`. Asked once
     // per entry per pass, after the entry took its row's check state and its new `order`.
+    // Unless names are asked in row order, a long list is named on several threads at once,
+    // each asking for other entries: newName must then keep no state that the calls share.
     virtual QString newName(const FileEntry& entry, qint32 counterIndex) = 0;
 };

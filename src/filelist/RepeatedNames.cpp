@@ -15,11 +15,16 @@ bool sameText(QStringView a, QStringView b) {
 
 }  // namespace
 
+quint32 newPathHash(const QString& newName, qint32 folder) {
+    return quint32(qHash(QStringView(newName), 0) ^ (size_t(folder) * 0x9E3779B97F4A7C15ULL));
+}
+
 std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<qint32>& folderOf,
-                                   const std::vector<bool>& candidate) {
+                                   const std::vector<char>& candidate,
+                                   const std::vector<quint32>& pathHashes) {
     const std::size_t count = std::size_t(entries.size());
     std::vector<bool> repeated(count, false);
-    // The hashes first, in memory order; then the table, whose slots are fetched ahead of use:
+    // The candidates first, in id order; then the table, whose slots are fetched ahead of use:
     // in a list of 100,000 new names nearly every slot is a cache miss.
     std::vector<EntryId> ids;
     std::vector<quint32> hashes;
@@ -28,8 +33,7 @@ std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<qi
     for (std::size_t id = 0; id < count; ++id) {
         if (candidate[id]) {
             ids.push_back(EntryId(id));
-            hashes.push_back(quint32(qHash(QStringView(entries[EntryId(id)].newName), 0) ^
-                                     (size_t(folderOf[id]) * 0x9E3779B97F4A7C15ULL)));
+            hashes.push_back(pathHashes[id]);
         }
     }
     if (ids.size() < 2) {

@@ -1,14 +1,19 @@
 // The new full paths that an earlier entry of a run already takes. In linear time: every
-// candidate's new name is hashed once into an open-addressing table; folders come as numbers.
+// candidate's new full path is hashed once, by the caller while the name is at hand, and filed
+// in an open-addressing table; folders come as numbers.
 #pragma once
 
 #include <vector>
 
 #include "filelist/EntryMap.h"
 
+// The hash of the new full path made of `newName` in the folder numbered `folder`.
+quint32 newPathHash(const QString& newName, qint32 folder);
+
 // For every entry with `candidate[id]` set, whether a candidate with a smaller id has the same
-// folder (`folderOf`, one number per folder) and new name. Ids follow store order (the order of
-// a run) when the entries are arranged in it, so the first of equal names is the one a run
-// gives the name to.
+// folder (`folderOf`, one number per folder) and new name. `pathHashes[id]` is newPathHash of
+// each candidate. Ids follow store order (the order of a run) when the entries are arranged in
+// it, so the first of equal names is the one a run gives the name to.
 std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<qint32>& folderOf,
-                                   const std::vector<bool>& candidate);
+                                   const std::vector<char>& candidate,
+                                   const std::vector<quint32>& pathHashes);

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void readsSizeAndDate();
     void acceptsAFileDirectlyInTheRoot();
     void givesInitialValuesWithoutAPath();
+    void sharesExtensionTextsAmongEntries();
 
 private:
     QString withTemp(QString path) const { return path.replace("<tmp>", dir_.path()); }
@@ -191,6 +192,26 @@ void TestMakeFileEntry::givesInitialValuesWithoutAPath() {
     QVERIFY(e.fullPath.isEmpty() && e.baseName.isEmpty() && e.ext.isEmpty());
     QVERIFY(e.sizeText().isEmpty() && e.dateText().isEmpty() && e.folder.isEmpty());
     QVERIFY(e.newName.isEmpty());
+}
+
+void TestMakeFileEntry::sharesExtensionTextsAmongEntries() {
+    // More extensions than the cache keeps, interleaved: each entry still gets its own, and
+    // entries of a recent extension share one text.
+    FolderCache cache;
+    std::vector<FileEntry> entries;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            const QString name = QStringLiteral("f%1.e%2").arg(round).arg(i);
+            entries.push_back(
+                MakeFileEntry(fixtures::makeFile(dir_.path() + "/exts", name), cache));
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        QVERIFY(entries[std::size_t(i)].found);
+        QCOMPARE(entries[std::size_t(i)].ext, QStringLiteral("e%1").arg(i % 20));
+    }
+    const FileEntry again = MakeFileEntry(dir_.path() + "/exts/f0.e19", cache);
+    QCOMPARE(again.ext.constData(), entries.back().ext.constData());
 }
 
 QTEST_APPLESS_MAIN(TestMakeFileEntry)

@@ -3,7 +3,11 @@
 
 #include "filelist/FileFixtures.h"
 #include "filelist/FileListModel.h"
+#include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -61,11 +65,18 @@ private Q_SLOTS:
     void readsTheClockOncePerPass();
     void addsABatchAsOneByOne_data();
     void addsABatchAsOneByOne();
+    void namesALongListAsRowByRow_data();
+    void namesALongListAsRowByRow();
+    void marksRepeatedNamesAcrossALongList();
 
 private:
+    // f0000.txt … f8999.txt in a shuffled order: long enough to be named in parts at once.
+    const QStringList& longList();
+
     QTemporaryDir dir_;
     QStringList abc_;    // a.txt 30 bytes, b.txt 10 bytes, c.txt 20 bytes
     QStringList names_;  // Holiday_2019.jpeg, Report.Final.txt
+    QStringList longList_;
     FixedClock clock_{QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2))};
 };
 
@@ -305,6 +316,94 @@ void TestPreviewPass::addsABatchAsOneByOne() {
     QCOMPARE(batch.rowCount(), 5);
     QCOMPARE(newNamesByRow(batch), newNamesByRow(oneByOne));
     QCOMPARE(newNamesByRow(batch).first(), resortAfter ? "1_a.txt" : "1_c.txt");
+}
+
+const QStringList& TestPreviewPass::longList() {
+    if (longList_.isEmpty()) {
+        for (int i = 0; i < 9000; ++i) {
+            longList_.append(fixtures::makeFile(
+                dir_.path() + "/long", QStringLiteral("f%1.txt").arg(i, 4, 10, QChar('0'))));
+        }
+        std::shuffle(longList_.begin(), longList_.end(), std::mt19937(7));
+    }
+    return longList_;
+}
+
+void TestPreviewPass::namesALongListAsRowByRow_data() {
+    QTest::addColumn<QString>("namePat");
+    QTest::addColumn<QString>("extNamePat");
+    QTest::addColumn<int>("wordCase");
+    QTest::addColumn<QString>("findStr");
+    QTest::addColumn<QString>("replaceStr");
+    // %1: the counter, %2: the four digits of the present name.
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("counter and name") << "<C>_<N>"
+                                      << "<E>" << int(WordCase::Unchanged) << ""
+                                      << ""
+                                      << "%1_f%2.txt";
+    QTest::addRow("range, case and find and replace") << "<N2-5>x<C>"
+                                                      << "<E>" << int(WordCase::AllUpper) << "X|T"
+                                                      << "-|t"
+                                                      << "%2-%1.t-t";
+}
+
+void TestPreviewPass::namesALongListAsRowByRow() {
+    QFETCH(QString, namePat);
+    QFETCH(QString, extNamePat);
+    QFETCH(int, wordCase);
+    QFETCH(QString, findStr);
+    QFETCH(QString, replaceStr);
+    QFETCH(QString, expected);
+
+    PreviewPass pass(clock_);
+    pass.rules().namePat = namePat;
+    pass.rules().extNamePat = extNamePat;
+    pass.rules().wordCase = WordCase(wordCase);
+    pass.rules().findStr = findStr;
+    pass.rules().replaceStr = replaceStr;
+    pass.rules().matchCase = true;
+    FileListModel list;
+    list.setNameComputer(&pass);
+    QCOMPARE(list.addFileEntries(longList()), 9000);
+    // Sorted by name, the rows follow the store order; then every seventh is unticked, which
+    // counts down the rows.
+    list.RefreshPreview(true);
+    QList<int> unticked;
+    for (int row = 3; row < list.rowCount(); row += 7) {
+        unticked.append(row);
+    }
+    list.setRowsChecked(unticked, false);
+
+    int counter = 0;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const QString digits = QStringLiteral("%1").arg(row, 4, 10, QChar('0'));
+        const QString name = list.data(list.index(row, FileListModel::NewNameColumn)).toString();
+        if (row % 7 == 3) {
+            QCOMPARE(name, "f" + digits + ".txt");
+        } else {
+            QCOMPARE(name, expected.arg(++counter).arg(digits));
+        }
+    }
+}
+
+void TestPreviewPass::marksRepeatedNamesAcrossALongList() {
+    PreviewPass pass(clock_);
+    pass.rules().namePat = "same";
+    FileListModel list;
+    list.setNameComputer(&pass);
+    list.addFileEntries(longList());
+    list.RefreshPreview(true);
+    // Only the first of the folder, in a run's order, can take the name.
+    const QString repeated = problemText(RenameProblem::SameNewName);
+    QCOMPARE(list.problemOfRow(0), QString());
+    for (int row = 1; row < list.rowCount(); ++row) {
+        QCOMPARE(list.problemOfRow(row), repeated);
+    }
+    // Once it is unticked, the next one takes the name instead.
+    list.setRowsChecked({0}, false);
+    QCOMPARE(list.problemOfRow(1), QString());
+    QCOMPARE(list.problemOfRow(list.rowCount() - 1), repeated);
 }
 
 QTEST_APPLESS_MAIN(TestPreviewPass)
