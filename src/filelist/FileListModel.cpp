@@ -147,6 +147,7 @@ void FileListModel::setRowChecked(int row, bool checked) {
         return;
     }
     target.checked = checked;
+    checksToTake_ = true;
     const QModelIndex cell = index(row, BaseNameColumn);
     Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
     RefreshPreview(false);
@@ -161,6 +162,7 @@ void FileListModel::setRowsChecked(const QList<int>& rows, bool checked) {
             continue;
         }
         rowIndex[std::size_t(row)].checked = checked;
+        checksToTake_ = true;
         first = std::min(first, row);
         last = std::max(last, row);
     }
@@ -183,7 +185,7 @@ bool FileListModel::AddFileEntry(const QString& path) {
     const EntryId id = entryMap.insert(std::move(e));
     rowIndex.push_back(Row{id, false});
     endInsertRows();
-    sortValid_ = false;
+    rowsChanged();
     // Ticking the new row is a check-box change like any other.
     setRowChecked(n, true);
     return true;
@@ -243,7 +245,7 @@ int FileListModel::addFileEntries(const QStringList& paths, AddProgress* progres
         rowIndex.push_back(Row{id, true});
     }
     endInsertRows();
-    sortValid_ = false;
+    rowsChanged();
     // Row by row, every tick would run a pass without re-sorting; each recomputes everything,
     // so the last one alone gives the same result, and a pass with re-sorting that follows at
     // once overwrites it, so that one alone is run then.
@@ -259,7 +261,7 @@ void FileListModel::RefreshPreview(bool resort) {
     arrangeEntries();
     SyncEntries(resort);
 
-    const bool rowsMove = resort && !rowsMatchOrder();
+    const bool rowsMove = resort && !rowsInOrder_ && !rowsMatchOrder();
     QModelIndexList persistentBefore;
     std::vector<EntryId> persistentEntries;
     if (rowsMove) {
@@ -273,6 +275,7 @@ void FileListModel::RefreshPreview(bool resort) {
 
     rowChecksRewritten_ = false;
     ComputeNewNames(resort);
+    rowsInOrder_ = rowsInOrder_ || resort;
 
     const int n = int(rowIndex.size());
     if (rowsMove) {
@@ -325,11 +328,16 @@ const std::vector<qint32>& FileListModel::folderIds() {
     return folderOf_;
 }
 
+void FileListModel::rowsChanged() {
+    sortValid_ = false;
+    rowsInOrder_ = false;
+    checksToTake_ = true;
+}
+
 void FileListModel::SyncEntries(bool resort) {
-    if (rowIndex.empty()) {
-        return;
-    }
-    for (int row = 0; row < int(rowIndex.size()); ++row) {
+    // Only a change of the rows or their check boxes can set a row apart from its entry; a
+    // pass after a rule change alone has nothing to take.
+    for (int row = 0; checksToTake_ && row < int(rowIndex.size()); ++row) {
         const EntryId id = entryIdOfRow(row);
         if (id == noEntry) {
             continue;
@@ -340,6 +348,7 @@ void FileListModel::SyncEntries(bool resort) {
             sortValid_ = false;
         }
     }
+    checksToTake_ = false;
     if (resort) {
         SortEntries();
     }
@@ -353,6 +362,7 @@ void FileListModel::SortEntries() {
     }
     ::SortEntries(entryMap, sortColumn_, sortDescending_);
     sortValid_ = true;
+    rowsInOrder_ = false;
 }
 
 bool FileListModel::rowsMatchOrder() const {
@@ -609,7 +619,7 @@ void FileListModel::removeEntriesAtRows(QList<int> rows) {
     for (Row& row : rowIndex) {
         row.entry = newId[std::size_t(row.entry)];
     }
-    sortValid_ = false;
+    rowsChanged();
     if (reset) {
         endResetModel();
     }
@@ -622,7 +632,7 @@ void FileListModel::ClearList() {
     marks_.clear();
     folderOf_.clear();
     folderIds_.clear();
-    sortValid_ = false;
+    rowsChanged();
     endResetModel();
 }
 
@@ -668,6 +678,7 @@ QList<int> FileListModel::DropRows(QList<int> rows, int dropIndex) {
     }
     kept.insert(kept.begin() + dropIndex, moved.begin(), moved.end());
     rowIndex = std::move(kept);
+    rowsInOrder_ = false;
 
     remapPersistentRows(persistentBefore, persistentEntries);
     Q_EMIT layoutChanged();

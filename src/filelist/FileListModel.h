@@ -132,6 +132,9 @@ private:
     void arrangeEntries();
     // Drops entries that were stored but never got rows (a stopped batch add).
     void forgetUnlistedEntries(const std::vector<EntryId>& ids);
+    // Rows were added, removed or moved: the sort, their order and their check boxes are to
+    // be taken anew by the next pass.
+    void rowsChanged();
     void SyncEntries(bool resort);
     void SortEntries();
     // Names every entry and marks the ones whose rename cannot happen as named.
@@ -166,6 +169,8 @@ private:
     bool sortDescending_ = false;
     bool refreshBusy_ = false;
     bool sortValid_ = false;           // the entries' order is the sort of the current inputs
+    bool rowsInOrder_ = false;         // row k shows the entry whose order is k + 1
+    bool checksToTake_ = false;        // a row's check box may differ from its entry's state
     bool rowChecksRewritten_ = false;  // a name computation changed a row's check box
     NameComputer* nameComputer_ = nullptr;
 };

@@ -110,9 +110,17 @@ void TestFileListDrag::dropsDraggedRows() {
         // Check boxes travel with their rows: only A is unticked.
         QCOMPARE(list.isRowChecked(r), expected[r] != u'A');
     }
-    // The entries keep their places: the next re-sorting pass puts the rows back.
+    // The entries keep their places: the next re-sorting pass puts the rows back, and what a
+    // view holds on to (selection, current row) goes along with them.
+    const QString sorted = QString("BCDEF").left(rowCount - 1) + "A";
     list.RefreshPreview(true);
-    QCOMPARE(rowsText(list), QString("BCDEF").left(rowCount - 1) + "A");
+    QCOMPARE(rowsText(list), sorted);
+    // Again, now that the sort stands: the rows move back without a new sort.
+    list.DropRows({0}, -1);
+    const QPersistentModelIndex moved(list.index(rowCount - 1, 0));
+    list.RefreshPreview(true);
+    QCOMPARE(rowsText(list), sorted);
+    QCOMPARE(list.RowKey(moved.row()), list.RowKey(0));
 }
 
 void TestFileListDrag::refusesForeignDrops_data() {
