@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <random>
+#include <set>
+#include <string>
 
 #include "filelist/FileListModel.h"
 #include "filelist/NameComputer.h"
@@ -93,25 +97,53 @@ void BM_AddFilesInOneBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_AddFilesInOneBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
+// Heap bytes in use in every arena (the main one and those of the threads that name long
+// lists), mapped blocks included: what the system gave minus what lies free in the bins.
+double heapBytesInUse() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    malloc_info(0, out);
+    std::fclose(out);
+    // The totals over all arenas follow the last </heap>.
+    const std::string info(text, size);
+    std::free(text);
+    const std::string totals = info.substr(info.rfind("</heap>"));
+    const auto field = [&](const std::string& tag) {
+        const std::size_t at = totals.find(tag);
+        if (at == std::string::npos) {
+            return 0.0;
+        }
+        const std::size_t start = totals.find("size=\"", at) + 6;
+        return std::stod(totals.substr(start, totals.find('"', start) - start));
+    };
+    return field("<system type=\"current\"") + field("<total type=\"mmap\"") -
+           field("<total type=\"fast\"") - field("<total type=\"rest\"");
+}
+
 // Heap bytes of the list per entry, and the part of them that is not the entries' texts.
 void BM_MemoryPerEntry(benchmark::State& state) {
     const QStringList& paths = scanOrderFiles();
     for (auto _ : state) {
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const double before = heapBytesInUse();
         FileListModel list;
         list.addFileEntries(paths);
         list.RefreshPreview(true);
-        const size_t after = mallinfo2().uordblks;
+        const double after = heapBytesInUse();
         double textBytes = 0;
+        std::set<const QChar*> sharedTexts;
         for (const FileEntry& e : list.entriesInStoreOrder()) {
-            // Folder texts and keys are shared by the entries of a folder: not counted here.
+            // Folder texts and keys are shared by the entries of a folder, extensions by the
+            // entries of an extension: those are counted once.
             for (const QString* s :
                  {&e.fullPath, &e.baseName, &e.ext, &e.newName, &e.nameNaturalKey}) {
-                textBytes += double(s->capacity()) * 2;
+                if (s != &e.ext || sharedTexts.insert(s->constData()).second) {
+                    textBytes += double(s->capacity()) * 2;
+                }
             }
         }
-        const double total = double(after - before) / fileCount;
+        const double total = (after - before) / fileCount;
         state.counters["bytesPerEntry"] = total;
         state.counters["textBytesPerEntry"] = textBytes / fileCount;
         state.counters["beyondTextsPerEntry"] = total - textBytes / fileCount;
