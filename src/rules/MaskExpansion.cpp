@@ -94,8 +94,11 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
                 break;
         }
     }
-    // A buffer used for name after name has room already: no allocation then.
-    out.reserve(start + capacity);
+    // A buffer used for name after name has room already: no allocation then (QString::reserve
+    // reallocates even when asked for exactly the room it has).
+    if (out.capacity() < start + capacity) {
+        out.reserve(start + capacity);
+    }
     for (const MaskToken& token : tokens.tokens) {
         switch (token.kind) {
             case Kind::Literal:

@@ -34,7 +34,10 @@ bool PreviewPass::namesInRowOrder() const {
 
 QString PreviewPass::newName(const FileEntry& entry, qint32 counterIndex) {
     nameBuffer.truncate(0);
-    nameBuffer.reserve(bufferRoom);
+    // QString::reserve reallocates when asked for exactly the room it has: asked only once.
+    if (nameBuffer.capacity() < bufferRoom) {
+        nameBuffer.reserve(bufferRoom);
+    }
     appendExpandedMask(nameBuffer, entry, nameTokens_, false, counterIndex, rules_, time_);
     // The dot is always there, also when the extension mask gives nothing.
     nameBuffer.append(u'.');
