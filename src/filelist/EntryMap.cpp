@@ -1,10 +1,9 @@
 #include "filelist/EntryMap.h"
 
-#include <QHash>
-
 #include <QHashFunctions>
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 #include "filelist/HugePages.h"
 #include "filelist/NaturalOrder.h"
@@ -94,6 +93,13 @@ const std::vector<EntryId>& EntryMap::storeOrder() const {
     return storeOrder_;
 }
 
+namespace {
+
+// How far an entry may move in an arrangement without its base name counting as out of place.
+constexpr qint64 nearMove = 64;
+
+}  // namespace
+
 void EntryMap::relayNames() {
     // All copies are made before any old text is freed, so that they do not fill the holes the
     // old ones leave.
@@ -147,7 +153,18 @@ std::vector<EntryId> EntryMap::arrangeInStoreOrder() {
     for (std::size_t i = 0; i < storeOrder_.size(); ++i) {
         storeOrder_[i] = EntryId(i);
     }
-    relayNames();
+    // The base names lie in the old order. Entries that moved a few places (a file added among
+    // the others) leave them close enough; a list that came in a scattered order has them
+    // copied anew.
+    std::size_t farMoves = 0;
+    for (std::size_t id = 0; id < newId.size(); ++id) {
+        if (std::abs(qint64(newId[id]) - qint64(id)) > nearMove) {
+            ++farMoves;
+        }
+    }
+    if (farMoves * 4 > entries_.size()) {
+        relayNames();
+    }
     return newId;
 }
 

@@ -54,7 +54,8 @@ private:
     std::size_t slotOf(const QString& fullPath, quint32 hash) const;
     void rebuildIndex(std::size_t count);
     // Copies every base name anew in id order: a preview pass reads them all, and reads them
-    // front to back when they lie in the order of the entries.
+    // front to back when they lie in the order of the entries. Done by an arrangement that
+    // moved many entries far.
     void relayNames();
 
     std::vector<FileEntry> entries_;
