@@ -42,6 +42,15 @@ bool keepsItsName(const FileEntry& e) {
            name[e.baseName.size()] == u'.' && name.endsWith(e.ext);
 }
 
+// Fetches into the cache what replacing an entry's new name reads of the old one: its text,
+// which the new name is compared with, and the block header in front of it, which the free reads.
+// The old names lie wherever the allocator put them, a cache miss each otherwise.
+void fetchOldName(const FileEntry& e) {
+    const char* text = reinterpret_cast<const char*>(e.newName.constData());
+    __builtin_prefetch(text);
+    __builtin_prefetch(text - 24);
+}
+
 // The core links no GUI module, so the colour is made by conversion: where QtGui is loaded (the
 // window) the name becomes a QColor, elsewhere it stays without colour.
 QVariant problemColor() {
@@ -453,7 +462,11 @@ void FileListModel::ComputeNewNames(bool resort) {
         }
     } else {
         runInParts(count, entriesPerPart, [&](std::size_t from, std::size_t to) {
+            constexpr std::size_t ahead = 8;
             for (std::size_t id = from; id < to; ++id) {
+                if (id + ahead < to) {
+                    fetchOldName(entryMap[EntryId(id + ahead)]);
+                }
                 if (named[id]) {
                     name(EntryId(id));
                 }
