@@ -103,6 +103,12 @@ void TestFindReplacer::replacesPlain_data() {
     addRows("é|ａ", "_", "e",
             {{"without case: accented and full-width letters match only themselves", "ÉéＡａ",
               "É_Ａ_"}});
+    addRows("_", "-", "",
+            {{"without letters: every match, the extension left alone", "a_b_c.t_x", "a-b-c.t_x"},
+             {"without letters: a match at the very end", "ab_", "ab-"}});
+    addRows("aa", "_", "ce",
+            {{"with case: matches do not overlap", "aaa", "_a"},
+             {"with case: matches side by side", "aaaa", "__"}});
     addRows("*abc", "_", "e", {{"leading star is ignored", "xabcx", "x_x"}});
     addRows("a|b", "b|c", "e",
             {{"each alternative works on the result of the one before", "ab", "cc"}});
