@@ -30,16 +30,6 @@ QString replacementText(const QString& text) {
     return text == clearMarker ? QString() : text;
 }
 
-// Whether the wildcard search for `pattern` is a search for its exact code units: no "*" or "?",
-// and no ASCII letter that folds (only those fold without case sensitivity).
-bool isLiteral(QStringView pattern, Qt::CaseSensitivity caseSensitivity) {
-    return std::none_of(pattern.begin(), pattern.end(), [&](QChar c) {
-        const char16_t u = c.unicode();
-        const bool folds = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-        return u == u'*' || u == u'?' || (folds && caseSensitivity == Qt::CaseInsensitive);
-    });
-}
-
 }  // namespace
 
 FindReplacer::FindReplacer(const RenameRules& rules)
@@ -70,8 +60,7 @@ FindReplacer::FindReplacer(const RenameRules& rules)
         }
         // Each "?" and each other character but "*" takes exactly one character of the name.
         const qsizetype shortestMatch = finds[i].size() - finds[i].count(u'*');
-        alternatives_.append({finds[i], replacementText(replacement), shortestMatch,
-                              isLiteral(finds[i], caseSensitivity_)});
+        alternatives_.append({finds[i], replacementText(replacement), shortestMatch});
     }
     active_ = !alternatives_.isEmpty();
 }
@@ -100,7 +89,8 @@ bool FindReplacer::applyPlain(QString& newName) const {
         const qsizetype limit = searchedLength(newName, withExtension_);
         qsizetype start = 0;
         qsizetype end = 0;
-        if (!find(QStringView(newName).first(limit), alternative, start, end)) {
+        if (!FindWildcard(QStringView(newName).first(limit), alternative.pattern, start, end,
+                          caseSensitivity_)) {
             continue;  // no match: the name is not copied
         }
         if (alternative.replacement.size() <= alternative.shortestMatch) {
@@ -131,7 +121,7 @@ void FindReplacer::replaceInPlace(QString& newName, qsizetype limit, const Alter
             break;
         }
         start = end;
-        if (!find(searched, alternative, start, end)) {
+        if (!FindWildcard(searched, alternative.pattern, start, end, caseSensitivity_)) {
             break;
         }
     }
@@ -155,31 +145,12 @@ void FindReplacer::replaceIntoCopy(QString& newName, qsizetype limit,
             break;
         }
         start = end;
-        if (!find(searched, alternative, start, end)) {
+        if (!FindWildcard(searched, alternative.pattern, start, end, caseSensitivity_)) {
             break;
         }
     }
     result.append(QStringView(newName).sliced(copied));  // the rest and the extension part
     newName = std::move(result);
-}
-
-bool FindReplacer::find(QStringView text, const Alternative& alternative, qsizetype& start,
-                        qsizetype& end) const {
-    if (!alternative.literal) {
-        return FindWildcard(text, alternative.pattern, start, end, caseSensitivity_);
-    }
-    // The same leftmost match, by the library's text search (vectorised for one character).
-    const qsizetype from = std::max<qsizetype>(start, 0);
-    if (from >= text.size()) {
-        return false;
-    }
-    const qsizetype found = text.indexOf(alternative.pattern, from, Qt::CaseSensitive);
-    if (found < 0) {
-        return false;
-    }
-    start = found;
-    end = found + alternative.pattern.size();
-    return true;
 }
 
 bool FindReplacer::stopsAfter(qsizetype matchStart, qsizetype matchEnd) const {

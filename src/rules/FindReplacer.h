@@ -34,12 +34,7 @@ private:
         QString pattern;
         QString replacement;
         qsizetype shortestMatch;  // length of the shortest text the pattern can match
-        // Without "*" and "?", and without letters that fold: found as a plain text, exactly.
-        bool literal;
     };
-    // The wildcard search of FindWildcard, for one alternative.
-    bool find(QStringView text, const Alternative& alternative, qsizetype& start,
-              qsizetype& end) const;
 
     bool applyPlain(QString& newName) const;
     bool applyRegex(QString& newName) const;
