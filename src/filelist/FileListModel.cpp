@@ -346,18 +346,16 @@ void FileListModel::rowsChanged() {
 void FileListModel::SyncEntries(bool resort) {
     // Only a change of the rows or their check boxes can set a row apart from its entry; a
     // pass after a rule change alone has nothing to take.
-    for (int row = 0; checksToTake_ && row < int(rowIndex.size()); ++row) {
-        const EntryId id = entryIdOfRow(row);
-        if (id == noEntry) {
-            continue;
+    if (checksToTake_) {
+        for (const Row& row : rowIndex) {
+            FileEntry& e = entryMap[row.entry];
+            if (e.checked != row.checked) {
+                e.checked = row.checked;
+                sortValid_ = false;
+            }
         }
-        FileEntry& e = entryMap[id];
-        if (e.checked != rowIndex[std::size_t(row)].checked) {
-            e.checked = rowIndex[std::size_t(row)].checked;
-            sortValid_ = false;
-        }
+        checksToTake_ = false;
     }
-    checksToTake_ = false;
     if (resort) {
         SortEntries();
     }
