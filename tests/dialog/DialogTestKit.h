@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -20,9 +21,13 @@
 
 namespace dialogtest {
 
-// Names the settings store as the program does, in a folder of this test program's own, so
-// that test programs running side by side do not read each other's settings.
+// Names the settings store as the program does, in a folder of this test process's own, and
+// gives the process a home folder of its own too: in test mode the window's undo journal lives
+// under the home folder (~/.qttest/share/veskrename), and test programs running side by side
+// (ctest -j) must not remove or take each other's journal and lock.
 inline void useTestSettings() {
+    static QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("VeskNebrik"));
     QCoreApplication::setApplicationName(QStringLiteral("veskrename"));
