@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "filelist/AddProgress.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
 #include "rules/Clock.h"
 #include "rules/PreviewPass.h"
@@ -65,11 +65,11 @@ void BM_AddFolder(benchmark::State& state) {
     const QString& root = treeRoot();
     const SystemClock clock;
     for (auto _ : state) {
-        PreviewPass pass(clock, counterRules());
-        auto list = std::make_unique<FileListModel>();
-        list->setNameComputer(&pass);
+        auto list = std::make_unique<FileList>();
+        PreviewPass pass(*list, clock, counterRules());
         ClockProgress progress;
         const int added = list->addFileEntries(ScanFolder(root, &progress), &progress);
+        pass.RefreshPreview(false);
         state.PauseTiming();
         if (added != fileCount) {
             state.SkipWithError("not every file was listed");
@@ -96,14 +96,14 @@ void BM_MemoryPerListedFile(benchmark::State& state) {
     const QString& root = treeRoot();
     const SystemClock clock;
     for (auto _ : state) {
-        PreviewPass pass(clock, counterRules());
         const QStringList paths = ScanFolder(root);
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
         {
-            FileListModel list;
-            list.setNameComputer(&pass);
+            FileList list;
+            PreviewPass pass(list, clock, counterRules());
             list.addFileEntries(paths);
+            pass.RefreshPreview(false);
             const size_t after = mallinfo2().uordblks;
             state.counters["bytesPerFile"] = double(after - before) / fileCount;
         }

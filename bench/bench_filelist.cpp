@@ -15,8 +15,10 @@
 #include <set>
 #include <string>
 
-#include "filelist/FileListModel.h"
-#include "filelist/NameComputer.h"
+#include "filelist/DiskChecks.h"
+#include "filelist/FileList.h"
+#include "filelist/RenameProblem.h"
+#include "listmodel/FileListModel.h"
 #include "rules/PreviewPass.h"
 
 namespace {
@@ -83,7 +85,7 @@ const QStringList& shuffledFiles() {
 void BM_AddFilesInOneBatch(benchmark::State& state) {
     const QStringList& paths = scanOrderFiles();
     for (auto _ : state) {
-        auto list = std::make_unique<FileListModel>();
+        auto list = std::make_unique<FileList>();
         const int added = list->addFileEntries(paths);
         benchmark::DoNotOptimize(added);
         state.PauseTiming();
@@ -127,9 +129,11 @@ void BM_MemoryPerEntry(benchmark::State& state) {
     for (auto _ : state) {
         malloc_trim(0);
         const double before = heapBytesInUse();
-        FileListModel list;
+        FileList list;
+        const SystemClock clock;
+        PreviewPass pass(list, clock);
         list.addFileEntries(paths);
-        list.RefreshPreview(true);
+        pass.RefreshPreview(true);
         const double after = heapBytesInUse();
         double textBytes = 0;
         std::set<const QChar*> sharedTexts;
@@ -161,28 +165,28 @@ RenameRules typicalRules() {
     return rules;
 }
 
-// The 100,000 files listed and named with the typical rules, ready for a timed change.
+// The 100,000 files listed and named with the typical rules, ready for a timed change, with the
+// window's model over them.
 struct NamedList {
-    explicit NamedList(const QStringList& paths) {
-        list.setNameComputer(&pass);
+    explicit NamedList(const QStringList& paths, RenameRules rules = typicalRules())
+        : pass(list, clock, std::move(rules)) {
         list.addFileEntries(paths);
-        list.RefreshPreview(true);
+        pass.RefreshPreview(true);
     }
 
     const SystemClock clock;
-    PreviewPass pass{clock, typicalRules()};
-    FileListModel list;
+    FileList list;
+    PreviewPass pass;
+    FileListModel model{list, pass};
 };
 
 // A click on column N: the sort inputs changed, so the pass sorts all entries anew (clicking
 // the same column again flips the direction).
 void BM_ColumnClickResort(benchmark::State& state) {
-    FileListModel list;
-    list.addFileEntries(scanOrderFiles());
-    list.RefreshPreview(true);
+    NamedList named(scanOrderFiles(), RenameRules());
     const int column = int(state.range(0));
     for (auto _ : state) {
-        list.OnFileListColumnClick(column);
+        named.model.sortByColumnClick(column);
     }
 }
 BENCHMARK(BM_ColumnClickResort)
@@ -198,14 +202,14 @@ constexpr int rowsOnScreen = 40;
 // on its arrows does. Files added in scan order (0) or in random order (1).
 void BM_RefreshAfterRuleChange(benchmark::State& state) {
     NamedList named(state.range(0) == 0 ? scanOrderFiles() : shuffledFiles());
-    FileListModel& list = named.list;
+    // The view has told the model which rows are on screen: every pass asks the disk about them.
+    named.model.checkRowsOnScreen(0, rowsOnScreen - 1);
     RenameRules& rules = named.pass.rules();
     for (auto _ : state) {
         ++rules.counterStart;
-        list.RefreshPreview(true);
-        // The view then asks about the rows on screen, which reads the disk for them.
+        named.pass.RefreshPreview(true);
         for (int row = 0; row < rowsOnScreen; ++row) {
-            benchmark::DoNotOptimize(list.problemOfRow(row));
+            benchmark::DoNotOptimize(problemOfEntry(named.list.entryAtRow(row)->marks));
         }
     }
     state.SetItemsProcessed(state.iterations() * fileCount);
@@ -220,12 +224,12 @@ BENCHMARK(BM_RefreshAfterRuleChange)
 // by base name and so far from memory order.
 void BM_CheckBoxFlip(benchmark::State& state) {
     NamedList named(scanOrderFiles());
-    FileListModel& list = named.list;
+    FileListModel& model = named.model;
     bool checked = true;
     for (auto _ : state) {
         checked = !checked;
-        list.setData(list.index(fileCount / 2, 0), checked ? Qt::Checked : Qt::Unchecked,
-                     Qt::CheckStateRole);
+        model.setData(model.index(fileCount / 2, 0), checked ? Qt::Checked : Qt::Unchecked,
+                      Qt::CheckStateRole);
     }
     state.SetItemsProcessed(state.iterations() * fileCount);
 }
@@ -234,32 +238,26 @@ BENCHMARK(BM_CheckBoxFlip)->Unit(benchmark::kMillisecond)->Iterations(10)->Repet
 // Space on a selection of every row: all check boxes flip with one pass without re-sorting.
 void BM_SpaceOnAllRows(benchmark::State& state) {
     NamedList named(scanOrderFiles());
-    FileListModel& list = named.list;
     QList<int> rows(fileCount);
     std::iota(rows.begin(), rows.end(), 0);
     bool checked = true;
     for (auto _ : state) {
         checked = !checked;
-        list.setRowsChecked(rows, checked);
+        named.model.setRowsChecked(rows, checked);
     }
     state.SetItemsProcessed(state.iterations() * fileCount);
 }
 BENCHMARK(BM_SpaceOnAllRows)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
 // The list's own share of that pass: check states, the sort check, row bookkeeping, the
-// loop over the entries and signals, with a name computation that gives empty names.
+// loop over the entries and signals, with masks that give every entry the name ".".
 void BM_RefreshListOnly(benchmark::State& state) {
-    struct NoNames final : NameComputer {
-        void beginPass(bool) override {}
-        bool namesInRowOrder() const override { return false; }
-        QString newName(const FileEntry&, qint32) override { return {}; }
-    } noNames;
-    FileListModel list;
-    list.addFileEntries(scanOrderFiles());
-    list.RefreshPreview(true);
-    list.setNameComputer(&noNames);
+    RenameRules emptyMasks;
+    emptyMasks.namePat.clear();
+    emptyMasks.extNamePat.clear();
+    NamedList named(scanOrderFiles(), emptyMasks);
     for (auto _ : state) {
-        list.RefreshPreview(true);
+        named.pass.RefreshPreview(true);
     }
 }
 BENCHMARK(BM_RefreshListOnly)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);

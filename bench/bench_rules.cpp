@@ -1,12 +1,14 @@
 // The rename rules on 100,000 names, as one preview pass computes them: both masks split once,
 // then for every entry the name and extension masks expanded and find and replace applied,
-// through the pass's own per-entry call.
+// through the pass's own per-entry maker.
 // The counter ns_per_name is the figure to watch (targets: 300 ns plain, 3 us with a regex).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "rules/PreviewPass.h"
+#include "filelist/FileEntry.h"
+#include "rules/Clock.h"
+#include "rules/NameMaker.h"
 
 namespace {
 
@@ -34,19 +36,19 @@ RenameRules typicalRules() {
 void runPass(benchmark::State& state, const RenameRules& rules) {
     std::vector<FileEntry> entries = cameraEntries();
     const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
-    PreviewPass pass(clock, rules);
+    RenameRules changing = rules;
     for (auto _ : state) {
         // A new counter start every time, as a click on its arrows gives: every name changes.
-        ++pass.rules().counterStart;
-        pass.beginPass(false);
+        ++changing.counterStart;
+        NameMaker names(changing, clock.now());
         qint32 counterIndex = 0;
         for (FileEntry& entry : entries) {
             if (entry.checked) {
                 ++counterIndex;
             }
-            entry.newName = pass.newName(entry, counterIndex);
+            entry.newName = names.newName(entry, counterIndex);
         }
-        if (!pass.findProblem().isEmpty()) {
+        if (!names.findProblem().isEmpty()) {
             state.SkipWithError("the regular-expression engine gave up");
         }
         benchmark::DoNotOptimize(entries.data());

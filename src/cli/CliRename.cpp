@@ -92,7 +92,7 @@ void reportRefusal(RunRefusal refusal, const QString& detail) {
 
 }  // namespace
 
-int applyRenames(const CliOptions& options, const FileListModel& list) {
+int applyRenames(const CliOptions& options, const FileList& list) {
     const std::vector<FileEntry> entries = list.entriesInStoreOrder();
     if (entries.empty()) {
         reportError(

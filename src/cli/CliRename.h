@@ -3,9 +3,9 @@
 #pragma once
 
 #include "cli/CliOptions.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
 
 // Renames the list's ticked entries as their new names say. Returns the exit status.
-int applyRenames(const CliOptions& options, const FileListModel& list);
+int applyRenames(const CliOptions& options, const FileList& list);
 // Undoes the last journalled run. Returns the exit status.
 int undoLastRun();

@@ -15,9 +15,12 @@
 #include "cli/CliOutput.h"
 #include "cli/CliRename.h"
 #include "cli/PreviewFormat.h"
-#include "filelist/FileListModel.h"
+#include "filelist/DiskChecks.h"
+#include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
+#include "filelist/ListColumns.h"
 #include "filelist/PathBytes.h"
+#include "filelist/RenameProblem.h"
 #include "filelist/StartupPaths.h"
 #include "rules/Clock.h"
 #include "rules/PreviewPass.h"
@@ -128,7 +131,7 @@ void reportPassedOver(const GatheredPaths& gathered, const std::vector<EntryProb
     }
 }
 
-PreviewRow previewRow(const FileListModel& list, int row) {
+PreviewRow previewRow(const FileList& list, int row) {
     const FileEntry& e = *list.entryAtRow(row);
     return PreviewRow{list.isRowChecked(row),
                       e.fullPath,
@@ -138,19 +141,23 @@ PreviewRow previewRow(const FileListModel& list, int row) {
                       e.sizeText(),
                       e.dateText(),
                       e.folder,
-                      list.problemOfRow(row)};
+                      problemOfEntry(e.marks)};
 }
 
-QStringList columnTitles(const FileListModel& list) {
+QStringList columnTitles() {
     QStringList titles;
     for (int column = 0; column < ColumnCount; ++column) {
-        titles.append(list.columnTitle(column));
+        titles.append(columnTitle(column));
     }
     return titles;
 }
 
-void writePreview(OutputFormat format, const FileListModel& list) {
-    PreviewWriter writer(format, columnTitles(list));
+void writePreview(OutputFormat format, FileList& list) {
+    // The text table and JSON show why a rename would fail, which the disk must be asked for.
+    if (format != OutputFormat::Tsv) {
+        checkRowsOnDisk(list, 0, list.rowCount() - 1);
+    }
+    PreviewWriter writer(format, columnTitles());
     const int rows = list.rowCount();
     if (format == OutputFormat::Text) {
         for (int row = 0; row < rows; ++row) {
@@ -168,22 +175,20 @@ void writePreview(OutputFormat format, const FileListModel& list) {
     writeBytesTo(stdout, chunk + writer.encode(writer.tail(rows)));
 }
 
-// The list is left to the end of the process: freeing every entry one by one just before the
-// process ends would only cost time.
-FileListModel* keptUntilExit = nullptr;
-
 int previewOrApply(const CliOptions& options) {
     const std::optional<GatheredPaths> gathered = gatherPaths(options);
     if (!gathered) {
         return ExitBadUsage;
     }
     SystemClock clock;
-    PreviewPass preview(clock, options.rules);
-    auto list = std::make_unique<FileListModel>();
-    list->setNameComputer(&preview);
+    // The list is left to the end of the process: freeing every entry one by one just before
+    // the process ends would only cost time.
+    auto* list = new FileList;
+    PreviewPass preview(*list, clock, options.rules);
     list->setSort(options.sortColumn, options.sortDescending);
     std::vector<EntryProblem> problems;
-    list->addFileEntries(gathered->paths, nullptr, true, &problems);
+    list->addFileEntries(gathered->paths, nullptr, &problems);
+    preview.RefreshPreview(true);
     reportPassedOver(*gathered, problems);
 
     int status = ExitDone;
@@ -197,8 +202,6 @@ int previewOrApply(const CliOptions& options) {
     if (!options.apply) {
         writePreview(options.format, *list);
     }
-    list->setNameComputer(nullptr);
-    keptUntilExit = list.release();
     return status;
 }
 

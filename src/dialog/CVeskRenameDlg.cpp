@@ -37,8 +37,7 @@ constexpr int windowHeightUnits = 326;
 
 // Each column's share of the list's outer width when the window opens; together they are wider
 // than the list, which then scrolls sideways.
-constexpr std::array<double, FileListModel::ColumnCount> columnWidthFactors = {0.25, 0.1, 0.25,
-                                                                               0.1,  0.2, 0.3};
+constexpr std::array<double, ColumnCount> columnWidthFactors = {0.25, 0.1, 0.25, 0.1, 0.2, 0.3};
 
 constexpr int digitCountItems = 10;
 // Set on a history field while its text is typed rather than chosen from its list.
@@ -92,11 +91,11 @@ CVeskRenameDlg::CVeskRenameDlg(Prompts& prompts, FilePicker& filePicker, FileSys
       prompts_(prompts),
       filePicker_(filePicker),
       fileSystem_(fileSystem),
-      previewPass_(clock),
+      previewPass_(fileList_, clock),
+      listModel_(fileList_, previewPass_),
       // The same crash-safe journal as veskrename-cli's, so either can undo after a crash.
       session_(std::make_unique<RenameSession>(fileSystem, JournalStore::defaultFolder())),
       settings_(std::make_unique<SettingsStore>()) {
-    fileList_.setNameComputer(&previewPass_);
     setObjectName(QStringLiteral("CVeskRenameDlg"));
     setWindowTitle(windowTitleText());
     setWindowIcon(applicationIcon());
@@ -230,7 +229,7 @@ void CVeskRenameDlg::buildControls() {
     // The list.
     fileListView_ = new FileListView(this);
     fileListView_->setObjectName(QStringLiteral("fileList"));
-    fileListView_->setModel(&fileList_);
+    fileListView_->setModel(&listModel_);
 
     // The action buttons.
     addFilesButton_ = actionButton(QStringLiteral("添加文件"), "addFilesButton", this);
@@ -349,7 +348,7 @@ void CVeskRenameDlg::SetUpFileList() {
     // Widths from the list's outer width once the layout has placed it.
     layout()->activate();
     const int outerWidth = view->frameGeometry().width();
-    for (int column = 0; column < FileListModel::ColumnCount; ++column) {
+    for (int column = 0; column < ColumnCount; ++column) {
         header->resizeSection(
             column, int(std::trunc(outerWidth * columnWidthFactors[std::size_t(column)])));
     }
@@ -399,7 +398,7 @@ void CVeskRenameDlg::AddStartupPaths() {
     for (const QString& path : std::as_const(startupPaths_)) {
         paths.append(absoluteCleanPath(path, currentFolder));
     }
-    // One pass for all of them, with the same rows as adding them one by one.
+    // The rows as adding them one by one would give; the window's first pass names them.
     fileList_.addFileEntries(paths);
 }
 

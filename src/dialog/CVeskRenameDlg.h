@@ -14,7 +14,9 @@
 #include <optional>
 
 #include "dialog/FileListView.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
+#include "filelist/ListColumns.h"
+#include "listmodel/FileListModel.h"
 #include "rules/PreviewPass.h"
 
 class Clock;
@@ -53,7 +55,8 @@ public:
     // Shows the six bound values in their controls; a text is replaced only when it differs.
     void WriteControls();
 
-    FileListModel& fileList() { return fileList_; }
+    FileList& fileList() { return fileList_; }
+    FileListModel& listModel() { return listModel_; }
     const RenameRules& rules() const { return previewPass_.rules(); }
     RenameSession& session() { return *session_; }
     // How long adding files runs before its progress window shows (tests show it at once).
@@ -130,8 +133,9 @@ private:
     FilePicker& filePicker_;
     FileSystem& fileSystem_;
     RangePicker* rangePicker_ = nullptr;
+    FileList fileList_;
     PreviewPass previewPass_;
-    FileListModel fileList_;
+    FileListModel listModel_;
     std::unique_ptr<RenameSession> session_;
     std::unique_ptr<SettingsStore> settings_;
     QStringList startupPaths_;

@@ -70,8 +70,10 @@ void CVeskRenameDlg::connectControls() {
     connect(extRangeButton_, &QPushButton::clicked, this, [this] { OnExtRange(); });
 
     // The list and the action buttons.
+    connect(fileListView_, &FileListView::rowsOnScreenChanged, &listModel_,
+            &FileListModel::checkRowsOnScreen);
     connect(fileListView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { fileList_.OnFileListColumnClick(column); });
+            [this](int column) { listModel_.sortByColumnClick(column); });
     connect(startButton_, &QPushButton::clicked, this, [this] { OnStart(); });
     connect(undoButton_, &QPushButton::clicked, this, [this] { OnUndo(); });
     connect(addFilesButton_, &QPushButton::clicked, this, [this] { OnAddFiles(); });
@@ -97,7 +99,7 @@ void CVeskRenameDlg::readUnboundRules() {
 
 void CVeskRenameDlg::Refresh() {
     readUnboundRules();
-    fileList_.RefreshPreview(true);
+    previewPass_.RefreshPreview(true);
 }
 
 void CVeskRenameDlg::Sequence1() {

@@ -5,11 +5,14 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
@@ -169,4 +172,27 @@ void FileListView::paintEvent(QPaintEvent* event) {
     QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
     highlight.setAlpha(110);
     painter.fillRect(target, highlight);
+}
+
+void FileListView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    reportRowsOnScreen();
+}
+
+void FileListView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    reportRowsOnScreen();
+}
+
+void FileListView::reportRowsOnScreen() {
+    // Rows have one height, so the rows that fit follow from the top one; counted past the end
+    // of a short list, rows added later are on screen from the start.
+    const int height = std::max(1, verticalHeader()->defaultSectionSize());
+    const int first = std::max(0, rowAt(0));
+    const int last = first + viewport()->height() / height + 1;
+    if (first != screenFirst_ || last != screenLast_) {
+        screenFirst_ = first;
+        screenLast_ = last;
+        Q_EMIT rowsOnScreenChanged(first, last);
+    }
 }

@@ -5,6 +5,9 @@
 // hand pointer over the list (elsewhere nothing accepts it, so the pointer is the no-entry
 // sign), and highlights the whole row under the mouse as the drop target. The drop itself is
 // the model's dropMimeData. Dropped file URLs are handed on through filesDropped.
+//
+// The rows that fit on screen, from the top one shown, are told through rowsOnScreenChanged
+// whenever scrolling or resizing changes them, so that work per row is done for those alone.
 #pragma once
 
 #include <QList>
@@ -27,6 +30,8 @@ public:
 Q_SIGNALS:
     // URLs dropped onto the list from outside it, in the order given.
     void filesDropped(const QList<QUrl>& urls);
+    // The rows first..last fit on screen now (last may lie past the end of the list).
+    void rowsOnScreenChanged(int first, int last);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -36,12 +41,17 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     bool carriesOwnRows(const QMimeData* data) const;
     QRect rowRect(int row) const;
     void setDropRow(int row);
+    void reportRowsOnScreen();
 
     int dragStartRow_ = -1;
     int dropRow_ = -1;
+    int screenFirst_ = 0;
+    int screenLast_ = -1;
 };

@@ -74,9 +74,11 @@ void CVeskRenameDlg::OnAddFolder() {
             return;
         }
     }
-    // The rows stay at the end in scan order, their names made by the add's pass without
-    // re-sorting; the next re-sorting pass places them.
-    fileList_.addFileEntries(paths, &progress);
+    // The rows stay at the end in scan order, named by a pass without re-sorting; the next
+    // re-sorting pass places them.
+    if (fileList_.addFileEntries(paths, &progress) > 0) {
+        previewPass_.RefreshPreview(false);
+    }
 }
 
 void CVeskRenameDlg::dropLater(const QList<QUrl>& urls) {
@@ -115,7 +117,7 @@ void CVeskRenameDlg::RemoveSelected() {
         return;
     }
     // The row that took the place of the first removed one, or the last row.
-    const QModelIndex next = fileList_.index(std::min(firstRemoved, remaining - 1), 0);
+    const QModelIndex next = listModel_.index(std::min(firstRemoved, remaining - 1), 0);
     fileListView_->selectionModel()->setCurrentIndex(
         next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     fileListView_->setFocus(Qt::OtherFocusReason);
@@ -136,7 +138,7 @@ bool CVeskRenameDlg::flipSelectedChecks() {
             rows.append(row);
         }
     }
-    fileList_.setRowsChecked(rows, !fileList_.isRowChecked(current.row()));
+    listModel_.setRowsChecked(rows, !fileList_.isRowChecked(current.row()));
     return true;
 }
 

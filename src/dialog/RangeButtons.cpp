@@ -14,7 +14,7 @@ void CVeskRenameDlg::setRangePicker(RangePicker* picker) {
 }
 
 void CVeskRenameDlg::OnNameRange() {
-    const std::optional<QString> range = pickRangeText(FileListModel::BaseNameColumn);
+    const std::optional<QString> range = pickRangeText(BaseNameColumn);
     if (!range) {
         return;
     }
@@ -25,7 +25,7 @@ void CVeskRenameDlg::OnNameRange() {
 }
 
 void CVeskRenameDlg::OnExtRange() {
-    const std::optional<QString> range = pickRangeText(FileListModel::ExtColumn);
+    const std::optional<QString> range = pickRangeText(ExtColumn);
     if (!range) {
         return;
     }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-enum class DiskConflict {
+enum class DiskConflict : quint8 {
     None,
     SourceMissing,  // nothing at `source` any more
     TargetTaken,    // something other than the file itself is at `target`

@@ -61,7 +61,7 @@ QStringView columnKey(const FileEntry& e, int sortColumn) {
     }
 }
 
-QStringView columnText(const FileEntry& e, int sortColumn) {
+QStringView sortText(const FileEntry& e, int sortColumn) {
     switch (sortColumn) {
         case BaseNameColumn:
             return e.baseName;
@@ -76,12 +76,12 @@ QStringView columnText(const FileEntry& e, int sortColumn) {
 
 void fillItem(SortItem& item, const FileEntry& e, int sortColumn) {
     const QStringView key = columnKey(e, sortColumn);
-    const QStringView text = columnText(e, sortColumn);
+    const QStringView text = sortText(e, sortColumn);
     item.key = key.utf16();
     item.keyLength = qint32(key.size());
     item.text = text.utf16();
     item.textLength = qint32(text.size());
-    item.number = sortColumn == 4 ? quint64(e.dateStamp) : e.size;
+    item.number = sortColumn == DateColumn ? quint64(e.dateStamp) : e.size;
 }
 
 bool naturalItemLess(const SortItem& x, const SortItem& y) {

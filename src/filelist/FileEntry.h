@@ -1,5 +1,6 @@
 // One file of the list: its path split into folder, base name and extension, its size and
-// last-write time, its check state, its row position and the new name the preview pass computed.
+// last-write time, its check state, its row position, the new name the preview pass computed and
+// what the pass and the disk checks found out about renaming it (its marks).
 // Invariant of a stored entry: fullPath == folder + baseName + "." + ext, folder ends with "/",
 // and folderKey + nameKey is the natural sort key of fullPath (see NaturalOrder.h), made once
 // when the entry is made so that the store and the sort never recompute it. The entries of one
@@ -10,10 +11,26 @@
 #include <QString>
 #include <QStringView>
 
+#include "filelist/DiskConflict.h"
+#include "filelist/NameCheck.h"
+
+// What stands against renaming an entry as the last preview pass named it. The pass writes the
+// first three from the names alone and clears the rest; the disk checks fill in the last two for
+// the rows that are shown.
+struct EntryMarks {
+    bool renamed = false;   // ticked, and the new name differs from the present name
+    bool repeated = false;  // an earlier renamed entry (in a run's order) takes the same new path
+    NameRefusal refusal = NameRefusal::None;
+    bool diskChecked = false;  // the disk was asked since the last pass
+    DiskConflict disk = DiskConflict::None;
+};
+
 struct FileEntry {
     bool found = false;   // the path could be split and the file's information was read
-    qint32 order = 0;     // 1-based row position after the last re-sorting pass; 0: none yet
     bool checked = true;  // ticked: counted, renamed
+    EntryMarks marks;
+    qint32 order = 0;          // 1-based row position after the last re-sorting pass; 0: none yet
+    qint32 folderNumber = -1;  // the same for every entry of one folder in a list; -1: none yet
     QString fullPath;
     QString baseName;
     QString ext;

@@ -1,6 +1,10 @@
-// The columns of the file list, by number: the model's cells, the sort column and the
+// The columns of the file list, by number: the view's cells, the sort column and the
 // command-line tool's tables all use these names, never bare numbers.
 #pragma once
+
+#include <QString>
+
+struct FileEntry;
 
 enum ListColumn : int {
     BaseNameColumn = 0,
@@ -11,3 +15,8 @@ enum ListColumn : int {
     FolderColumn = 5,
     ColumnCount = 6,
 };
+
+// The column's title ("旧文件名", ...), without any mark of the sort; empty outside the columns.
+QString columnTitle(int column);
+// What the column shows of the entry; empty outside the columns.
+QString columnText(const FileEntry& entry, int column);

@@ -5,7 +5,7 @@
 #include <QLatin1String>
 #include <QString>
 
-enum class NameRefusal {
+enum class NameRefusal : quint8 {
     None,                  // the name is acceptable
     Empty,                 // ""
     DotOrDotDot,           // "." or ".."

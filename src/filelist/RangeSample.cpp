@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
+#include "filelist/ListColumns.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ bool beforeInCodeUnits(const QString& a, const QString& b) {
 
 }  // namespace
 
-QString rangeSample(const FileListModel& list, const QList<int>& rows, int column) {
+QString rangeSample(const FileList& list, const QList<int>& rows, int column) {
     QString sample;
     auto consider = [&](int row) {
         if (row < 0 || row >= list.rowCount()) {
             return;
         }
-        const QString text = list.data(list.index(row, column)).toString();
+        const QString text = columnText(*list.entryAtRow(row), column);
         if (text.size() > sample.size() ||
             (text.size() == sample.size() && beforeInCodeUnits(text, sample))) {
             sample = text;

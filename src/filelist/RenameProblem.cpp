@@ -43,3 +43,22 @@ QString problemText(RenameProblem problem, NameRefusal refusal, const QString& e
     }
     return errorText;
 }
+
+QString problemOfEntry(const EntryMarks& marks) {
+    if (!marks.renamed) {
+        return {};
+    }
+    if (marks.refusal != NameRefusal::None) {
+        return problemText(RenameProblem::InvalidName, marks.refusal);
+    }
+    if (marks.disk == DiskConflict::SourceMissing) {
+        return problemText(RenameProblem::SourceMissing);
+    }
+    if (marks.repeated) {
+        return problemText(RenameProblem::SameNewName);
+    }
+    if (marks.disk == DiskConflict::TargetTaken) {
+        return problemText(RenameProblem::TargetExists);
+    }
+    return {};
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "filelist/FileEntry.h"
 #include "filelist/NameCheck.h"
 
 enum class RenameProblem {
@@ -19,3 +20,8 @@ enum class RenameProblem {
 // `errorText` (the system's text) for SystemError.
 QString problemText(RenameProblem problem, NameRefusal refusal = NameRefusal::None,
                     const QString& errorText = QString());
+
+// Why renaming the entry as the last pass named it would fail, from its marks, or empty: a
+// refused new name, the file gone from its path, an earlier file with the same new full path, or
+// the target path held. The disk's two answers count only once the disk checks asked.
+QString problemOfEntry(const EntryMarks& marks);

@@ -19,8 +19,7 @@ quint32 newPathHash(const QString& newName, qint32 folder) {
     return quint32(qHash(QStringView(newName), 0) ^ (size_t(folder) * 0x9E3779B97F4A7C15ULL));
 }
 
-std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<qint32>& folderOf,
-                                   const std::vector<char>& candidate,
+std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<char>& candidate,
                                    const std::vector<quint32>& pathHashes) {
     const std::size_t count = std::size_t(entries.size());
     std::vector<bool> repeated(count, false);
@@ -61,7 +60,7 @@ std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<qi
                 slot = Slot{hash, id};
                 break;
             }
-            if (slot.hash == hash && folderOf[std::size_t(slot.id)] == folderOf[std::size_t(id)] &&
+            if (slot.hash == hash && entries[slot.id].folderNumber == entries[id].folderNumber &&
                 sameText(entries[slot.id].newName, entries[id].newName)) {
                 repeated[std::size_t(id)] = true;
                 break;

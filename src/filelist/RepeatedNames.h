@@ -11,9 +11,8 @@
 quint32 newPathHash(const QString& newName, qint32 folder);
 
 // For every entry with `candidate[id]` set, whether a candidate with a smaller id has the same
-// folder (`folderOf`, one number per folder) and new name. `pathHashes[id]` is newPathHash of
-// each candidate. Ids follow store order (the order of a run) when the entries are arranged in
-// it, so the first of equal names is the one a run gives the name to.
-std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<qint32>& folderOf,
-                                   const std::vector<char>& candidate,
+// folder (by `folderNumber`) and new name. `pathHashes[id]` is newPathHash of each candidate.
+// Ids follow store order (the order of a run) when the entries are arranged in it, so the first
+// of equal names is the one a run gives the name to.
+std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<char>& candidate,
                                    const std::vector<quint32>& pathHashes);

@@ -1,55 +1,116 @@
 #include "rules/PreviewPass.h"
 
-#include "filelist/FileEntry.h"
+#include "filelist/FileList.h"
+#include "filelist/ParallelParts.h"
+#include "filelist/RepeatedNames.h"
 
 namespace {
 
-// Characters a file name takes at most in the usual file systems, and then some.
-constexpr qsizetype bufferRoom = 512;
+// A list is named in parts of at least this many entries: fewer are named at once anyway.
+constexpr std::size_t entriesPerPart = 4096;
 
-// Where each new name is written before it is copied out: one per thread, since long lists
-// are named on several threads at once, and kept, so that its room serves name after name.
-thread_local QString nameBuffer;
+bool keepsItsName(const FileEntry& e) {
+    const QString& name = e.newName;
+    return name.size() == e.baseName.size() + 1 + e.ext.size() && name.startsWith(e.baseName) &&
+           name[e.baseName.size()] == u'.' && name.endsWith(e.ext);
+}
+
+// Fetches into the cache what replacing an entry's new name reads of the old one: its text,
+// which the new name is compared with, and the block header in front of it, which the free reads.
+// The old names lie wherever the allocator put them, a cache miss each otherwise.
+void fetchOldName(const FileEntry& e) {
+    const char* text = reinterpret_cast<const char*>(e.newName.constData());
+    __builtin_prefetch(text);
+    __builtin_prefetch(text - 24);
+}
+
+// Wraps like the 32-bit counter it feeds, without undefined behaviour.
+qint32 nextCounterIndex(qint32 counterIndex) {
+    return qint32(quint32(counterIndex) + 1U);
+}
 
 }  // namespace
 
-void PreviewPass::beginPass(bool) {
-    nameTokens_ = SplitMask(rules_.namePat);
-    extTokens_ = SplitMask(rules_.extNamePat);
-    time_ = MaskTime::at(clock_.now());
-    replacer_.reset();
-    findProblem_.clear();
-    if (!rules_.findStr.isEmpty()) {
-        if (FindReplacer replacer(rules_); replacer.isActive()) {
-            replacer_ = std::move(replacer);
-        } else if (!replacer.errorText().isEmpty()) {
-            findProblem_ = QStringLiteral("the pattern does not compile: ") + replacer.errorText();
+void PreviewPass::RefreshPreview(bool resort) {
+    if (refreshBusy_) {
+        return;
+    }
+    refreshBusy_ = true;
+    list_.beginPass(resort);
+    NameMaker names(rules_, clock_.now());
+    nameEntries(names, counterIndexes(resort));
+    findProblem_ = names.findProblem();
+    list_.endPass(resort);
+    refreshBusy_ = false;
+}
+
+std::vector<qint32> PreviewPass::counterIndexes(bool resort) const {
+    const EntryMap& entries = list_.entries();
+    std::vector<qint32> counterOf(std::size_t(entries.size()), 0);
+    qint32 counterIndex = 0;
+    if (resort) {
+        for (const EntryId id : entries.storeOrder()) {
+            if (entries[id].checked) {
+                counterIndex = nextCounterIndex(counterIndex);
+            }
+            counterOf[std::size_t(id)] = counterIndex;
+        }
+    } else {
+        for (const FileList::Row& row : list_.rows()) {
+            if (row.checked) {
+                counterIndex = nextCounterIndex(counterIndex);
+            }
+            counterOf[std::size_t(row.entry)] = counterIndex;
         }
     }
+    return counterOf;
 }
 
-bool PreviewPass::namesInRowOrder() const {
-    return replacer_.has_value() && rules_.useRegex;
-}
-
-QString PreviewPass::newName(const FileEntry& entry, qint32 counterIndex) {
-    nameBuffer.truncate(0);
-    // QString::reserve reallocates when asked for exactly the room it has: asked only once.
-    if (nameBuffer.capacity() < bufferRoom) {
-        nameBuffer.reserve(bufferRoom);
+void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& counterOf) {
+    // An entry is marked as soon as it has its new name, while its texts are still in the
+    // cache: refused names first, then (below) new full paths that an earlier entry takes.
+    EntryMap& entries = list_.entries();
+    const std::size_t count = std::size_t(entries.size());
+    std::vector<char> candidate(count, 0);  // bytes, not bits: parts write side by side
+    std::vector<quint32> pathHashes(count, 0);
+    const auto name = [&](EntryId id) {
+        FileEntry& e = entries[id];
+        e.newName = names.newName(e, counterOf[std::size_t(id)]);
+        e.marks = EntryMarks{};
+        if (!e.checked || keepsItsName(e)) {
+            return;
+        }
+        e.marks.renamed = true;
+        e.marks.refusal = checkNewName(e.newName);
+        // A refused name never reaches the disk, so it takes no new path from a later entry.
+        if (e.marks.refusal == NameRefusal::None) {
+            candidate[std::size_t(id)] = 1;
+            pathHashes[std::size_t(id)] = newPathHash(e.newName, e.folderNumber);
+        }
+    };
+    // In regular-expression mode the names are made in row order: an engine failure ends the
+    // find and replace of the pass, so that row and later ones keep the names from the masks.
+    // Otherwise in memory order (the entries are arranged in store order, so this spares a cache
+    // miss per row in long lists), on every core.
+    if (names.needsRowOrder()) {
+        for (const FileList::Row& row : list_.rows()) {
+            name(row.entry);
+        }
+    } else {
+        runInParts(count, entriesPerPart, [&](std::size_t from, std::size_t to) {
+            constexpr std::size_t ahead = 8;
+            for (std::size_t id = from; id < to; ++id) {
+                if (id + ahead < to) {
+                    fetchOldName(entries[EntryId(id + ahead)]);
+                }
+                name(EntryId(id));
+            }
+        });
     }
-    appendExpandedMask(nameBuffer, entry, nameTokens_, false, counterIndex, rules_, time_);
-    // The dot is always there, also when the extension mask gives nothing.
-    nameBuffer.append(u'.');
-    appendExpandedMask(nameBuffer, entry, extTokens_, true, counterIndex, rules_, time_);
-    if (replacer_.has_value() && !replacer_->apply(nameBuffer)) {
-        findProblem_ = QStringLiteral("the engine gave up on \"%1\": %2")
-                           .arg(nameBuffer, replacer_->errorText());
-        replacer_.reset();
+    const std::vector<bool> repeated = repeatedNewNames(entries, candidate, pathHashes);
+    for (std::size_t id = 0; id < count; ++id) {
+        if (repeated[id]) {
+            entries[EntryId(id)].marks.repeated = true;
+        }
     }
-    // A name that stays as the last pass left it keeps its text: no copy, nothing freed.
-    if (entry.newName == nameBuffer) {
-        return entry.newName;
-    }
-    return QString(nameBuffer.constData(), nameBuffer.size());
 }

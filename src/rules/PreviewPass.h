@@ -1,32 +1,35 @@
-// The name computation of the preview pass: every entry's new name from the two masks and the
-// counter, then find and replace over it. Installed into the file list, which runs it inside
-// RefreshPreview after taking the rows' check states and, with re-sorting, sorting. The masks
-// are split, the clock read and the find pattern compiled once per pass.
+// The preview pass: every entry of a file list named from the two masks and the counter, then
+// find and replace over it, and marked where a run could not give it that name. Front ends run it
+// after every change of a rule or of the list. The masks are split, the clock read and the find
+// pattern compiled once per pass; a long list is named on every core.
 #pragma once
 
 #include <optional>
+#include <vector>
 
-#include "filelist/NameComputer.h"
 #include "rules/Clock.h"
-#include "rules/FindReplacer.h"
-#include "rules/MaskExpansion.h"
-#include "rules/MaskTokens.h"
+#include "rules/NameMaker.h"
 #include "rules/RenameRules.h"
 
-class PreviewPass final : public NameComputer {
+class FileList;
+
+class PreviewPass {
 public:
-    explicit PreviewPass(const Clock& clock, RenameRules rules = RenameRules())
-        : clock_(clock), rules_(std::move(rules)) {}
+    PreviewPass(FileList& list, const Clock& clock, RenameRules rules = RenameRules())
+        : list_(list), clock_(clock), rules_(std::move(rules)) {}
+    PreviewPass(const PreviewPass&) = delete;
+    PreviewPass& operator=(const PreviewPass&) = delete;
 
     // The rule set of the next passes; front ends fill it from their controls or options.
     RenameRules& rules() { return rules_; }
     const RenameRules& rules() const { return rules_; }
 
-    void beginPass(bool resort) override;
-    // In regular-expression mode the names are asked in row order: an engine failure ends the
-    // find and replace of the pass, so that row and later ones keep the names from the masks.
-    bool namesInRowOrder() const override;
-    QString newName(const FileEntry& entry, qint32 counterIndex) override;
+    // Takes the rows' check boxes into the entries, with `resort` sorts them into the list's
+    // order (rows follow), then gives every entry its counter index and new name and marks it.
+    // The counter follows store order with `resort`, the rows from the top without. A request
+    // while a pass runs (from a listener of the list) does nothing.
+    void RefreshPreview(bool resort);
+    bool refreshBusy() const { return refreshBusy_; }
 
     // What kept the last pass's regular-expression find and replace from doing its work: why
     // the pattern did not compile, or on which name and why the engine gave up; empty when
@@ -34,11 +37,13 @@ public:
     const QString& findProblem() const { return findProblem_; }
 
 private:
+    // Every entry's counter index, by EntryId.
+    std::vector<qint32> counterIndexes(bool resort) const;
+    void nameEntries(NameMaker& names, const std::vector<qint32>& counterOf);
+
+    FileList& list_;
     const Clock& clock_;
     RenameRules rules_;
+    bool refreshBusy_ = false;
     QString findProblem_;
-    MaskTokens nameTokens_;
-    MaskTokens extTokens_;
-    MaskTime time_;
-    std::optional<FindReplacer> replacer_;  // none: no find and replace (left) in this pass
 };

@@ -91,7 +91,7 @@ void TestCliByteNames::formatsShowTheName_data() {
                "\"problem\": \"\"}\n]\n");
     QTest::addRow("the table shows U+FFFD")
         << "text"
-        << QByteArray("↑旧文件名  新文件名  位置\nbad\xef\xbf\xbd.txt   1.txt     {dir}/\n");
+        << QByteArray("旧文件名  新文件名  位置\nbad\xef\xbf\xbd.txt  1.txt     {dir}/\n");
 }
 
 void TestCliByteNames::formatsShowTheName() {

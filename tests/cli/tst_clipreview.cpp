@@ -36,14 +36,14 @@ void TestCliPreview::previewIsPrinted_data() {
     QTest::addRow("text: old and new names with their folder")
         << mask
         << QStringLiteral(
-               "↑旧文件名  新文件名   位置\n"
-               "a.txt      IMG_1.txt  {dir}/\n"
-               "b.jpg      IMG_2.jpg  {dir}/\n"
-               "照片.png   IMG_3.png  {dir}/sub/\n");
-    QTest::addRow("text: the sort marker stands on the sorted column")
+               "旧文件名  新文件名   位置\n"
+               "a.txt     IMG_1.txt  {dir}/\n"
+               "b.jpg     IMG_2.jpg  {dir}/\n"
+               "照片.png  IMG_3.png  {dir}/sub/\n");
+    QTest::addRow("text: rows in the sort asked for, the titles without a sort marker")
         << QStringList{"-d", "{dir}", "--sort", "folder", "--desc"}
         << QStringLiteral(
-               "旧文件名  新文件名  ↓位置\n"
+               "旧文件名  新文件名  位置\n"
                "照片.png  照片.png  {dir}/sub/\n"
                "a.txt     a.txt     {dir}/\n"
                "b.jpg     b.jpg     {dir}/\n");
@@ -73,10 +73,10 @@ void TestCliPreview::previewIsPrinted_data() {
     QTest::addRow("text: a rename that would fail ends its line with the reason")
         << oneName
         << QStringLiteral(
-               "↑旧文件名  新文件名  位置\n"
-               "a.txt      X.t       {dir}/\n"
-               "b.jpg      X.t       {dir}/  ! 列表中前面的文件已使用这个新名称\n"
-               "照片.png   X.t       {dir}/sub/\n");
+               "旧文件名  新文件名  位置\n"
+               "a.txt     X.t       {dir}/\n"
+               "b.jpg     X.t       {dir}/  ! 列表中前面的文件已使用这个新名称\n"
+               "照片.png  X.t       {dir}/sub/\n");
     QTest::addRow("json: the problem of every row, empty when none")
         << oneName + QStringList{"--format", "json", "--sort", "size"}
         << QStringLiteral(

@@ -65,9 +65,9 @@ struct Window {
     // The new-name column, top to bottom.
     QStringList newNames() const {
         QStringList names;
-        FileListModel& list = dialog->fileList();
+        const FileListModel& list = dialog->listModel();
         for (int row = 0; row < list.rowCount(); ++row) {
-            names.append(list.index(row, FileListModel::NewNameColumn).data().toString());
+            names.append(list.index(row, NewNameColumn).data().toString());
         }
         return names;
     }

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void caseAndDigitListsApplyAtOnce();
     void spaceFlipsTheSelectedRowsToTheFocusedRowsOpposite();
     void aRenameThatWouldFailIsRedWithItsReason();
+    void theDiskIsAskedAboutTheRowsOnScreen();
 };
 
 void TestControlEvents::placeholderButtonsInsertAtTheRememberedPlace_data() {
@@ -272,7 +273,7 @@ void TestControlEvents::listCheckBoxKeepsTheOrderAndRuleCheckBoxResorts() {
     const QRect cell = view->visualRect(view->model()->index(0, 0));
     const int indicator = view->style()->pixelMetric(QStyle::PM_IndicatorWidth);
     click(view->viewport(), QPoint(cell.left() + 3 + indicator / 2, cell.center().y()));
-    FileListModel& list = window.dialog->fileList();
+    FileList& list = window.dialog->fileList();
     QCOMPARE(list.isRowChecked(0), false);
     QCOMPARE(list.RowKey(0), files.dir.filePath("a.txt"));
     QCOMPARE(window.newNames(), (QStringList{"a.txt", "b1.txt", "c2.txt"}));
@@ -345,6 +346,37 @@ void TestControlEvents::aRenameThatWouldFailIsRedWithItsReason() {
     const QModelIndex first = view->model()->index(0, NewNameColumn);
     QVERIFY(!first.data(Qt::ForegroundRole).isValid());
     QVERIFY(!first.data(Qt::ToolTipRole).isValid());
+}
+
+void TestControlEvents::theDiskIsAskedAboutTheRowsOnScreen() {
+    // Sixty rows, each renamed to a name that a file outside the list holds: the rows on screen
+    // are red from the first paint, and rows scrolled to are asked about when they show.
+    QStringList names;
+    for (int i = 0; i < 60; ++i) {
+        names.append(QStringLiteral("f%1").arg(i, 2, 10, QChar(u'0')));
+    }
+    FilesWindow files(names);
+    for (const QString& name : names) {
+        QVERIFY(testsupport::writeFile(files.dir.filePath("new_" + name + ".txt")));
+    }
+    Window& window = files.window;
+    QVERIFY(window.open());
+    auto* nameMask = window.find<QComboBox>("nameMaskCombo");
+    nameMask->lineEdit()->selectAll();
+    QTest::keyClicks(nameMask, "new_<N>");
+    auto* view = window.find<QTableView>("fileList");
+    const auto isRed = [view](int row) {
+        return view->model()->index(row, NewNameColumn).data(Qt::ForegroundRole).isValid();
+    };
+    const int lastShown = view->rowAt(view->viewport()->height() - 1);
+    QVERIFY(lastShown > 0 && lastShown < 58);
+    QVERIFY(isRed(0));
+    QVERIFY(isRed(lastShown));
+    QCOMPARE(view->model()->index(0, NewNameColumn).data(Qt::ToolTipRole).toString(),
+             problemText(RenameProblem::TargetExists));
+    QVERIFY(!isRed(59));
+    view->scrollToBottom();
+    QTRY_VERIFY(isRed(59));
 }
 
 QTEST_MAIN(TestControlEvents)

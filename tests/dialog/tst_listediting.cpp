@@ -76,8 +76,8 @@ private:
     QStringList makeFiles(const QString& folder, const QString& names);
     // A column's texts from the top row down, joined by blanks.
     QString columnText(int column) const;
-    QString rows() const { return columnText(FileListModel::BaseNameColumn); }
-    QString newNames() const { return columnText(FileListModel::NewNameColumn); }
+    QString rows() const { return columnText(BaseNameColumn); }
+    QString newNames() const { return columnText(NewNameColumn); }
     QString selectedRows() const;
     // Adds the files through the add button, which sorts them by name.
     void addThroughButton(const QStringList& paths);
@@ -127,7 +127,7 @@ QStringList TestListEditing::makeFiles(const QString& folder, const QString& nam
 
 QString TestListEditing::columnText(int column) const {
     QStringList texts;
-    const FileListModel& list = window_->fileList();
+    const FileListModel& list = window_->listModel();
     for (int row = 0; row < list.rowCount(); ++row) {
         texts.append(list.data(list.index(row, column)).toString());
     }
@@ -141,9 +141,9 @@ QString TestListEditing::selectedRows() const {
     }
     std::sort(selected.begin(), selected.end());
     QStringList names;
-    const FileListModel& list = window_->fileList();
+    const FileListModel& list = window_->listModel();
     for (int row : selected) {
-        names.append(list.data(list.index(row, FileListModel::BaseNameColumn)).toString());
+        names.append(list.data(list.index(row, BaseNameColumn)).toString());
     }
     return names.join(u' ');
 }
@@ -160,7 +160,7 @@ void TestListEditing::addThroughButton(const QStringList& paths) {
 }
 
 QPoint TestListEditing::rowCentre(int row) const {
-    return view_->visualRect(window_->fileList().index(row, 1)).center();
+    return view_->visualRect(window_->listModel().index(row, 1)).center();
 }
 
 void TestListEditing::selectRows(const QList<int>& rowsToSelect) {
@@ -270,7 +270,7 @@ void TestListEditing::addsFolders() {
     clickButton("addFolderButton");
 
     // At the end, not re-sorted, each named as counting down the rows gives.
-    const FileListModel& list = window_->fileList();
+    const FileList& list = window_->fileList();
     QCOMPARE(list.rowCount(), 1 + expected.size());
     QCOMPARE(list.RowKey(0), root + "/old/zz.txt");
     QStringList counters{"1.txt"};
@@ -435,7 +435,7 @@ void TestListEditing::removesSelectedRows() {
     QCOMPARE(window_->fileList().entryCount(), window_->fileList().rowCount());
     QCOMPARE(selectedRows(), expectedSelection);
     if (!expectedSelection.isEmpty()) {
-        QCOMPARE(window_->fileList().data(view_->currentIndex().siblingAtColumn(0)).toString(),
+        QCOMPARE(window_->listModel().data(view_->currentIndex().siblingAtColumn(0)).toString(),
                  expectedSelection);
         QVERIFY(view_->hasFocus());
     }
@@ -476,7 +476,7 @@ void TestListEditing::clearsAndAddsAgainWithUndo() {
     QCOMPARE(window_->fileList().entryCount(), 0);
     // Sort state and rules stay.
     QCOMPARE(window_->fileList().sortColumn(), 1);
-    QCOMPARE(window_->fileList().columnTitle(1), QString("↑扩展名"));
+    QCOMPARE(window_->listModel().headerData(1, Qt::Horizontal).toString(), QString("↑扩展名"));
     QCOMPARE(window_->rules().namePat, QString("X<C>"));
 
     // The renamed files come in again like any others, with the rules in force.
@@ -516,8 +516,9 @@ void TestListEditing::movesDraggedRows() {
     addThroughButton(makeFiles("drag", QString("A B C D E").left(2 * rowCount - 1)));
     typeNameMask("<C><N>");
     // Row A unticked: it goes below the others, its counter is left out.
-    FileListModel& list = window_->fileList();
-    list.setData(list.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    FileListModel& model = window_->listModel();
+    FileList& list = window_->fileList();
+    model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
     window_->findChild<QLineEdit*>(QStringLiteral("extMaskEdit"))->setText(QStringLiteral("t"));
     // Rows A..: ticked ones sorted by name, then A.
     QStringList order = QString("B C D E").left(2 * rowCount - 3).split(u' ');

@@ -252,7 +252,7 @@ void TestMainWindow::startupPathsBecomeRows() {
             .arg(dir.filePath("a.jpg"), dir.filePath("b c.jpg"), dir.filePath("nothing.jpg"));
     window.dialog->SetStartupPaths(ParseFileArgs(commandLine));
     QVERIFY(window.open());
-    FileListModel& list = window.dialog->fileList();
+    FileList& list = window.dialog->fileList();
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.RowKey(0), dir.filePath("a.jpg"));
     QCOMPARE(list.RowKey(1), dir.filePath("b c.jpg"));

@@ -72,10 +72,10 @@ struct Window {
     // Ctrl+clicks the rows with these base names, as a user selects them.
     void selectRows(const QStringList& baseNames) const {
         auto* view = control<QTableView>("fileList");
-        const FileListModel& list = const_cast<CVeskRenameDlg&>(dialog).fileList();
+        const FileListModel& list = const_cast<CVeskRenameDlg&>(dialog).listModel();
         for (int row = 0; row < list.rowCount(); ++row) {
-            if (baseNames.contains(list.entryAtRow(row)->baseName)) {
-                const QRect cell = view->visualRect(list.index(row, FileListModel::SizeColumn));
+            if (baseNames.contains(list.index(row, BaseNameColumn).data().toString())) {
+                const QRect cell = view->visualRect(list.index(row, SizeColumn));
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
                                   cell.center());
             }
@@ -84,9 +84,9 @@ struct Window {
 
     QStringList newNames() {
         QStringList names;
-        const FileListModel& list = dialog.fileList();
+        const FileListModel& list = dialog.listModel();
         for (int row = 0; row < list.rowCount(); ++row) {
-            names.append(list.data(list.index(row, FileListModel::NewNameColumn)).toString());
+            names.append(list.data(list.index(row, NewNameColumn)).toString());
         }
         return names;
     }

@@ -6,19 +6,20 @@
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameSession.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
+#include "filelist/ListColumns.h"
 #include "rules/PreviewPass.h"
 #include "support/FileTree.h"
 
 namespace {
 
 // Every row's texts, top to bottom, with its check state.
-QStringList describeRows(const FileListModel& list) {
+QStringList describeRows(const FileList& list) {
     QStringList rows;
     for (int row = 0; row < list.rowCount(); ++row) {
         QStringList texts;
-        for (int column = 0; column < FileListModel::ColumnCount; ++column) {
-            texts.append(list.data(list.index(row, column)).toString());
+        for (int column = 0; column < ColumnCount; ++column) {
+            texts.append(columnText(*list.entryAtRow(row), column));
         }
         rows.append(texts.join(QLatin1Char('|')) +
                     (list.isRowChecked(row) ? QStringLiteral(" ticked") : QString()));
@@ -89,31 +90,31 @@ void TestRenameFromList::startAndUndo() {
     const QStringList original = testsupport::describeTree(root.path());
 
     const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
-    PreviewPass preview(clock);
+    FileList list;
+    PreviewPass preview(list, clock);
     preview.rules().namePat = nameMask;
     preview.rules().counterStart = counterStart;
     preview.rules().counterStep = counterStep;
     preview.rules().wordCase = WordCase(wordCase);
-    FileListModel list;
-    list.setNameComputer(&preview);
     QCOMPARE(list.addFileEntries(paths), files.size());
-    list.RefreshPreview(true);
-    for (int click = 0; click < sortClicks; ++click) {
-        list.OnFileListColumnClick(FileListModel::BaseNameColumn);
-    }
+    preview.RefreshPreview(true);
+    // Every click on the old-name column flips its direction.
+    list.setSort(BaseNameColumn, sortClicks % 2 == 1);
+    preview.RefreshPreview(true);
     for (const int row : unticked) {
-        QVERIFY(list.setData(list.index(row, 0), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(list.setRowChecked(row, false));
+        preview.RefreshPreview(false);
     }
     const QStringList rowsBefore = describeRows(list);
 
     // What the list shows is what the run must apply.
     QStringList shown;
     for (int row = 0; row < list.rowCount(); ++row) {
-        const QString folder = list.data(list.index(row, FileListModel::FolderColumn)).toString();
-        const QString newName = list.data(list.index(row, FileListModel::NewNameColumn)).toString();
+        const FileEntry& e = *list.entryAtRow(row);
+        const QString folder = columnText(e, FolderColumn);
+        const QString newName = columnText(e, NewNameColumn);
         const QString oldName =
-            list.data(list.index(row, FileListModel::BaseNameColumn)).toString() +
-            QLatin1Char('.') + list.data(list.index(row, FileListModel::ExtColumn)).toString();
+            columnText(e, BaseNameColumn) + QLatin1Char('.') + columnText(e, ExtColumn);
         QCOMPARE(folder, root.path() + QLatin1Char('/'));
         shown.append((list.isRowChecked(row) ? newName : oldName) + QLatin1Char('=') + oldName);
     }

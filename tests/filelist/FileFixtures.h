@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include "support/TestSupport.h"
 
@@ -31,6 +32,17 @@ inline QString makeFile(const QString& folder, const QString& name, qint64 bytes
         return {};
     }
     return path;
+}
+
+// Five files under `root` that differ in every column, their names and folders natural-order
+// puzzles: b/file10.txt, a10/file2.jpg, a2/File3.png (5e9 bytes), c/img.gz (3e9 bytes) and
+// A3/zeta.Bmp. Empty entries for files that could not be made.
+inline QStringList makeFiveFiles(const QString& root) {
+    const auto day = [](int d) { return QDateTime(QDate(2020, 1, d), QTime(12, 0), Qt::UTC); };
+    return {makeFile(root, "b/file10.txt", 10, day(3)), makeFile(root, "a10/file2.jpg", 9, day(5)),
+            makeFile(root, "a2/File3.png", 5000000000, day(1)),
+            makeFile(root, "c/img.gz", 3000000000, day(4)),
+            makeFile(root, "A3/zeta.Bmp", 0, day(2))};
 }
 
 }  // namespace fixtures

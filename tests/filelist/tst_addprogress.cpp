@@ -5,9 +5,9 @@
 
 #include "filelist/AddProgress.h"
 #include "filelist/FileFixtures.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
-#include "filelist/RecordingNames.h"
+#include "support/PassRecorder.h"
 
 namespace {
 
@@ -86,11 +86,9 @@ void TestAddProgress::addReportsAndStops() {
     QFETCH(QString, expectedRows);
 
     const QString folder = dir_.path() + "/add";
-    FileListModel list;
-    RecordingNames names(list);
-    list.setNameComputer(&names);
+    FileList list;
     list.AddFileEntry(fixtures::makeFile(folder, "old.txt"));
-    names.passes.clear();
+    PassRecorder heard(list);
     // A path that makes no entry is read and reported like the others.
     const QStringList paths = {fixtures::makeFile(folder, "x.txt"), folder + "/missing.txt",
                                fixtures::makeFile(folder, "y.txt"),
@@ -104,8 +102,8 @@ void TestAddProgress::addReportsAndStops() {
     }
     QCOMPARE(rows, expectedRows);
     QCOMPARE(list.entryCount(), list.rowCount());
-    // A stopped add runs no pass; a finished one runs its one pass.
-    QCOMPARE(names.passes.size(), stopAt == 0 ? 1 : 0);
+    // A stopped add announces no rows; a finished one announces them once.
+    QCOMPARE(heard.insertions, stopAt == 0 ? 1 : 0);
     const int reported = stopAt == 0 ? 4 : stopAt;
     QCOMPARE(progress.reports.size(), reported);
     for (int i = 0; i < reported; ++i) {

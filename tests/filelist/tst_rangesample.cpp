@@ -3,7 +3,8 @@
 #include <QtTest>
 
 #include "filelist/FileFixtures.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
+#include "filelist/ListColumns.h"
 #include "filelist/RangeSample.h"
 
 class TestRangeSample : public QObject {
@@ -18,8 +19,8 @@ void TestRangeSample::choosesSample_data() {
     QTest::addColumn<QStringList>("chosen");  // base names of the chosen rows
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("expected");
-    const int name = FileListModel::BaseNameColumn;
-    const int ext = FileListModel::ExtColumn;
+    const int name = BaseNameColumn;
+    const int ext = ExtColumn;
     QTest::addRow("two chosen rows of equal length: the first in order")
         << QStringList{"xy.txt", "ab.txt", "longest.txt"} << QStringList{"xy", "ab"} << name
         << "ab";
@@ -53,7 +54,7 @@ void TestRangeSample::choosesSample() {
     for (const QString& file : files) {
         paths.append(fixtures::makeFile(folder.path(), file));
     }
-    FileListModel list;
+    FileList list;
     QCOMPARE(list.addFileEntries(paths), files.size());
     QList<int> rows;
     for (int row = 0; row < list.rowCount(); ++row) {

@@ -2,7 +2,8 @@
 #include <QtTest>
 
 #include "filelist/FileFixtures.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
+#include "filelist/ListColumns.h"
 #include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
 
@@ -24,19 +25,15 @@ private:
     QDateTime time_;
 };
 
-QStringList newNamesByRow(const FileListModel& list) {
+QStringList newNamesByRow(const FileList& list) {
     QStringList names;
     for (int row = 0; row < list.rowCount(); ++row) {
-        names.append(list.data(list.index(row, FileListModel::NewNameColumn)).toString());
-        // The column shows the entry's own new name, which a rename run applies.
-        if (names.last() != list.entryAtRow(row)->newName) {
-            names.last() += " (differs from its entry)";
-        }
+        names.append(list.entryAtRow(row)->newName);
     }
     return names;
 }
 
-int rowOf(const FileListModel& list, const QString& baseName) {
+int rowOf(const FileList& list, const QString& baseName) {
     for (int row = 0; row < list.rowCount(); ++row) {
         if (list.entryAtRow(row)->baseName == baseName) {
             return row;
@@ -45,8 +42,10 @@ int rowOf(const FileListModel& list, const QString& baseName) {
     return -1;
 }
 
-void untick(FileListModel& list, const QString& baseName) {
-    list.setData(list.index(rowOf(list, baseName), 0), Qt::Unchecked, Qt::CheckStateRole);
+// A check box flipped as the window flips it: a pass without re-sorting follows.
+void setChecked(FileList& list, PreviewPass& pass, const QString& baseName, bool checked) {
+    QVERIFY(list.setRowChecked(rowOf(list, baseName), checked));
+    pass.RefreshPreview(false);
 }
 
 }  // namespace
@@ -93,39 +92,39 @@ void TestPreviewPass::initTestCase() {
 }
 
 void TestPreviewPass::countsInStoreOrderWhenResorting_data() {
-    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<bool>("descending");
     QTest::addColumn<QStringList>("unticked");
     QTest::addColumn<QStringList>("expected");
 
     QTest::addRow("sorted by name the rows count down")
-        << QList<int>{} << QStringList{} << QStringList{"1.txt", "2.txt", "3.txt"};
+        << 0 << false << QStringList{} << QStringList{"1.txt", "2.txt", "3.txt"};
     QTest::addRow("sorted by size the counter keeps full-path order")
-        << QList<int>{3} << QStringList{} << QStringList{"2.txt", "3.txt", "1.txt"};
+        << 3 << false << QStringList{} << QStringList{"2.txt", "3.txt", "1.txt"};
     QTest::addRow("an unticked entry keeps its name and takes no number")
-        << QList<int>{} << QStringList{"b"} << QStringList{"1.txt", "2.txt", "b.txt"};
+        << 0 << false << QStringList{"b"} << QStringList{"1.txt", "2.txt", "b.txt"};
     QTest::addRow("by size descending with one unticked")
-        << QList<int>{3, 3} << QStringList{"c"} << QStringList{"1.txt", "2.txt", "c.txt"};
+        << 3 << true << QStringList{"c"} << QStringList{"1.txt", "2.txt", "c.txt"};
     QTest::addRow("all unticked keep their names")
-        << QList<int>{} << QStringList{"a", "b", "c"} << QStringList{"a.txt", "b.txt", "c.txt"};
+        << 0 << false << QStringList{"a", "b", "c"} << QStringList{"a.txt", "b.txt", "c.txt"};
 }
 
 void TestPreviewPass::countsInStoreOrderWhenResorting() {
-    QFETCH(QList<int>, clicks);
+    QFETCH(int, sortColumn);
+    QFETCH(bool, descending);
     QFETCH(QStringList, unticked);
     QFETCH(QStringList, expected);
 
-    PreviewPass pass(clock_);
+    FileList list;
+    PreviewPass pass(list, clock_);
     pass.rules().namePat = "<C>";
-    FileListModel list;
-    list.setNameComputer(&pass);
     QCOMPARE(list.addFileEntries(abc_), 3);
+    pass.RefreshPreview(false);
     for (const QString& name : unticked) {
-        untick(list, name);
+        setChecked(list, pass, name, false);
     }
-    for (int column : clicks) {
-        list.OnFileListColumnClick(column);
-    }
-    list.RefreshPreview(true);
+    list.setSort(sortColumn, descending);
+    pass.RefreshPreview(true);
     QCOMPARE(newNamesByRow(list), expected);
 }
 
@@ -148,25 +147,25 @@ void TestPreviewPass::countsDownTheRowsWithoutResorting() {
     QFETCH(QString, action);
     QFETCH(QStringList, expected);
 
-    PreviewPass pass(clock_);
+    FileList list;
+    PreviewPass pass(list, clock_);
     pass.rules().namePat = "<C>";
-    FileListModel list;
-    list.setNameComputer(&pass);
     list.addFileEntries(abc_);
-    list.OnFileListColumnClick(3);
+    list.setSort(SizeColumn, false);
+    pass.RefreshPreview(true);
     QCOMPARE(newNamesByRow(list), (QStringList{"2.txt", "3.txt", "1.txt"}));
 
     for (const QString& step : action.split(", ")) {
         if (step == "untick c") {
-            untick(list, "c");
+            setChecked(list, pass, "c", false);
         } else if (step == "tick c") {
-            list.setData(list.index(rowOf(list, "c"), 0), Qt::Checked, Qt::CheckStateRole);
+            setChecked(list, pass, "c", true);
         } else if (step == "drop a on top") {
             list.DropRows({rowOf(list, "a")}, 0);
-            list.RefreshPreview(false);
+            pass.RefreshPreview(false);
         } else if (step == "rule change") {
             pass.rules().extNamePat = "<E>";
-            list.RefreshPreview(true);
+            pass.RefreshPreview(true);
         }
     }
     QCOMPARE(newNamesByRow(list), expected);
@@ -234,7 +233,8 @@ void TestPreviewPass::appliesMasksThenFindAndReplace() {
     QFETCH(QStringList, unticked);
     QFETCH(QStringList, expected);
 
-    PreviewPass pass(clock_);
+    FileList list;
+    PreviewPass pass(list, clock_);
     RenameRules& rules = pass.rules();
     rules.namePat = namePat;
     rules.extNamePat = extNamePat;
@@ -242,13 +242,12 @@ void TestPreviewPass::appliesMasksThenFindAndReplace() {
     rules.replaceStr = replaceStr;
     rules.useRegex = useRegex;
     rules.counterLen = namePat == "IMG_<C>" && unticked.isEmpty() && !useRegex ? 3 : 1;
-    FileListModel list;
-    list.setNameComputer(&pass);
     list.addFileEntries(names_);
+    pass.RefreshPreview(false);
     for (const QString& name : unticked) {
-        untick(list, name);
+        setChecked(list, pass, name, false);
     }
-    list.RefreshPreview(true);
+    pass.RefreshPreview(true);
     QCOMPARE(newNamesByRow(list), expected);
 }
 
@@ -258,14 +257,13 @@ void TestPreviewPass::endsFindAndReplaceWhenTheEngineGivesUp() {
     const QStringList paths = {fixtures::makeFile(folder, "0first.txt"),
                                fixtures::makeFile(folder, runaway),
                                fixtures::makeFile(folder, "z0last.txt")};
-    PreviewPass pass(clock_);
+    FileList list;
+    PreviewPass pass(list, clock_);
     pass.rules().findStr = "0|(a*)*#";
     pass.rules().replaceStr = "Q";
     pass.rules().useRegex = true;
-    FileListModel list;
-    list.setNameComputer(&pass);
     list.addFileEntries(paths);
-    list.RefreshPreview(true);
+    pass.RefreshPreview(true);
     // Rows before the failing one keep their results; it and the later ones keep the masks'.
     QCOMPARE(newNamesByRow(list), (QStringList{"Qfirst.txt", runaway, "z0last.txt"}));
     QVERIFY2(pass.findProblem().startsWith("the engine gave up on \"" + runaway + "\": "),
@@ -274,12 +272,12 @@ void TestPreviewPass::endsFindAndReplaceWhenTheEngineGivesUp() {
 
 void TestPreviewPass::readsTheClockOncePerPass() {
     CountingClock clock(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)));
-    PreviewPass pass(clock);
+    FileList list;
+    PreviewPass pass(list, clock);
     pass.rules().namePat = "<YMD><hms>";
-    FileListModel list;
-    list.setNameComputer(&pass);
     list.addFileEntries(abc_ + names_);
-    list.RefreshPreview(true);
+    pass.RefreshPreview(false);
+    pass.RefreshPreview(true);
     QCOMPARE(clock.reads, 2);
     QCOMPARE(newNamesByRow(list).first(), "20240305235959.txt");
 }
@@ -299,19 +297,23 @@ void TestPreviewPass::addsABatchAsOneByOne() {
     const QStringList paths = {abc_[2],   names_[1], abc_[0], dir_.path() + "/none.txt",
                                names_[0], abc_[2],   abc_[1]};
 
-    PreviewPass pass(clock_);
-    pass.rules().namePat = namePat;
-    FileListModel oneByOne;
-    oneByOne.setNameComputer(&pass);
+    RenameRules rules;
+    rules.namePat = namePat;
+    // One by one, each new row named by a pass of its own; the batch by one pass for all.
+    FileList oneByOne;
+    PreviewPass oneByOnePass(oneByOne, clock_, rules);
     for (const QString& path : paths) {
-        oneByOne.AddFileEntry(path);
+        if (oneByOne.AddFileEntry(path)) {
+            oneByOnePass.RefreshPreview(false);
+        }
     }
-    FileListModel batch;
-    batch.setNameComputer(&pass);
+    FileList batch;
+    PreviewPass batchPass(batch, clock_, rules);
     batch.addFileEntries(paths);
+    batchPass.RefreshPreview(false);
     if (resortAfter) {
-        oneByOne.RefreshPreview(true);
-        batch.RefreshPreview(true);
+        oneByOnePass.RefreshPreview(true);
+        batchPass.RefreshPreview(true);
     }
     QCOMPARE(batch.rowCount(), 5);
     QCOMPARE(newNamesByRow(batch), newNamesByRow(oneByOne));
@@ -356,29 +358,29 @@ void TestPreviewPass::namesALongListAsRowByRow() {
     QFETCH(QString, replaceStr);
     QFETCH(QString, expected);
 
-    PreviewPass pass(clock_);
+    FileList list;
+    PreviewPass pass(list, clock_);
     pass.rules().namePat = namePat;
     pass.rules().extNamePat = extNamePat;
     pass.rules().wordCase = WordCase(wordCase);
     pass.rules().findStr = findStr;
     pass.rules().replaceStr = replaceStr;
     pass.rules().matchCase = true;
-    FileListModel list;
-    list.setNameComputer(&pass);
     QCOMPARE(list.addFileEntries(longList()), 9000);
     // Sorted by name, the rows follow the store order; then every seventh is unticked, which
     // counts down the rows.
-    list.RefreshPreview(true);
+    pass.RefreshPreview(true);
     QList<int> unticked;
     for (int row = 3; row < list.rowCount(); row += 7) {
         unticked.append(row);
     }
-    list.setRowsChecked(unticked, false);
+    QVERIFY(list.setRowsChecked(unticked, false));
+    pass.RefreshPreview(false);
 
     int counter = 0;
     for (int row = 0; row < list.rowCount(); ++row) {
         const QString digits = QStringLiteral("%1").arg(row, 4, 10, QChar('0'));
-        const QString name = list.data(list.index(row, FileListModel::NewNameColumn)).toString();
+        const QString name = list.entryAtRow(row)->newName;
         if (row % 7 == 3) {
             QCOMPARE(name, "f" + digits + ".txt");
         } else {
@@ -388,22 +390,23 @@ void TestPreviewPass::namesALongListAsRowByRow() {
 }
 
 void TestPreviewPass::marksRepeatedNamesAcrossALongList() {
-    PreviewPass pass(clock_);
+    FileList list;
+    PreviewPass pass(list, clock_);
     pass.rules().namePat = "same";
-    FileListModel list;
-    list.setNameComputer(&pass);
     list.addFileEntries(longList());
-    list.RefreshPreview(true);
+    pass.RefreshPreview(true);
+    const auto problemOfRow = [&](int row) { return problemOfEntry(list.entryAtRow(row)->marks); };
     // Only the first of the folder, in a run's order, can take the name.
     const QString repeated = problemText(RenameProblem::SameNewName);
-    QCOMPARE(list.problemOfRow(0), QString());
+    QCOMPARE(problemOfRow(0), QString());
     for (int row = 1; row < list.rowCount(); ++row) {
-        QCOMPARE(list.problemOfRow(row), repeated);
+        QCOMPARE(problemOfRow(row), repeated);
     }
     // Once it is unticked, the next one takes the name instead.
-    list.setRowsChecked({0}, false);
-    QCOMPARE(list.problemOfRow(1), QString());
-    QCOMPARE(list.problemOfRow(list.rowCount() - 1), repeated);
+    QVERIFY(list.setRowsChecked({0}, false));
+    pass.RefreshPreview(false);
+    QCOMPARE(problemOfRow(1), QString());
+    QCOMPARE(problemOfRow(list.rowCount() - 1), repeated);
 }
 
 QTEST_APPLESS_MAIN(TestPreviewPass)

@@ -5,16 +5,16 @@
 #include <QtTest>
 #include <memory>
 
+#include "ShownList.h"
 #include "filelist/FileFixtures.h"
-#include "filelist/FileListModel.h"
-#include "filelist/RecordingNames.h"
+#include "filelist/ListColumns.h"
 
 namespace {
 
-QString rowsText(const FileListModel& list) {
+QString rowsText(const FileListModel& model) {
     QString text;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        text += list.data(list.index(row, FileListModel::BaseNameColumn)).toString();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        text += model.data(model.index(row, BaseNameColumn)).toString();
     }
     return text;
 }
@@ -44,7 +44,7 @@ private Q_SLOTS:
 
 private:
     // A list of files A.txt, B.txt, ... in rows A, B, ..., with row A unticked.
-    void fillList(FileListModel& list, int count);
+    void fillList(ShownList& shown, int count);
     QTemporaryDir dir_;
 };
 
@@ -52,15 +52,14 @@ void TestFileListDrag::init() {
     QVERIFY(dir_.isValid());
 }
 
-void TestFileListDrag::fillList(FileListModel& list, int count) {
+void TestFileListDrag::fillList(ShownList& shown, int count) {
     const QString folder = dir_.path() + u'/' + QString::number(count);
     QStringList paths;
     for (int i = 0; i < count; ++i) {
         paths.append(fixtures::makeFile(folder, QString(QChar('A' + i)) + ".txt"));
     }
-    list.addFileEntries(paths);
-    list.RefreshPreview(true);
-    list.setData(list.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    shown.show(paths);
+    shown.setChecked(0, false);
 }
 
 void TestFileListDrag::dropsDraggedRows_data() {
@@ -90,12 +89,11 @@ void TestFileListDrag::dropsDraggedRows() {
     QFETCH(int, parentRow);
     QFETCH(QString, expected);
 
-    FileListModel list;
-    RecordingNames names(list);
-    list.setNameComputer(&names);
-    fillList(list, rowCount);
+    ShownList shown;
+    FileListModel& list = shown.model;
+    fillList(shown, rowCount);
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    names.passes.clear();
+    shown.recorder.passes.clear();
 
     const auto data = dragOf(list, dragged);
     const QModelIndex parent = parentRow >= 0 ? list.index(parentRow, 0) : QModelIndex();
@@ -104,23 +102,23 @@ void TestFileListDrag::dropsDraggedRows() {
 
     QCOMPARE(rowsText(list), expected);
     // One pass without re-sorting names the rows in their new order.
-    QCOMPARE(names.passes, QList<bool>{false});
+    QCOMPARE(shown.recorder.passes, QList<bool>{false});
     for (int r = 0; r < list.rowCount(); ++r) {
-        QCOMPARE(list.RowKey(r), list.entryAtRow(r)->fullPath);
+        QCOMPARE(shown.list.RowKey(r), shown.list.entryAtRow(r)->fullPath);
         // Check boxes travel with their rows: only A is unticked.
-        QCOMPARE(list.isRowChecked(r), expected[r] != u'A');
+        QCOMPARE(shown.list.isRowChecked(r), expected[r] != u'A');
     }
     // The entries keep their places: the next re-sorting pass puts the rows back, and what a
     // view holds on to (selection, current row) goes along with them.
     const QString sorted = QString("BCDEF").left(rowCount - 1) + "A";
-    list.RefreshPreview(true);
+    shown.pass.RefreshPreview(true);
     QCOMPARE(rowsText(list), sorted);
     // Again, now that the sort stands: the rows move back without a new sort.
-    list.DropRows({0}, -1);
+    shown.list.DropRows({0}, -1);
     const QPersistentModelIndex moved(list.index(rowCount - 1, 0));
-    list.RefreshPreview(true);
+    shown.pass.RefreshPreview(true);
     QCOMPARE(rowsText(list), sorted);
-    QCOMPARE(list.RowKey(moved.row()), list.RowKey(0));
+    QCOMPARE(shown.list.RowKey(moved.row()), shown.list.RowKey(0));
 }
 
 void TestFileListDrag::refusesForeignDrops_data() {
@@ -137,13 +135,13 @@ void TestFileListDrag::refusesForeignDrops() {
     QFETCH(QString, source);
     QFETCH(int, action);
 
-    FileListModel list;
-    RecordingNames names(list);
-    list.setNameComputer(&names);
-    fillList(list, 3);
-    FileListModel other;
-    fillList(other, 3);
-    names.passes.clear();
+    ShownList shown;
+    FileListModel& list = shown.model;
+    fillList(shown, 3);
+    ShownList otherShown;
+    FileListModel& other = otherShown.model;
+    fillList(otherShown, 3);
+    shown.recorder.passes.clear();
 
     std::unique_ptr<QMimeData> data;
     if (source == "other list") {
@@ -162,12 +160,13 @@ void TestFileListDrag::refusesForeignDrops() {
     QVERIFY(!list.canDropMimeData(data.get(), Qt::DropAction(action), -1, -1, onto));
     QVERIFY(!list.dropMimeData(data.get(), Qt::DropAction(action), -1, -1, onto));
     QCOMPARE(rowsText(list), QString("ABC"));
-    QVERIFY(names.passes.isEmpty());
+    QVERIFY(shown.recorder.passes.isEmpty());
 }
 
 void TestFileListDrag::offersDragAndDropOnEveryRow() {
-    FileListModel list;
-    fillList(list, 2);
+    ShownList shown;
+    FileListModel& list = shown.model;
+    fillList(shown, 2);
     for (int column = 0; column < list.columnCount(); ++column) {
         const Qt::ItemFlags flags = list.flags(list.index(1, column));
         QVERIFY(flags.testFlag(Qt::ItemIsDragEnabled));

@@ -1,0 +1,19 @@
+// The disk's part of the marks: whether a renamed entry's file is still at its path and whether
+// its target path is free. Asked only for the rows that someone shows (the rows on screen, or
+// every row of a report), once per pass: the answers stand in the entries' marks until the next
+// pass clears them, and reading the marks never touches the disk.
+#pragma once
+
+class FileList;
+
+// Rows first..last, both included; empty when first > last.
+struct RowRange {
+    int first = 0;
+    int last = -1;
+    bool isEmpty() const { return first > last; }
+};
+
+// Asks the disk about the ticked, renamed rows first..last (cut to the list) that this pass has
+// not asked about yet. A target held by a file of the list that this run moves away counts as
+// free (names that swap). Returns the rows whose marks changed.
+RowRange checkRowsOnDisk(FileList& list, int first, int last);

@@ -1,0 +1,39 @@
+// The rule set made ready for one preview pass: the masks split, the clock read once (so every
+// entry of a pass shows the same moment) and the find pattern compiled; then the new name of
+// any entry from the two masks and its counter index, with find and replace over it.
+#pragma once
+
+#include <QDateTime>
+#include <optional>
+
+#include "rules/FindReplacer.h"
+#include "rules/MaskExpansion.h"
+#include "rules/MaskTokens.h"
+#include "rules/RenameRules.h"
+
+struct FileEntry;
+
+class NameMaker {
+public:
+    // `rules` must outlive the maker.
+    NameMaker(const RenameRules& rules, const QDateTime& now);
+
+    // Whether the names must be made row by row from the top: a regular-expression engine that
+    // gives up on a name ends the find and replace for that row and every later one. Otherwise
+    // names may be made in any order, on several threads at once.
+    bool needsRowOrder() const;
+
+    QString newName(const FileEntry& entry, qint32 counterIndex);
+
+    // What kept the regular-expression find and replace from doing its work: why the pattern did
+    // not compile, or on which name and why the engine gave up; empty when nothing did.
+    const QString& findProblem() const { return findProblem_; }
+
+private:
+    const RenameRules& rules_;
+    MaskTokens nameTokens_;
+    MaskTokens extTokens_;
+    MaskTime time_;
+    std::optional<FindReplacer> replacer_;  // none: no find and replace (left)
+    QString findProblem_;
+};

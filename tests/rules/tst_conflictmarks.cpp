@@ -1,0 +1,224 @@
+// The preview marks, before anything is touched, every ticked rename that a run would refuse or
+// fail, with the run's own reason: from the names alone in every pass, and from the disk for the
+// rows that are asked about. Nothing is marked on other rows.
+#include <unistd.h>
+
+#include <QtTest>
+
+#include "filelist/DiskChecks.h"
+#include "filelist/FileFixtures.h"
+#include "filelist/FileList.h"
+#include "filelist/RenameProblem.h"
+#include "rules/PreviewPass.h"
+
+namespace {
+
+QString nameOf(const FileEntry& e) {
+    return e.baseName + u'.' + e.ext;
+}
+
+// Every row's problem, the disk asked about all rows first, as "old name: reason".
+QStringList marks(FileList& list) {
+    checkRowsOnDisk(list, 0, list.rowCount() - 1);
+    QStringList result;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const FileEntry& e = *list.entryAtRow(row);
+        const QString reason = problemOfEntry(e.marks);
+        if (!reason.isEmpty()) {
+            result.append(nameOf(e) + QStringLiteral(": ") + reason);
+        }
+    }
+    result.sort();
+    return result;
+}
+
+int rowOf(const FileList& list, const QString& name) {
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (nameOf(*list.entryAtRow(row)) == name) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QString reason(RenameProblem problem, NameRefusal refusal = NameRefusal::None) {
+    return problemText(problem, refusal);
+}
+
+}  // namespace
+
+class TestConflictMarks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void marksWhatARunWouldRefuse_data();
+    void marksWhatARunWouldRefuse();
+    void diskAnswersHoldUntilTheNextPass();
+    void marksFollowTheEntriesThroughListChanges();
+
+private:
+    QTemporaryDir dir_;
+    FixedClock clock_{QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2))};
+};
+
+void TestConflictMarks::init() {
+    QVERIFY(dir_.isValid());
+}
+
+void TestConflictMarks::marksWhatARunWouldRefuse_data() {
+    QTest::addColumn<QStringList>("listed");   // files made and listed, "sub/" for a subfolder
+    QTest::addColumn<QStringList>("outside");  // files made but not listed
+    QTest::addColumn<QStringList>("unticked");
+    QTest::addColumn<QString>("namePat");  // empty: "<N>"
+    QTest::addColumn<QString>("findStr");  // and its replacement:
+    QTest::addColumn<QString>("replaceStr");
+    QTest::addColumn<int>("counterStep");      // counting from 1 (or 2 going down)
+    QTest::addColumn<QStringList>("removed");  // listed files deleted before the pass
+    QTest::addColumn<QStringList>("expected");
+
+    const QString same = reason(RenameProblem::SameNewName);
+    const QString exists = reason(RenameProblem::TargetExists);
+    QTest::addRow("the later of two rows with one new name is marked")
+        << QStringList{"a.txt", "b.txt", "c.txt"} << QStringList{} << QStringList{} << ""
+        << "a|b"
+        << "x" << 1 << QStringList{} << QStringList{"b.txt: " + same};
+    QTest::addRow("an unticked row takes no new name")
+        << QStringList{"a.txt", "b.txt"} << QStringList{} << QStringList{"a.txt"} << ""
+        << "a|b"
+        << "x" << 1 << QStringList{} << QStringList{};
+    QTest::addRow("rows of different folders may share a new name")
+        << QStringList{"a.txt", "sub/b.txt"} << QStringList{} << QStringList{} << ""
+        << "a|b"
+        << "x" << 1 << QStringList{} << QStringList{};
+    QTest::addRow("a name of dots alone is refused")
+        << QStringList{"a.txt"} << QStringList{} << QStringList{} << "."
+        << "txt"
+        << "<清除>" << 1 << QStringList{}
+        << QStringList{"a.txt: " + reason(RenameProblem::InvalidName, NameRefusal::DotOrDotDot)};
+    QTest::addRow("a name with a slash is refused")
+        << QStringList{"a.txt"} << QStringList{} << QStringList{} << ""
+        << "a"
+        << "d/e" << 1 << QStringList{}
+        << QStringList{"a.txt: " + reason(RenameProblem::InvalidName, NameRefusal::ContainsSlash)};
+    QTest::addRow("a name too long is refused")
+        << QStringList{"a.txt"} << QStringList{} << QStringList{} << QString(300, u'x') << ""
+        << "" << 1 << QStringList{}
+        << QStringList{"a.txt: " + reason(RenameProblem::InvalidName, NameRefusal::TooLong)};
+    QTest::addRow("a file outside the list holds the target")
+        << QStringList{"a.txt"} << QStringList{"b.txt"} << QStringList{} << ""
+        << "a"
+        << "b" << 1 << QStringList{} << QStringList{"a.txt: " + exists};
+    QTest::addRow("a listed file that keeps its name holds the target")
+        << QStringList{"a.txt", "b.txt"} << QStringList{} << QStringList{"b.txt"} << ""
+        << "a"
+        << "b" << 1 << QStringList{} << QStringList{"a.txt: " + exists};
+    QTest::addRow("two rows that swap names are not marked")
+        << QStringList{"1.txt", "2.txt"} << QStringList{} << QStringList{} << "<C>"
+        << ""
+        << "" << -1 << QStringList{} << QStringList{};
+    QTest::addRow("a file gone from its path is marked")
+        << QStringList{"a.txt", "b.txt"} << QStringList{} << QStringList{} << "new_<N>"
+        << ""
+        << "" << 1 << QStringList{"a.txt"}
+        << QStringList{"a.txt: " + reason(RenameProblem::SourceMissing)};
+    QTest::addRow("an unticked file gone from its path is not marked")
+        << QStringList{"a.txt"} << QStringList{} << QStringList{"a.txt"} << "new_<N>"
+        << ""
+        << "" << 1 << QStringList{"a.txt"} << QStringList{};
+    QTest::addRow("a row that keeps its name is not marked")
+        << QStringList{"a.txt"} << QStringList{} << QStringList{} << ""
+        << ""
+        << "" << 1 << QStringList{"a.txt"} << QStringList{};
+}
+
+void TestConflictMarks::marksWhatARunWouldRefuse() {
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, outside);
+    QFETCH(QStringList, unticked);
+    QFETCH(QString, namePat);
+    QFETCH(QString, findStr);
+    QFETCH(QString, replaceStr);
+    QFETCH(int, counterStep);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, expected);
+
+    const QString folder = dir_.path() + u'/' + QString::fromUtf8(QTest::currentDataTag());
+    QStringList paths;
+    for (const QString& name : listed) {
+        paths.append(fixtures::makeFile(folder, name));
+    }
+    for (const QString& name : outside) {
+        QVERIFY(!fixtures::makeFile(folder, name).isEmpty());
+    }
+    FileList list;
+    PreviewPass pass(list, clock_);
+    RenameRules& rules = pass.rules();
+    if (!namePat.isEmpty()) {
+        rules.namePat = namePat;
+    }
+    rules.findStr = findStr;
+    rules.replaceStr = replaceStr;
+    rules.counterStep = counterStep;
+    rules.counterStart = counterStep < 0 ? 2 : 1;
+    QCOMPARE(list.addFileEntries(paths), int(listed.size()));
+    for (const QString& name : unticked) {
+        QVERIFY(list.setRowChecked(rowOf(list, name), false));
+    }
+    for (const QString& name : removed) {
+        QVERIFY(QFile::remove(folder + u'/' + name));
+    }
+    pass.RefreshPreview(true);
+    QCOMPARE(marks(list), expected);
+}
+
+void TestConflictMarks::diskAnswersHoldUntilTheNextPass() {
+    const QString a = fixtures::makeFile(dir_.path() + "/disk", "a.txt");
+    const QString blocker = fixtures::makeFile(dir_.path() + "/disk", "b.txt");
+    FileList list;
+    PreviewPass pass(list, clock_);
+    pass.rules().findStr = "a";
+    pass.rules().replaceStr = "b";
+    QCOMPARE(list.addFileEntries({a}), 1);
+    pass.RefreshPreview(true);
+    const QString exists = reason(RenameProblem::TargetExists);
+    QCOMPARE(marks(list), QStringList{"a.txt: " + exists});
+
+    // The disk is read once per pass: the answer stands until the next pass asks again.
+    QVERIFY(QFile::remove(blocker));
+    QCOMPARE(marks(list), QStringList{"a.txt: " + exists});
+    pass.RefreshPreview(false);
+    QCOMPARE(marks(list), QStringList{});
+
+    // The target held by the file itself, as a rename that only changes letter case finds it
+    // on a case-insensitive mount: same device and inode, no conflict.
+    QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(blocker).constData()), 0);
+    pass.RefreshPreview(true);
+    QCOMPARE(marks(list), QStringList{});
+}
+
+void TestConflictMarks::marksFollowTheEntriesThroughListChanges() {
+    const QString root = dir_.path() + "/changes";
+    FileList list;
+    PreviewPass pass(list, clock_);
+    pass.rules().findStr = "a|b|c|d";
+    pass.rules().replaceStr = "x";
+    list.addFileEntries({fixtures::makeFile(root + "/one", "c.txt"),
+                         fixtures::makeFile(root + "/two", "b.txt"),
+                         fixtures::makeFile(root + "/one", "a.txt")});
+    pass.RefreshPreview(true);
+    const QString same = reason(RenameProblem::SameNewName);
+    QCOMPARE(marks(list), QStringList{"c.txt: " + same});
+
+    list.removeEntriesAtRows({rowOf(list, "a.txt")});
+    pass.RefreshPreview(true);
+    QCOMPARE(marks(list), QStringList{});
+
+    // A new entry goes in front of the others in store order.
+    list.addFileEntries(
+        {fixtures::makeFile(root + "/one", "0.txt"), fixtures::makeFile(root + "/two", "d.txt")});
+    pass.RefreshPreview(true);
+    QCOMPARE(marks(list), QStringList{"d.txt: " + same});
+}
+
+QTEST_GUILESS_MAIN(TestConflictMarks)
+#include "tst_conflictmarks.moc"
