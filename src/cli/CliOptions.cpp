@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <optional>
 
+#include "VeskVersion.h"
+
 namespace {
 
 const QString programName = QStringLiteral("veskrename-cli");
@@ -17,7 +19,7 @@ const QString helpText = QStringLiteral(
     "Renames many files at once with the rules of VeskRename (批量重命名软件). Without --apply\n"
     "it only shows the new names.\n"
     "\n"
-    "Files:\n"
+    "Files to rename:\n"
     "  PATH                  a file to add; - reads paths from standard input, one per line\n"
     "  -0, --null            paths on standard input are separated by NUL characters\n"
     "  -d, --folder DIR      add every file below DIR (hidden items skipped); repeatable.\n"
@@ -28,7 +30,7 @@ const QString helpText = QStringLiteral(
     "  --ext-mask TEXT       extension mask (default <E>)\n"
     "  --find TEXT           text to find; | between alternatives, wildcards * and ?\n"
     "  --replace TEXT        replacement; <清除> deletes what was found\n"
-    "  --regex               --find is a regular expression\n"
+    "  --regex               take --find as a regular expression\n"
     "  --match-case          find with regard to letter case\n"
     "  --once                replace only the first match in each name\n"
     "  --keep-ext            find and replace leaves the extension alone\n"
@@ -47,6 +49,7 @@ const QString helpText = QStringLiteral(
     "  --yes                 with --apply: go on when new names repeat, without asking\n"
     "  --undo                undo the last --apply run\n"
     "  -h, --help            show this help\n"
+    "  -V, --version         show the version\n"
     "\n"
     "Exit status: 0 all done (or a preview), 1 some renames failed, 2 bad usage or a missing\n"
     "or damaged undo journal, 3 repeated new names declined.\n");
@@ -65,6 +68,7 @@ const std::vector<OptionDefinition>& optionDefinitions() {
         {{"counter-step"}, "N"}, {{"digits"}, "N"},        {{"sort"}, "COLUMN"},
         {{"desc"}, {}},          {{"format"}, "FORMAT"},   {{"apply"}, {}},
         {{"yes"}, {}},           {{"undo"}, {}},           {{"h", "help"}, {}},
+        {{"V", "version"}, {}},
     };
     return definitions;
 }
@@ -147,9 +151,14 @@ QString quoted(const QString& text) {
 
 CliParseResult parseCliOptions(const QStringList& arguments) {
     CliParseResult result;
-    auto fail = [&result](const QString& text) {
+    // Every error ends with where the options are explained.
+    auto fail = [&result](QString text) {
+        if (text.endsWith(u'.')) {
+            text.chop(1);
+        }
         result.outcome = CliParseResult::Outcome::Error;
-        result.text = programName + QStringLiteral(": ") + text;
+        result.text = programName + QStringLiteral(": ") + text + QStringLiteral(" (see ") +
+                      programName + QStringLiteral(" --help)");
         return result;
     };
 
@@ -165,6 +174,11 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
     if (parser.isSet("help")) {
         result.outcome = CliParseResult::Outcome::Help;
         result.text = helpText;
+        return result;
+    }
+    if (parser.isSet("version")) {
+        result.outcome = CliParseResult::Outcome::Help;
+        result.text = programName + u' ' + QString::fromLatin1(veskVersion) + u'\n';
         return result;
     }
 

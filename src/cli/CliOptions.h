@@ -37,10 +37,12 @@ struct CliOptions {
 };
 
 struct CliParseResult {
+    // Help: `text` (the help or the version) goes to standard output, and the program ends
+    // successfully without touching any file.
     enum class Outcome { Run, Help, Error };
     Outcome outcome = Outcome::Error;
     CliOptions options;
-    QString text;  // the help text, or a one-line error that names the option
+    QString text;  // the help or version text, or a one-line error that names the option
 };
 
 // `arguments` as the process got them, the program's name first.

@@ -2,6 +2,7 @@
 // and the one-line errors for bad values.
 #include <QtTest>
 
+#include "VeskVersion.h"
 #include "cli/CliOptions.h"
 
 namespace {
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void badUsageNamesTheOption_data();
     void badUsageNamesTheOption();
     void helpDescribesEveryOption();
+    void versionIsShown_data();
+    void versionIsShown();
 };
 
 void TestCliOptions::optionsAreRead_data() {
@@ -212,6 +215,8 @@ void TestCliOptions::badUsageNamesTheOption() {
     QVERIFY2(result.text.startsWith("veskrename-cli: "), qPrintable(result.text));
     QVERIFY2(result.text.contains(named), qPrintable(result.text));
     QVERIFY2(!result.text.contains(u'\n'), qPrintable(result.text));
+    QVERIFY2(result.text.endsWith(" (see veskrename-cli --help)"), qPrintable(result.text));
+    QVERIFY2(!result.text.contains(". (see"), qPrintable(result.text));
 }
 
 void TestCliOptions::helpDescribesEveryOption() {
@@ -222,9 +227,28 @@ void TestCliOptions::helpDescribesEveryOption() {
          {"--null",    "--folder",        "--name-mask",    "--ext-mask", "--find",
           "--replace", "--regex",         "--match-case",   "--once",     "--keep-ext",
           "--case",    "--counter-start", "--counter-step", "--digits",   "--sort",
-          "--desc",    "--format",        "--apply",        "--yes",      "--undo"}) {
+          "--desc",    "--format",        "--apply",        "--yes",      "--undo",
+          "--help",    "--version"}) {
         QVERIFY2(result.text.contains(QLatin1String(option)), option);
     }
+}
+
+void TestCliOptions::versionIsShown_data() {
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::addRow("the long option") << QStringList{"--version"};
+    QTest::addRow("the short option") << QStringList{"-V"};
+    QTest::addRow("among other options and files")
+        << QStringList{"a.txt", "--case", "upper", "--version"};
+}
+
+void TestCliOptions::versionIsShown() {
+    QFETCH(QStringList, arguments);
+
+    const CliParseResult result = parseCliOptions(withProgram(arguments));
+
+    QCOMPARE(result.outcome, CliParseResult::Outcome::Help);
+    QCOMPARE(result.text, "veskrename-cli " + QString::fromLatin1(veskVersion) + "\n");
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "VeskVersion.h"
 #include "support/CliProcess.h"
 #include "support/FileTree.h"
 #include "support/SampleFiles.h"
@@ -25,7 +26,8 @@ private Q_SLOTS:
     void optionsShapeTheList();
     void badUsageStopsWithStatusTwo_data();
     void badUsageStopsWithStatusTwo();
-    void helpIsShown();
+    void helpAndVersionAreShown_data();
+    void helpAndVersionAreShown();
 };
 
 void TestCliPreview::previewIsPrinted_data() {
@@ -283,15 +285,34 @@ void TestCliPreview::badUsageStopsWithStatusTwo() {
     QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
 }
 
-void TestCliPreview::helpIsShown() {
+void TestCliPreview::helpAndVersionAreShown_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expectedStart");
+    QTest::addColumn<bool>("whole");
+
+    QTest::addRow("--help shows the usage") << "--help"
+                                            << "Usage: veskrename-cli [OPTIONS] [PATH...]\n"
+                                            << false;
+    QTest::addRow("--version shows the name and version")
+        << "--version"
+        << "veskrename-cli " + QString::fromLatin1(veskVersion) + "\n"
+        << true;
+}
+
+void TestCliPreview::helpAndVersionAreShown() {
+    QFETCH(QString, option);
+    QFETCH(QString, expectedStart);
+    QFETCH(bool, whole);
     QTemporaryDir temp;
 
-    const testsupport::CliOutcome outcome =
-        testsupport::runCli({"--help"}, temp.path(), temp.path());
+    const testsupport::CliOutcome outcome = testsupport::runCli({option}, temp.path(), temp.path());
 
     QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(outcome.exitCode, 0);
-    QVERIFY(outcome.out.startsWith("Usage: veskrename-cli [OPTIONS] [PATH...]\n"));
+    QVERIFY2(outcome.out.startsWith(expectedStart), qPrintable(outcome.out));
+    if (whole) {
+        QCOMPARE(outcome.out, expectedStart);
+    }
     QCOMPARE(outcome.err, QString());
 }
 
