@@ -155,7 +155,7 @@ QStringList columnTitles() {
 void writePreview(OutputFormat format, FileList& list) {
     // The text table and JSON show why a rename would fail, which the disk must be asked for.
     if (format != OutputFormat::Tsv) {
-        checkRowsOnDisk(list, 0, list.rowCount() - 1);
+        checkAllRowsOnDisk(list);
     }
     PreviewWriter writer(format, columnTitles());
     const int rows = list.rowCount();

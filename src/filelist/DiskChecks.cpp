@@ -1,8 +1,108 @@
 #include "filelist/DiskChecks.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 #include "filelist/FileList.h"
+#include "filelist/PathBytes.h"
+
+namespace {
+
+bool needsDiskCheck(const EntryMarks& marks) {
+    return marks.renamed && marks.refusal == NameRefusal::None && !marks.diskChecked;
+}
+
+// A target held by a file of this run that moves away is free by the time the run gets there
+// (names that swap).
+bool heldByAMovingEntry(const EntryMap& entries, const QString& target) {
+    const EntryId holder = entries.find(target);
+    return holder != noEntry && entries[holder].marks.renamed &&
+           entries[holder].marks.refusal == NameRefusal::None;
+}
+
+// Asks the disk about one entry, file by file.
+void checkEntry(const EntryMap& entries, FileEntry& e) {
+    const QString target = e.folder % e.newName;
+    e.marks.disk = checkOnDisk(e.fullPath, target);
+    if (e.marks.disk == DiskConflict::TargetTaken && heldByAMovingEntry(entries, target)) {
+        e.marks.disk = DiskConflict::None;
+    }
+    e.marks.diskChecked = true;
+}
+
+// Whether the file system under an open folder compares names without regard to letter case:
+// the FAT family, NTFS and Windows shares, and folders with ext4's case folding.
+bool ignoresLetterCase(int folder) {
+    struct statfs system {};
+    if (::fstatfs(folder, &system) != 0) {
+        return true;  // unknown: asked file by file
+    }
+    switch (static_cast<unsigned long>(system.f_type)) {
+        case 0x4d44:      // MSDOS_SUPER_MAGIC (vfat)
+        case 0x2011BAB0:  // exfat
+        case 0x5346544e:  // ntfs
+        case 0x7366746e:  // ntfs3
+        case 0x65735546:  // fuseblk (ntfs-3g and others)
+        case 0xFF534D42:  // cifs
+        case 0xFE534D42:  // smb2
+            return true;
+        default:
+            break;
+    }
+    unsigned int flags = 0;
+    return ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
+}
+
+// The names in one folder, looked up without a text of their own.
+class FolderNames {
+public:
+    void add(QString name) {
+        owned_.append(std::move(name));
+        names_.insert(owned_.constLast());
+    }
+    bool contains(QStringView name) const { return names_.count(name) != 0; }
+
+private:
+    struct Hash {
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    QStringList owned_;  // the views point into these texts, which never move
+    std::unordered_set<QStringView, Hash> names_;
+};
+
+// The names in a folder, or nothing when the folder cannot be read or ignores letter case.
+std::optional<FolderNames> namesIn(const QString& folder) {
+    const int handle = ::open(pathToBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        return std::nullopt;
+    }
+    if (ignoresLetterCase(handle)) {
+        ::close(handle);
+        return std::nullopt;
+    }
+    DIR* dir = ::fdopendir(handle);
+    if (dir == nullptr) {
+        ::close(handle);
+        return std::nullopt;
+    }
+    FolderNames names;
+    while (const dirent* item = ::readdir(dir)) {
+        names.add(pathFromBytes(item->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+}  // namespace
 
 RowRange checkRowsOnDisk(FileList& list, int first, int last) {
     EntryMap& entries = list.entries();
@@ -11,25 +111,49 @@ RowRange checkRowsOnDisk(FileList& list, int first, int last) {
     last = std::min(last, list.rowCount() - 1);
     for (int row = first; row <= last; ++row) {
         FileEntry& e = entries[list.entryIdOfRow(row)];
-        EntryMarks& marks = e.marks;
-        if (!marks.renamed || marks.refusal != NameRefusal::None || marks.diskChecked) {
+        if (!needsDiskCheck(e.marks)) {
             continue;
         }
-        const QString target = e.folder % e.newName;
-        marks.disk = checkOnDisk(e.fullPath, target);
-        marks.diskChecked = true;
-        if (marks.disk == DiskConflict::TargetTaken) {
-            // A file of this run that moves away frees its path first (names that swap).
-            const EntryId holder = entries.find(target);
-            if (holder != noEntry && entries[holder].marks.renamed &&
-                entries[holder].marks.refusal == NameRefusal::None) {
-                marks.disk = DiskConflict::None;
-            }
-        }
-        if (marks.disk != DiskConflict::None) {
+        checkEntry(entries, e);
+        if (e.marks.disk != DiskConflict::None) {
             changed.first = std::min(changed.first, row);
             changed.last = std::max(changed.last, row);
         }
     }
     return changed;
+}
+
+void checkAllRowsOnDisk(FileList& list) {
+    EntryMap& entries = list.entries();
+    // The entries to ask about, folder by folder.
+    std::vector<std::pair<qint32, EntryId>> asked;
+    for (EntryId id = 0; id < entries.size(); ++id) {
+        if (needsDiskCheck(entries[id].marks)) {
+            asked.emplace_back(entries[id].folderNumber, id);
+        }
+    }
+    std::sort(asked.begin(), asked.end());
+    for (auto from = asked.begin(); from != asked.end();) {
+        const auto to = std::find_if(from, asked.end(),
+                                     [&](const auto& item) { return item.first != from->first; });
+        const std::optional<FolderNames> names = namesIn(entries[from->second].folder);
+        for (auto item = from; item != to; ++item) {
+            FileEntry& e = entries[item->second];
+            if (!names) {
+                checkEntry(entries, e);
+                continue;
+            }
+            const QStringView name = QStringView(e.fullPath).sliced(e.folder.size());
+            if (!names->contains(name)) {
+                e.marks.disk = DiskConflict::SourceMissing;
+            } else if (names->contains(e.newName)) {
+                // Another file, or the file itself under a second name (a hard link): the
+                // disk tells which.
+                checkEntry(entries, e);
+                continue;
+            }
+            e.marks.diskChecked = true;
+        }
+        from = to;
+    }
 }

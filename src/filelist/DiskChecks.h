@@ -17,3 +17,10 @@ struct RowRange {
 // not asked about yet. A target held by a file of the list that this run moves away counts as
 // free (names that swap). Returns the rows whose marks changed.
 RowRange checkRowsOnDisk(FileList& list, int first, int last);
+
+// The same for every row, as a report of the whole list needs, asking the disk per folder
+// rather than per file: each folder's names are read once, the file and its target looked up
+// among them, and only a target found there is looked at (lstat) to tell the file itself from
+// another. Folders on file systems that ignore letter case, or that cannot be read, are asked
+// file by file. Gives the marks that checkRowsOnDisk gives.
+void checkAllRowsOnDisk(FileList& list);

@@ -17,9 +17,14 @@ QString nameOf(const FileEntry& e) {
     return e.baseName + u'.' + e.ext;
 }
 
-// Every row's problem, the disk asked about all rows first, as "old name: reason".
-QStringList marks(FileList& list) {
-    checkRowsOnDisk(list, 0, list.rowCount() - 1);
+// Every row's problem, the disk asked about all rows first (row by row, or folder by folder
+// as a report of the whole list asks), as "old name: reason".
+QStringList marks(FileList& list, bool byFolder = false) {
+    if (byFolder) {
+        checkAllRowsOnDisk(list);
+    } else {
+        checkRowsOnDisk(list, 0, list.rowCount() - 1);
+    }
     QStringList result;
     for (int row = 0; row < list.rowCount(); ++row) {
         const FileEntry& e = *list.entryAtRow(row);
@@ -30,6 +35,19 @@ QStringList marks(FileList& list) {
     }
     result.sort();
     return result;
+}
+
+// The marks asked row by row, after checking that the same pass asked folder by folder gives
+// the same marks.
+QStringList marksBothWays(FileList& list, PreviewPass& pass) {
+    const QStringList byFolder = marks(list, true);
+    pass.RefreshPreview(true);
+    const QStringList byRow = marks(list);
+    if (byRow != byFolder) {
+        return QStringList{QStringLiteral("folder by folder:")} + byFolder +
+               QStringList{QStringLiteral("row by row:")} + byRow;
+    }
+    return byRow;
 }
 
 int rowOf(const FileList& list, const QString& name) {
@@ -112,6 +130,10 @@ void TestConflictMarks::marksWhatARunWouldRefuse_data() {
         << QStringList{"a.txt", "b.txt"} << QStringList{} << QStringList{"b.txt"} << ""
         << "a"
         << "b" << 1 << QStringList{} << QStringList{"a.txt: " + exists};
+    QTest::addRow("a hidden file holds the target")
+        << QStringList{"a.txt"} << QStringList{".b.txt"} << QStringList{} << ""
+        << "a"
+        << ".b" << 1 << QStringList{} << QStringList{"a.txt: " + exists};
     QTest::addRow("two rows that swap names are not marked")
         << QStringList{"1.txt", "2.txt"} << QStringList{} << QStringList{} << "<C>"
         << ""
@@ -168,7 +190,7 @@ void TestConflictMarks::marksWhatARunWouldRefuse() {
         QVERIFY(QFile::remove(folder + u'/' + name));
     }
     pass.RefreshPreview(true);
-    QCOMPARE(marks(list), expected);
+    QCOMPARE(marksBothWays(list, pass), expected);
 }
 
 void TestConflictMarks::diskAnswersHoldUntilTheNextPass() {
@@ -193,7 +215,7 @@ void TestConflictMarks::diskAnswersHoldUntilTheNextPass() {
     // on a case-insensitive mount: same device and inode, no conflict.
     QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(blocker).constData()), 0);
     pass.RefreshPreview(true);
-    QCOMPARE(marks(list), QStringList{});
+    QCOMPARE(marksBothWays(list, pass), QStringList{});
 }
 
 void TestConflictMarks::marksFollowTheEntriesThroughListChanges() {
@@ -207,17 +229,17 @@ void TestConflictMarks::marksFollowTheEntriesThroughListChanges() {
                          fixtures::makeFile(root + "/one", "a.txt")});
     pass.RefreshPreview(true);
     const QString same = reason(RenameProblem::SameNewName);
-    QCOMPARE(marks(list), QStringList{"c.txt: " + same});
+    QCOMPARE(marksBothWays(list, pass), QStringList{"c.txt: " + same});
 
     list.removeEntriesAtRows({rowOf(list, "a.txt")});
     pass.RefreshPreview(true);
-    QCOMPARE(marks(list), QStringList{});
+    QCOMPARE(marksBothWays(list, pass), QStringList{});
 
     // A new entry goes in front of the others in store order.
     list.addFileEntries(
         {fixtures::makeFile(root + "/one", "0.txt"), fixtures::makeFile(root + "/two", "d.txt")});
     pass.RefreshPreview(true);
-    QCOMPARE(marks(list), QStringList{"d.txt: " + same});
+    QCOMPARE(marksBothWays(list, pass), QStringList{"d.txt: " + same});
 }
 
 QTEST_GUILESS_MAIN(TestConflictMarks)
