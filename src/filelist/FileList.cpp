@@ -6,11 +6,17 @@
 #include "filelist/EntrySort.h"
 #include "filelist/FileListListener.h"
 #include "filelist/ListColumns.h"
+#include "filelist/ParallelParts.h"
 
 namespace {
 
 // Beyond this many separate row ranges a removal resets the list instead of announcing each.
 constexpr int maxRemovalRanges = 64;
+
+// A batch is read in pieces of this many paths, each piece on every core in parts of at least
+// entriesPerPart paths; a stop asked for during a piece takes effect at its end.
+constexpr qsizetype entriesPerPiece = 8192;
+constexpr std::size_t entriesPerPart = 1024;
 
 // The rows sorted, without repeats and without numbers outside [0, count).
 QList<int> validRows(QList<int> rows, int count) {
@@ -116,27 +122,41 @@ int FileList::addFileEntries(const QStringList& paths, AddProgress* progress,
     entryMap.reserve(entryMap.size() + int(paths.size()));
     std::vector<EntryId> added;
     added.reserve(std::size_t(paths.size()));
-    FolderCache folders;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        EntryProblem problem = EntryProblem::None;
-        FileEntry e = MakeFileEntry(paths[i], folders, &problem);
-        if (problem == EntryProblem::None) {
-            e.order = n + int(added.size()) + 1;
-            numberFolder(e);
-            // The first of equal paths wins, within the batch as against the store.
-            if (const EntryId id = entryMap.insertIfNew(e); id != noEntry) {
-                added.push_back(id);
-            } else {
-                problem = EntryProblem::AlreadyListed;
+    // Reading the files is the slow part: a batch reads them piece by piece on every core, and
+    // stores each piece's entries in the order given, hearing of every path on this thread.
+    const qsizetype piece = std::min(paths.size(), entriesPerPiece);
+    std::vector<FileEntry> made{std::size_t(piece)};
+    std::vector<EntryProblem> why(std::size_t(piece), EntryProblem::None);
+    for (qsizetype start = 0; start < paths.size(); start += piece) {
+        const qsizetype count = std::min(piece, paths.size() - start);
+        runInParts(std::size_t(count), entriesPerPart, [&](std::size_t from, std::size_t to) {
+            FolderCache folders;
+            for (std::size_t i = from; i < to; ++i) {
+                made[i] = MakeFileEntry(paths[start + qsizetype(i)], folders, &why[i]);
             }
-        }
-        if (problems != nullptr) {
-            (*problems)[std::size_t(i)] = problem;
-        }
-        // Reading the files is the slow part; stopped, the list goes back to what it was.
-        if (progress != nullptr && !progress->keepGoing(i + 1, paths.size())) {
-            forgetUnlistedEntries(added);
-            return 0;
+        });
+        for (qsizetype i = 0; i < count; ++i) {
+            FileEntry& e = made[std::size_t(i)];
+            EntryProblem problem = why[std::size_t(i)];
+            if (problem == EntryProblem::None) {
+                e.order = n + int(added.size()) + 1;
+                numberFolder(e);
+                // The first of equal paths wins, within the batch as against the store.
+                if (const EntryId id = entryMap.insertIfNew(e); id != noEntry) {
+                    added.push_back(id);
+                } else {
+                    problem = EntryProblem::AlreadyListed;
+                }
+            }
+            e = FileEntry();
+            if (problems != nullptr) {
+                (*problems)[std::size_t(start + i)] = problem;
+            }
+            // Stopped, the list goes back to what it was.
+            if (progress != nullptr && !progress->keepGoing(start + i + 1, paths.size())) {
+                forgetUnlistedEntries(added);
+                return 0;
+            }
         }
     }
     if (added.empty()) {
