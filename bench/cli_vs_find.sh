@@ -1,28 +1,48 @@
 #!/usr/bin/env bash
-# veskrename-cli's preview of 100,000 empty files in 400 folders beside `find` listing the same
-# files with their size, date and folder: the median wall time of each over several runs taken
-# in turn, their ratio, and the tool's median peak memory.
+# veskrename-cli's preview of a tree of empty files beside `find` listing the same files with
+# their size, date and folder. The two commands run in turn, RUNS times each; the script prints
+# every wall time, the medians, the median processor times (user + system), the ratio of the
+# medians and the tool's median peak memory, and, when strace is installed, the system calls of
+# one run of each.
 #
-#   bench/cli_vs_find.sh [PATH-TO-veskrename-cli] [RUNS]
+#   bench/cli_vs_find.sh [-n FILES] [-r RUNS] [PATH-TO-veskrename-cli]
 #
-# The tree is made under $VESK_BENCH_DIR, by default /dev/shm (memory, so the disk does not
-# time itself), else the temporary folder, and removed at the end.
+# FILES is 100000 (400 folders of 250, the default) or 1000000 (1,000 folders of 1,000); RUNS
+# is 7 by default. The tree is made under $VESK_BENCH_DIR, by default /dev/shm (memory, so the
+# disk does not time itself), else the temporary folder, and removed at the end. Measure on a
+# quiet machine: a figure taken while something else runs is not a figure.
 set -euo pipefail
 
+files=100000
+runs=7
+while getopts 'n:r:' option; do
+    case $option in
+    n) files=$OPTARG ;;
+    r) runs=$OPTARG ;;
+    *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
 cli=${1:-build/src/cli/veskrename-cli}
-runs=${2:-5}
-folders=400
-perFolder=250
 
+case $files in
+100000) folders=400 ;;
+1000000) folders=1000 ;;
+*)
+    echo "FILES is 100000 or 1000000" >&2
+    exit 2
+    ;;
+esac
+perFolder=$((files / folders))
 if [[ ! -x $cli ]]; then
-    echo "no veskrename-cli at $cli (build it, or name it as the first argument)" >&2
+    echo "no veskrename-cli at $cli (build it, or name it as the last argument)" >&2
     exit 2
 fi
 parent=${VESK_BENCH_DIR:-$([[ -d /dev/shm && -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")}
 root=$(mktemp -d "$parent/vesk-cli-bench-XXXXXX")
-trap 'rm -rf "$root" "$root.time"' EXIT
+trap 'rm -rf "$root" "$root.time" "$root.strace"' EXIT
 
-echo "tree: $((folders * perFolder)) empty files in $folders folders under $root ($(stat -f -c %T "$root"))"
+echo "tree: $files empty files in $folders folders under $root ($(stat -f -c %T "$root"))"
 for ((f = 0; f < folders; ++f)); do
     dir=$root/album_$f
     mkdir -p "$dir"
@@ -34,6 +54,10 @@ for ((f = 0; f < folders; ++f)); do
     touch "${names[@]}"
 done
 
+cliCommand=("$cli" -d "$root" --name-mask 'IMG_<C>_<N5-10>' --digits 6 --find 'holiday|DSC'
+    --replace 'trip|P' --format tsv)
+findCommand=(find "$root" -type f -name '*.*' -printf '%f\t%s\t%T@\t%h\n')
+
 # One run: prints "<seconds> <peak kB> <processor seconds>".
 measure() {
     /usr/bin/time -f '%e %M %U %S' -o "$root.time" "$@" >/dev/null
@@ -42,14 +66,11 @@ measure() {
 
 cliTimes=() cliPeaks=() cliCpus=() findTimes=() findCpus=()
 for ((r = 0; r < runs; ++r)); do
-    read -r seconds peak cpu <<<"$(measure "$cli" -d "$root" --name-mask 'IMG_<C>_<N5-10>' \
-        --digits 6 --find 'holiday|DSC' --replace 'trip|P' --format tsv)"
+    read -r seconds peak cpu <<<"$(measure "${cliCommand[@]}")"
     cliTimes+=("$seconds") cliPeaks+=("$peak") cliCpus+=("$cpu")
-    read -r seconds peak cpu <<<"$(measure find "$root" -type f -name '*.*' \
-        -printf '%f\t%s\t%T@\t%h\n')"
+    read -r seconds peak cpu <<<"$(measure "${findCommand[@]}")"
     findTimes+=("$seconds") findCpus+=("$cpu")
 done
-rm -f "$root.time"
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 cliTime=$(median "${cliTimes[@]}")
@@ -58,8 +79,23 @@ cliPeak=$(median "${cliPeaks[@]}")
 cliCpu=$(median "${cliCpus[@]}")
 findCpu=$(median "${findCpus[@]}")
 
-# On a busy machine the wall times wait for the processor; the processor times do not.
 echo "veskrename-cli: ${cliTimes[*]} s, median $cliTime s (processor $cliCpu s), peak $((cliPeak / 1024)) MB"
 echo "find:           ${findTimes[*]} s, median $findTime s (processor $findCpu s)"
 awk -v a="$cliTime" -v b="$findTime" -v c="$cliCpu" -v d="$findCpu" \
     'BEGIN { printf "ratio: %.2f (processor time %.2f)\n", (b > 0 ? a / b : 0), (d > 0 ? c / d : 0) }'
+
+# The system calls of one run of each: the first lines of strace's summary.
+if command -v strace >/dev/null; then
+    for who in cli find; do
+        if [[ $who == cli ]]; then
+            strace -c -f -o "$root.strace" "${cliCommand[@]}" >/dev/null
+        else
+            strace -c -f -o "$root.strace" "${findCommand[@]}" >/dev/null
+        fi
+        echo "system calls of $who (strace -c -f):"
+        awk 'NR > 2 && $0 !~ /^-/ { print "  " ($4 ~ /^[0-9]+$/ ? $4 : "") "\t" $NF }' "$root.strace" |
+            head -8
+    done
+else
+    echo "(strace is not installed: no system-call counts)"
+fi
