@@ -27,11 +27,12 @@
 #include "execute/RenameSession.h"
 #include "filelist/StartupPaths.h"
 #include "rules/CounterText.h"
+#include "uikit/DialogUnits.h"
 
 namespace {
 
-// The window's size in dialog units: a quarter of the average character width across, an
-// eighth of the character height down.
+// The window's size in dialog units of its font, when its controls fit into it and the screen
+// has room for it.
 constexpr int windowWidthUnits = 455;
 constexpr int windowHeightUnits = 326;
 
@@ -105,7 +106,8 @@ CVeskRenameDlg::CVeskRenameDlg(Prompts& prompts, FilePicker& filePicker, FileSys
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildControls();
-    setFixedSize(dialogUnitsX(windowWidthUnits), dialogUnitsY(windowHeightUnits));
+    setFixedSize(QSize(dialogUnitsX(windowWidthUnits), dialogUnitsY(windowHeightUnits))
+                     .expandedTo(minimumSizeHint()));
     // The controls show the initial values before anything reacts to them.
     WriteControls();
     connectControls();
@@ -117,11 +119,11 @@ CVeskRenameDlg::~CVeskRenameDlg() {
 }
 
 int CVeskRenameDlg::dialogUnitsX(int units) const {
-    return int(std::lround(units * fontMetrics().averageCharWidth() / 4.0));
+    return DialogUnits(fontMetrics()).x(units);
 }
 
 int CVeskRenameDlg::dialogUnitsY(int units) const {
-    return int(std::lround(units * fontMetrics().height() / 8.0));
+    return DialogUnits(fontMetrics()).y(units);
 }
 
 void CVeskRenameDlg::buildControls() {
@@ -329,6 +331,9 @@ void CVeskRenameDlg::SetUpFileList() {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab go on to the next control, as from every other control; the arrows move
+    // within the list.
+    view->setTabKeyNavigation(false);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setSortingEnabled(false);
     QHeaderView* header = view->horizontalHeader();
@@ -366,8 +371,8 @@ void CVeskRenameDlg::SetupToolTips() {
     replaceCombo_->setToolTip(findHint);
 }
 
-void CVeskRenameDlg::SetStartupPaths(const QStringList& tokens) {
-    startupPaths_ = ::SetStartupPaths(tokens);
+void CVeskRenameDlg::SetStartupPaths(const QStringList& paths) {
+    startupPaths_ = paths;
 }
 
 void CVeskRenameDlg::showEvent(QShowEvent* event) {

@@ -40,9 +40,9 @@ public:
                    const Clock& clock, QWidget* parent = nullptr);
     ~CVeskRenameDlg() override;
 
-    // The paths from the command line: the raw tokens of ParseFileArgs. Call before the window
-    // is shown; they are added when it opens.
-    void SetStartupPaths(const QStringList& tokens);
+    // The paths from the command line (startupPathsFromArguments). Call before the window is
+    // shown; they are added when it opens, relative ones taken from the current folder.
+    void SetStartupPaths(const QStringList& paths);
     // The picker of the range buttons (not owned); without one they open the range picker.
     void setRangePicker(RangePicker* picker);
 
@@ -111,6 +111,9 @@ private:
     // ListEditing.cpp
     void SetUpListEditing();
     void OnAddFiles();
+    // The folder the choosers open in, and keeping the one the user last chose from.
+    QString chooserFolder();
+    void rememberChooserFolder(const QStringList& chosen);
     QStringList ChooseFolders(QWidget* owner);
     void OnAddFolder();
     void dropLater(const QList<QUrl>& urls);

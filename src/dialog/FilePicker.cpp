@@ -40,8 +40,8 @@ void setUpAddFilesDialog(QFileDialog& dialog) {
     usePatterns(addFilesFilters().constFirst());
 }
 
-QStringList DialogFilePicker::chooseFiles(QWidget* parent) {
-    QFileDialog dialog(parent);
+QStringList DialogFilePicker::chooseFiles(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent, QString(), startFolder);
     setUpAddFilesDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
@@ -62,8 +62,8 @@ void setUpAddFolderDialog(QFileDialog& dialog) {
     }
 }
 
-QStringList DialogFilePicker::chooseFolders(QWidget* parent) {
-    QFileDialog dialog(parent);
+QStringList DialogFilePicker::chooseFolders(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent, QString(), startFolder);
     setUpAddFolderDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};

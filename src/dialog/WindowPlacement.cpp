@@ -1,11 +1,91 @@
 #include "dialog/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 
 #include "dialog/SettingsStore.h"
+
+namespace {
+
+// Where the window goes: a frame rectangle, or a size centred on the screen.
+struct WindowTarget {
+    QSize size;
+    bool sizeIsFrame = false;  // else `size` is the inside size
+    bool centred = true;
+    QPoint frameTopLeft;  // when not centred
+};
+
+QSize decorationOf(const QWidget& window) {
+    return window.frameGeometry().size() - window.size();
+}
+
+// The area of the screen that the window goes to: the one under the middle of a stored frame,
+// else the window's own.
+QRect availableAreaFor(const QWidget& window, const WindowTarget& target) {
+    const QScreen* screen = nullptr;
+    if (!target.centred) {
+        screen = QGuiApplication::screenAt(QRect(target.frameTopLeft, target.size).center());
+    }
+    if (screen == nullptr) {
+        screen = window.screen();
+    }
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void applyTarget(QWidget& window, const WindowTarget& target, bool canPosition) {
+    const QSize decoration = decorationOf(window);
+    const QRect available = availableAreaFor(window, target);
+    const QSize wanted = target.sizeIsFrame ? target.size - decoration : target.size;
+    // The window is not resizable by the user, so its fixed size is what changes.
+    const QSize inside =
+        boundedWindowSize(wanted, window.minimumSizeHint(), available.size(), decoration);
+    window.setFixedSize(inside);
+    if (!canPosition) {
+        return;
+    }
+    // A window's position is its frame's (QWidget::move), as soon as the frame is known.
+    if (target.centred) {
+        window.move(available.center() - QRect(QPoint(), inside + decoration).center());
+    } else {
+        window.move(target.frameTopLeft);
+    }
+}
+
+// Applies the target once more when the window is first exposed: by then the window manager
+// has framed it and the frame's size is known.
+class ApplyWhenExposed final : public QObject {
+public:
+    ApplyWhenExposed(QWidget& window, const WindowTarget& target, bool canPosition)
+        : QObject(&window), window_(window), target_(target), canPosition_(canPosition) {
+        window.windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            if (!window_.isMaximized() && !window_.isMinimized()) {
+                applyTarget(window_, target_, canPosition_);
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    WindowTarget target_;
+    bool canPosition_;
+};
+
+}  // namespace
 
 PlacementAction placementActionFor(const StoredPlacement& stored, const QList<QRect>& screens) {
     if (stored.iconic) {
@@ -26,6 +106,11 @@ PlacementAction placementActionFor(const StoredPlacement& stored, const QList<QR
         }
     }
     return {PlacementAction::Resize, frame};
+}
+
+QSize boundedWindowSize(QSize wanted, QSize layoutMinimum, QSize available, QSize decoration) {
+    const QSize largest = (available - decoration).expandedTo(QSize(1, 1));
+    return wanted.expandedTo(layoutMinimum).boundedTo(largest);
 }
 
 void SavePlacement(const QWidget& window, SettingsStore& store) {
@@ -52,27 +137,28 @@ void RestorePlacement(QWidget& window, SettingsStore& store, bool canPosition) {
         screens.append(screen->geometry());
     }
     const PlacementAction action = placementActionFor(stored, screens);
+    WindowTarget target;
     switch (action.kind) {
-        case PlacementAction::KeepCentred:
-            return;
         case PlacementAction::Maximise:
             window.setWindowState(window.windowState() | Qt::WindowMaximized);
             return;
+        case PlacementAction::KeepCentred:
+            target.size = window.size();
+            break;
         case PlacementAction::Place:
-        case PlacementAction::Resize: {
-            // The window is not resizable by the user, so its fixed size is what changes. The
-            // stored rectangle is the frame; the decoration's share stays as it is now.
-            const QSize decoration = window.frameGeometry().size() - window.size();
-            window.setFixedSize((action.frame.size() - decoration).expandedTo(QSize(1, 1)));
-            if (action.kind == PlacementAction::Place && canPosition) {
-                window.move(action.frame.topLeft());
-            } else if (const QScreen* screen = window.screen()) {
-                const QRect area = screen->availableGeometry();
-                window.move(area.center() -
-                            QRect(QPoint(), window.frameGeometry().size()).center());
-            }
-            window.raise();
-            return;
-        }
+            target.size = action.frame.size();
+            target.sizeIsFrame = true;
+            target.centred = false;
+            target.frameTopLeft = action.frame.topLeft();
+            break;
+        case PlacementAction::Resize:
+            target.size = action.frame.size();
+            target.sizeIsFrame = true;
+            break;
     }
+    applyTarget(window, target, canPosition);
+    if (window.windowHandle() != nullptr) {
+        new ApplyWhenExposed(window, target, canPosition);
+    }
+    window.raise();
 }

@@ -299,16 +299,17 @@ void TestSettingsStore::placementDecision() {
 }
 
 void TestSettingsStore::placementIsRestored() {
+    // A frame larger than the controls need and no larger than the screen (800 x 600).
     {
         QSettings raw = rawStore();
-        raw.setValue("VeskNebrik/CRenameDlg/wndLeft", 100);
-        raw.setValue("VeskNebrik/CRenameDlg/wndTop", 50);
-        raw.setValue("VeskNebrik/CRenameDlg/wndRight", 700);
-        raw.setValue("VeskNebrik/CRenameDlg/wndBottom", 450);
+        raw.setValue("VeskNebrik/CRenameDlg/wndLeft", 15);
+        raw.setValue("VeskNebrik/CRenameDlg/wndTop", 10);
+        raw.setValue("VeskNebrik/CRenameDlg/wndRight", 795);
+        raw.setValue("VeskNebrik/CRenameDlg/wndBottom", 590);
     }
     Window window;
     QVERIFY(window.open());
-    QCOMPARE(window.dialog->frameGeometry(), QRect(100, 50, 600, 400));
+    QCOMPARE(window.dialog->frameGeometry(), QRect(15, 10, 780, 580));
 }
 
 void TestSettingsStore::placementIsSavedWhenTheWindowCloses() {
