@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <array>
@@ -375,12 +374,13 @@ void CVeskRenameDlg::SetStartupPaths(const QStringList& paths) {
     startupPaths_ = paths;
 }
 
-void CVeskRenameDlg::showEvent(QShowEvent* event) {
-    if (!initialised_ && !event->spontaneous()) {
+void CVeskRenameDlg::setVisible(bool visible) {
+    // Before the window exists: the placement's position is then the frame's.
+    if (visible && !initialised_) {
         initialised_ = true;
         initialiseWindow();
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 void CVeskRenameDlg::initialiseWindow() {

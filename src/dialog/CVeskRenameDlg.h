@@ -60,12 +60,13 @@ public:
     void setProgressDelay(int milliseconds);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 public Q_SLOTS:
+    // Opens the window the first time it is shown, before it exists on the screen.
+    void setVisible(bool visible) override;
     void done(int result) override;
 
 private:

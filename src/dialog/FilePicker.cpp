@@ -3,11 +3,25 @@
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QListView>
 #include <QRegularExpression>
 #include <QTreeView>
 
 #include "dialog/DialogTexts.h"
+
+namespace {
+
+// The detail view's date column as wide as its dates: in a Chinese locale they are longer than
+// the column that Qt's chooser gives them, which showed them cut.
+void showWholeDates(QFileDialog& dialog) {
+    constexpr int dateColumn = 3;  // QFileSystemModel: name, size, type, date
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        details->header()->setSectionResizeMode(dateColumn, QHeaderView::ResizeToContents);
+    }
+}
+
+}  // namespace
 
 QStringList namePatterns(const QString& filter) {
     const qsizetype open = filter.lastIndexOf(u'(');
@@ -38,6 +52,7 @@ void setUpAddFilesDialog(QFileDialog& dialog) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, usePatterns);
     dialog.selectNameFilter(addFilesFilters().constFirst());
     usePatterns(addFilesFilters().constFirst());
+    showWholeDates(dialog);
 }
 
 QStringList DialogFilePicker::chooseFiles(QWidget* parent, const QString& startFolder) {
@@ -60,6 +75,7 @@ void setUpAddFolderDialog(QFileDialog& dialog) {
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }
     }
+    showWholeDates(dialog);
 }
 
 QStringList DialogFilePicker::chooseFolders(QWidget* parent, const QString& startFolder) {

@@ -29,6 +29,10 @@ inline constexpr char wndRight[] = "CRenameDlg/wndRight";
 inline constexpr char wndTop[] = "CRenameDlg/wndTop";
 inline constexpr char isZoomed[] = "CRenameDlg/IsZoomed";
 inline constexpr char isIconic[] = "CRenameDlg/IsIconic";
+// How much wider and higher the window's frame was than its inside, for putting the same frame
+// back.
+inline constexpr char frameExtraWidth[] = "CRenameDlg/FrameExtraWidth";
+inline constexpr char frameExtraHeight[] = "CRenameDlg/FrameExtraHeight";
 // The folder that files or folders were last chosen from in the add buttons' choosers.
 inline constexpr char lastFolder[] = "CRenameDlg/LastFolder";
 }  // namespace settingsEntry

@@ -11,78 +11,71 @@
 
 namespace {
 
-// Where the window goes: a frame rectangle, or a size centred on the screen.
-struct WindowTarget {
-    QSize size;
-    bool sizeIsFrame = false;  // else `size` is the inside size
-    bool centred = true;
-    QPoint frameTopLeft;  // when not centred
-};
-
-QSize decorationOf(const QWidget& window) {
-    return window.frameGeometry().size() - window.size();
+// The free area of the screen that shows most of `frame`, else of the window's own screen.
+QRect availableAreaFor(const QWidget& window, const QRect& frame) {
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shared = screen->geometry().intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (best == nullptr) {
+        best = window.screen();
+    }
+    return best != nullptr ? best->availableGeometry() : QRect();
 }
 
-// The area of the screen that the window goes to: the one under the middle of a stored frame,
-// else the window's own.
-QRect availableAreaFor(const QWidget& window, const WindowTarget& target) {
-    const QScreen* screen = nullptr;
-    if (!target.centred) {
-        screen = QGuiApplication::screenAt(QRect(target.frameTopLeft, target.size).center());
-    }
-    if (screen == nullptr) {
-        screen = window.screen();
-    }
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    return screen != nullptr ? screen->availableGeometry() : QRect();
-}
-
-void applyTarget(QWidget& window, const WindowTarget& target, bool canPosition) {
-    const QSize decoration = decorationOf(window);
-    const QRect available = availableAreaFor(window, target);
-    const QSize wanted = target.sizeIsFrame ? target.size - decoration : target.size;
-    // The window is not resizable by the user, so its fixed size is what changes.
-    const QSize inside =
-        boundedWindowSize(wanted, window.minimumSizeHint(), available.size(), decoration);
-    window.setFixedSize(inside);
-    if (!canPosition) {
-        return;
-    }
-    // A window's position is its frame's (QWidget::move), as soon as the frame is known.
-    if (target.centred) {
-        window.move(available.center() - QRect(QPoint(), inside + decoration).center());
-    } else {
-        window.move(target.frameTopLeft);
-    }
-}
-
-// Applies the target once more when the window is first exposed: by then the window manager
-// has framed it and the frame's size is known.
-class ApplyWhenExposed final : public QObject {
+// Once the window is first exposed its frame is known; where the frame is then larger than the
+// screen's free area (a store without the frame extra, or the first start), the inside shrinks
+// so that the frame fits, and a centred window is centred again.
+class FitWhenExposed final : public QObject {
 public:
-    ApplyWhenExposed(QWidget& window, const WindowTarget& target, bool canPosition)
-        : QObject(&window), window_(window), target_(target), canPosition_(canPosition) {
-        window.windowHandle()->installEventFilter(this);
+    FitWhenExposed(QWidget& window, bool centred)
+        : QObject(&window), window_(window), centred_(centred) {
+        window.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+        // The window's handle exists once it is shown; its exposure comes after.
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            window_.removeEventFilter(this);
+            window_.windowHandle()->installEventFilter(this);
+        } else if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
-            if (!window_.isMaximized() && !window_.isMinimized()) {
-                applyTarget(window_, target_, canPosition_);
-            }
+            fit();
             deleteLater();
         }
         return false;
     }
 
 private:
+    void fit() {
+        const QRect frame = window_.frameGeometry();
+        const QRect inside = window_.geometry();
+        // Only a frame that is really known: around the inside, on every side.
+        if (window_.isMaximized() || window_.isMinimized() || !frame.contains(inside) ||
+            frame == inside) {
+            return;
+        }
+        const QRect available = availableAreaFor(window_, frame);
+        const QSize excess = (frame.size() - available.size()).expandedTo(QSize(0, 0));
+        if (excess.isNull()) {
+            return;
+        }
+        window_.setFixedSize(window_.size() - excess);
+        if (centred_) {
+            window_.move(available.center() -
+                         QRect(QPoint(), window_.frameGeometry().size()).center());
+        }
+    }
+
     QWidget& window_;
-    WindowTarget target_;
-    bool canPosition_;
+    bool centred_;
 };
 
 }  // namespace
@@ -121,6 +114,9 @@ void SavePlacement(const QWidget& window, SettingsStore& store) {
     store.writeInt(settingsEntry::wndTop, frame.top());
     store.writeInt(settingsEntry::isZoomed, window.isMaximized() ? 1 : 0);
     store.writeInt(settingsEntry::isIconic, window.isMinimized() ? 1 : 0);
+    // Measured with the frame, so the two always fit together.
+    store.writeInt(settingsEntry::frameExtraWidth, frame.width() - window.width());
+    store.writeInt(settingsEntry::frameExtraHeight, frame.height() - window.height());
 }
 
 void RestorePlacement(QWidget& window, SettingsStore& store, bool canPosition) {
@@ -131,34 +127,29 @@ void RestorePlacement(QWidget& window, SettingsStore& store, bool canPosition) {
     stored.top = store.readInt(settingsEntry::wndTop, 0);
     stored.zoomed = store.readInt(settingsEntry::isZoomed, 0) != 0;
     stored.iconic = store.readInt(settingsEntry::isIconic, 0) != 0;
+    const QSize decoration = QSize(store.readInt(settingsEntry::frameExtraWidth, 0),
+                                   store.readInt(settingsEntry::frameExtraHeight, 0))
+                                 .expandedTo(QSize(0, 0));
 
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         screens.append(screen->geometry());
     }
     const PlacementAction action = placementActionFor(stored, screens);
-    WindowTarget target;
-    switch (action.kind) {
-        case PlacementAction::Maximise:
-            window.setWindowState(window.windowState() | Qt::WindowMaximized);
-            return;
-        case PlacementAction::KeepCentred:
-            target.size = window.size();
-            break;
-        case PlacementAction::Place:
-            target.size = action.frame.size();
-            target.sizeIsFrame = true;
-            target.centred = false;
-            target.frameTopLeft = action.frame.topLeft();
-            break;
-        case PlacementAction::Resize:
-            target.size = action.frame.size();
-            target.sizeIsFrame = true;
-            break;
+    if (action.kind == PlacementAction::Maximise) {
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        return;
     }
-    applyTarget(window, target, canPosition);
-    if (window.windowHandle() != nullptr) {
-        new ApplyWhenExposed(window, target, canPosition);
+    const bool hasFrame = action.kind != PlacementAction::KeepCentred;
+    const QRect frame = hasFrame ? action.frame : window.frameGeometry();
+    const QSize wanted = hasFrame ? frame.size() - decoration : window.size();
+    // The window is not resizable by the user, so its fixed size is what changes.
+    window.setFixedSize(boundedWindowSize(wanted, window.minimumSizeHint(),
+                                          availableAreaFor(window, frame).size(), decoration));
+    // Given before the window exists, the position is the frame's. Without it the window is
+    // centred when it is shown.
+    if (action.kind == PlacementAction::Place && canPosition) {
+        window.move(frame.topLeft());
     }
-    window.raise();
+    new FitWhenExposed(window, action.kind != PlacementAction::Place && canPosition);
 }

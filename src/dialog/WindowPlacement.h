@@ -1,7 +1,13 @@
 // Where the window was when it was last closed, and putting it back there when it opens.
 // The placement is the window's frame rectangle in screen pixels (right and bottom exclusive)
-// and whether it was maximised or minimised. Saving and restoring are exact inverses: the frame
-// that was saved is the frame that comes back, within the bounds below.
+// and whether it was maximised or minimised, and with it how much larger the frame was than the
+// window's inside. Saving and restoring are exact inverses: the frame that was saved is the
+// frame that comes back (within the bounds below), start after start.
+//
+// Restoring does not need to know the frame: on X11 the window manager frames a window only
+// once it is shown, so the frame is unknown when the window opens. The position is given before
+// the window exists, which makes it the frame's position (the window manager puts the frame
+// there), and the inside size is the stored frame's size less the stored frame extra.
 #pragma once
 
 #include <QList>
@@ -23,7 +29,7 @@ struct StoredPlacement {
 // What opening the window does with a stored placement.
 struct PlacementAction {
     enum Kind {
-        KeepCentred,  // nothing stored: the window opens centred at its own size
+        KeepCentred,  // nothing: the window stays where it was created, centred
         Maximise,
         Place,   // the frame goes to `frame` (position and size)
         Resize,  // only the size of `frame` is applied; the window is centred
@@ -44,10 +50,9 @@ PlacementAction placementActionFor(const StoredPlacement& stored, const QList<QR
 QSize boundedWindowSize(QSize wanted, QSize layoutMinimum, QSize available, QSize decoration);
 
 void SavePlacement(const QWidget& window, SettingsStore& store);
-// Applies the stored placement to `window`, which is being shown and has its own size; without
-// a stored rectangle the window is centred at that size. The size is bounded as
-// boundedWindowSize says. Where the frame is not known yet (on X11 the window manager frames the
-// window only once it is shown), the placement is applied again when the window is first
-// exposed, so the frame lands on the stored rectangle. `canPosition` is false where the
-// windowing system places windows itself (Wayland): then only the size is applied.
+// Applies the stored placement to `window`, which has its own size and must not have been shown
+// yet; without a stored rectangle it keeps its size and is centred when shown. The size is
+// bounded as boundedWindowSize says, with the stored frame extra as the decoration (none in a
+// store written before it was kept). `canPosition` is false where the windowing system places
+// windows itself (Wayland): then only the size is applied.
 void RestorePlacement(QWidget& window, SettingsStore& store, bool canPosition);

@@ -1,10 +1,13 @@
 // The add-files chooser's filters: shown as written, and each matches the files it names,
 // "图纸(*.dwg;*.dwf)" both kinds of drawing and "所有文件(*.*)" every file, also one without a dot.
+// The choosers run in a Chinese locale, as on a user's desktop, where their dates are longer.
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include "dialog/FilePicker.h"
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void dialogShowsTheFilesOfEachFilter_data();
     void dialogShowsTheFilesOfEachFilter();
     void folderDialogTakesSeveralFolders();
+    void detailViewShowsWholeDates_data();
+    void detailViewShowsWholeDates();
 };
 
 void TestFilePicker::readsPatternsOfAFilter_data() {
@@ -131,5 +136,58 @@ void TestFilePicker::folderDialogTakesSeveralFolders() {
     QCOMPARE(selected, (QStringList{dir.path() + "/one", dir.path() + "/two"}));
 }
 
-QTEST_MAIN(TestFilePicker)
+void TestFilePicker::detailViewShowsWholeDates_data() {
+    QTest::addColumn<bool>("folders");
+
+    QTest::addRow("the add-files chooser") << false;
+    QTest::addRow("the add-folder chooser") << true;
+}
+
+void TestFilePicker::detailViewShowsWholeDates() {
+    QFETCH(bool, folders);
+
+    QCOMPARE(QLocale::system().name(), QStringLiteral("zh_CN"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
+    QVERIFY(testsupport::writeFile(dir.path() + "/a.txt"));
+    QFileDialog dialog;
+    if (folders) {
+        setUpAddFolderDialog(dialog);
+    } else {
+        setUpAddFilesDialog(dialog);
+    }
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(details != nullptr);
+    constexpr int dateColumn = 3;
+    QTRY_VERIFY(details->model()->rowCount(details->rootIndex()) > 0);
+    const QModelIndex dateIndex = details->model()->index(0, dateColumn, details->rootIndex());
+    const QString date = dateIndex.data().toString();
+    QVERIFY(!date.isEmpty());
+    // The width the item asks for, as the view's own delegate measures it.
+    QStyleOptionViewItem option;
+    option.initFrom(details);
+    option.font = details->font();
+    const int needed = details->itemDelegate()->sizeHint(option, dateIndex).width();
+    QTRY_VERIFY2(details->header()->sectionSize(dateColumn) >= needed, qPrintable(date));
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("LC_ALL", "zh_CN.UTF-8");
+    // Qt's choosers keep their column widths in the user's configuration folder; a fresh one
+    // gives the widths of a first start.
+    QTemporaryDir configFolder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder.path()));
+    QApplication app(argc, argv);
+    // The font that Debian gives a Chinese desktop.
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    TestFilePicker test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_filepicker.moc"

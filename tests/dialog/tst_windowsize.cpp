@@ -29,8 +29,21 @@ QSettings rawStore() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "VeskNebrik", "veskrename");
 }
 
-void storeFrame(const QRect& frame) {
+// How much larger the platform's frame is than a window's inside.
+QSize frameExtra() {
+    Window window;
+    window.open();
+    return window.dialog->frameGeometry().size() - window.dialog->size();
+}
+
+// A frame as the window stores it, with the frame extra unless `extra` is empty (a store
+// written before the program kept it).
+void storeFrame(const QRect& frame, const QSize& extra) {
     QSettings raw = rawStore();
+    if (!extra.isEmpty()) {
+        raw.setValue("VeskNebrik/CRenameDlg/FrameExtraWidth", extra.width());
+        raw.setValue("VeskNebrik/CRenameDlg/FrameExtraHeight", extra.height());
+    }
     raw.setValue("VeskNebrik/CRenameDlg/wndLeft", frame.left());
     raw.setValue("VeskNebrik/CRenameDlg/wndTop", frame.top());
     raw.setValue("VeskNebrik/CRenameDlg/wndRight", frame.left() + frame.width());
@@ -169,22 +182,35 @@ void TestWindowSize::fitsIntoASmallScreen() {
 void TestWindowSize::frameComesBackWhereItWasClosed_data() {
     QTest::addColumn<QPoint>("movedTo");  // where the user moves the window, if anywhere
     QTest::addColumn<QRect>("stored");    // else the frame stored by an earlier start
+    QTest::addColumn<bool>("storedExtra");
 
-    QTest::addRow("moved by the user") << QPoint(123, 77) << QRect();
-    QTest::addRow("stored larger") << QPoint() << QRect(100, 50, 1000, 800);
-    QTest::addRow("on the small screen") << QPoint() << QRect(1925, 5, 790, 470);
-    QTest::addRow("partly off the screen") << QPoint() << QRect(-40, 600, 900, 700);
+    QTest::addRow("moved by the user") << QPoint(123, 77) << QRect() << true;
+    QTest::addRow("stored larger") << QPoint() << QRect(100, 50, 1000, 800) << true;
+    QTest::addRow("on the small screen") << QPoint() << QRect(1925, 5, 790, 470) << true;
+    QTest::addRow("partly off the screen") << QPoint() << QRect(-40, 600, 900, 700) << true;
+    QTest::addRow("stored without the frame extra, by an older version")
+        << QPoint() << QRect(100, 50, 1000, 800) << false;
 }
 
 void TestWindowSize::frameComesBackWhereItWasClosed() {
     QFETCH(QPoint, movedTo);
     QFETCH(QRect, stored);
+    QFETCH(bool, storedExtra);
 
+    const QSize extra = frameExtra();
+    QVERIFY(!extra.isEmpty());
+    clearSettings();
     if (stored.isNull()) {
         openAndClose([&](CVeskRenameDlg& dialog) { dialog.move(movedTo); });
         QCOMPARE(storedFrame().topLeft(), movedTo);
+    } else if (storedExtra) {
+        storeFrame(stored, extra);
     } else {
-        storeFrame(stored);
+        // Its frame is taken for the inside once; from then on the frame stays.
+        storeFrame(stored, QSize());
+        openAndClose([&](CVeskRenameDlg& dialog) {
+            QCOMPARE(dialog.frameGeometry(), QRect(stored.topLeft(), stored.size() + extra));
+        });
     }
     const QRect saved = storedFrame();
     // Five starts: each opens at the saved frame and saves it unchanged.
@@ -210,7 +236,7 @@ void TestWindowSize::storedSizesAreBounded() {
     QFETCH(bool, layoutMinimum);
     QFETCH(QPoint, topLeft);
 
-    storeFrame(stored);
+    storeFrame(stored, frameExtra());
     openAndClose([&](CVeskRenameDlg& dialog) {
         const QRect frame = dialog.frameGeometry();
         QCOMPARE(frame.topLeft(), topLeft);

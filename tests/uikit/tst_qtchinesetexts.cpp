@@ -1,6 +1,8 @@
 // Qt's own texts in the window come in Chinese once the program has loaded Qt's translation:
 // message-box buttons, the choosers' labels and buttons, the fields' context menus.
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void folderChooser_data();
     void folderChooser();
     void contextMenu();
+    void kindsOfItem();
 };
 
 void TestQtChineseTexts::initTestCase() {
@@ -76,6 +79,16 @@ void TestQtChineseTexts::contextMenu() {
     }
     QCOMPARE(texts, (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除",
                                  "全选"}));
+}
+
+void TestQtChineseTexts::kindsOfItem() {
+    // The choosers' type column; Qt's own translation lacks these.
+    const QFileIconProvider kinds;
+    QCOMPARE(kinds.type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+    QCOMPARE(kinds.type(QFileInfo(QStringLiteral("/"))), QStringLiteral("驱动器"));
+    // What neither knows stays as it is.
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Elsewhere"),
+             QStringLiteral("Elsewhere"));
 }
 
 QTEST_MAIN(TestQtChineseTexts)
