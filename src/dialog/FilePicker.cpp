@@ -12,12 +12,15 @@
 
 namespace {
 
-// The detail view's date column as wide as its dates: in a Chinese locale they are longer than
-// the column that Qt's chooser gives them, which showed them cut.
-void showWholeDates(QFileDialog& dialog) {
-    constexpr int dateColumn = 3;  // QFileSystemModel: name, size, type, date
+// The detail view's size, type and date columns as wide as their texts: in a Chinese locale the
+// kinds ("纯文本文档") and dates are longer than the columns that Qt's chooser sizes for English
+// samples, which showed them cut.
+void showWholeDetails(QFileDialog& dialog) {
+    // QFileSystemModel: name, size, type, date.
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        details->header()->setSectionResizeMode(dateColumn, QHeaderView::ResizeToContents);
+        for (int column = 1; column <= 3; ++column) {
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
     }
 }
 
@@ -52,7 +55,7 @@ void setUpAddFilesDialog(QFileDialog& dialog) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, usePatterns);
     dialog.selectNameFilter(addFilesFilters().constFirst());
     usePatterns(addFilesFilters().constFirst());
-    showWholeDates(dialog);
+    showWholeDetails(dialog);
 }
 
 QStringList DialogFilePicker::chooseFiles(QWidget* parent, const QString& startFolder) {
@@ -75,7 +78,7 @@ void setUpAddFolderDialog(QFileDialog& dialog) {
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }
     }
-    showWholeDates(dialog);
+    showWholeDetails(dialog);
 }
 
 QStringList DialogFilePicker::chooseFolders(QWidget* parent, const QString& startFolder) {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTreeView>
 #include <QtTest>
 
@@ -21,8 +22,8 @@ private Q_SLOTS:
     void dialogShowsTheFilesOfEachFilter_data();
     void dialogShowsTheFilesOfEachFilter();
     void folderDialogTakesSeveralFolders();
-    void detailViewShowsWholeDates_data();
-    void detailViewShowsWholeDates();
+    void detailViewShowsWholeTexts_data();
+    void detailViewShowsWholeTexts();
 };
 
 void TestFilePicker::readsPatternsOfAFilter_data() {
@@ -136,17 +137,19 @@ void TestFilePicker::folderDialogTakesSeveralFolders() {
     QCOMPARE(selected, (QStringList{dir.path() + "/one", dir.path() + "/two"}));
 }
 
-void TestFilePicker::detailViewShowsWholeDates_data() {
+void TestFilePicker::detailViewShowsWholeTexts_data() {
     QTest::addColumn<bool>("folders");
 
     QTest::addRow("the add-files chooser") << false;
     QTest::addRow("the add-folder chooser") << true;
 }
 
-void TestFilePicker::detailViewShowsWholeDates() {
+void TestFilePicker::detailViewShowsWholeTexts() {
     QFETCH(bool, folders);
 
     QCOMPARE(QLocale::system().name(), QStringLiteral("zh_CN"));
+    // Qt's choosers keep their state, column widths among it: each row starts as the first.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).clear();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
@@ -164,23 +167,26 @@ void TestFilePicker::detailViewShowsWholeDates() {
 
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     QVERIFY(details != nullptr);
-    constexpr int dateColumn = 3;
-    QTRY_VERIFY(details->model()->rowCount(details->rootIndex()) > 0);
-    const QModelIndex dateIndex = details->model()->index(0, dateColumn, details->rootIndex());
-    const QString date = dateIndex.data().toString();
-    QVERIFY(!date.isEmpty());
-    // The width the item asks for, as the view's own delegate measures it.
+    const int rows = folders ? 1 : 2;
+    QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), rows);
+    // Each text as wide as the view's own delegate asks for it, in the size, type and date
+    // columns: a kind such as "纯文本文档" and a date such as "2024/03/05 14:15".
     QStyleOptionViewItem option;
     option.initFrom(details);
     option.font = details->font();
-    const int needed = details->itemDelegate()->sizeHint(option, dateIndex).width();
-    QTRY_VERIFY2(details->header()->sectionSize(dateColumn) >= needed, qPrintable(date));
+    for (int column = 1; column <= 3; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = details->model()->index(row, column, details->rootIndex());
+            const int needed = details->itemDelegate()->sizeHint(option, index).width();
+            QTRY_VERIFY2(details->header()->sectionSize(column) >= needed,
+                         qPrintable(index.data().toString()));
+        }
+    }
 }
 
 int main(int argc, char* argv[]) {
     qputenv("LC_ALL", "zh_CN.UTF-8");
-    // Qt's choosers keep their column widths in the user's configuration folder; a fresh one
-    // gives the widths of a first start.
+    // Qt's choosers keep their state in the user's configuration folder: one of this test's own.
     QTemporaryDir configFolder;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder.path()));
     QApplication app(argc, argv);
