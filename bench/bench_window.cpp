@@ -31,8 +31,8 @@ public:
 
 class NoFilePicker final : public FilePicker {
 public:
-    QStringList chooseFiles(QWidget*) override { return {}; }
-    QStringList chooseFolders(QWidget*) override { return {}; }
+    QStringList chooseFiles(QWidget*, const QString&) override { return {}; }
+    QStringList chooseFolders(QWidget*, const QString&) override { return {}; }
 };
 
 QStringList makeFiles(const QString& root) {

@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 
 #include "dialog/DialogTexts.h"
+#include "uikit/SharedTexts.h"
 
 namespace {
 

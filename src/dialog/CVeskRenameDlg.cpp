@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <array>
@@ -27,11 +26,12 @@
 #include "execute/RenameSession.h"
 #include "filelist/StartupPaths.h"
 #include "rules/CounterText.h"
+#include "uikit/DialogUnits.h"
 
 namespace {
 
-// The window's size in dialog units: a quarter of the average character width across, an
-// eighth of the character height down.
+// The window's size in dialog units of its font, when its controls fit into it and the screen
+// has room for it.
 constexpr int windowWidthUnits = 455;
 constexpr int windowHeightUnits = 326;
 
@@ -104,7 +104,8 @@ CVeskRenameDlg::CVeskRenameDlg(Prompts& prompts, FilePicker& filePicker, FileSys
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildControls();
-    setFixedSize(dialogUnitsX(windowWidthUnits), dialogUnitsY(windowHeightUnits));
+    setFixedSize(QSize(dialogUnitsX(windowWidthUnits), dialogUnitsY(windowHeightUnits))
+                     .expandedTo(minimumSizeHint()));
     // The controls show the initial values before anything reacts to them.
     WriteControls();
     connectControls();
@@ -116,11 +117,11 @@ CVeskRenameDlg::~CVeskRenameDlg() {
 }
 
 int CVeskRenameDlg::dialogUnitsX(int units) const {
-    return int(std::lround(units * fontMetrics().averageCharWidth() / 4.0));
+    return DialogUnits(fontMetrics()).x(units);
 }
 
 int CVeskRenameDlg::dialogUnitsY(int units) const {
-    return int(std::lround(units * fontMetrics().height() / 8.0));
+    return DialogUnits(fontMetrics()).y(units);
 }
 
 void CVeskRenameDlg::buildControls() {
@@ -328,6 +329,9 @@ void CVeskRenameDlg::SetUpFileList() {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab go on to the next control, as from every other control; the arrows move
+    // within the list.
+    view->setTabKeyNavigation(false);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setSortingEnabled(false);
     QHeaderView* header = view->horizontalHeader();
@@ -365,16 +369,17 @@ void CVeskRenameDlg::SetupToolTips() {
     replaceCombo_->setToolTip(findHint);
 }
 
-void CVeskRenameDlg::SetStartupPaths(const QStringList& tokens) {
-    startupPaths_ = ::SetStartupPaths(tokens);
+void CVeskRenameDlg::SetStartupPaths(const QStringList& paths) {
+    startupPaths_ = paths;
 }
 
-void CVeskRenameDlg::showEvent(QShowEvent* event) {
-    if (!initialised_ && !event->spontaneous()) {
+void CVeskRenameDlg::setVisible(bool visible) {
+    // Before the window exists: the placement's position is then the frame's.
+    if (visible && !initialised_) {
         initialised_ = true;
         initialiseWindow();
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 void CVeskRenameDlg::initialiseWindow() {

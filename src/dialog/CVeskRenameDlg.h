@@ -42,9 +42,9 @@ public:
                    const Clock& clock, QWidget* parent = nullptr);
     ~CVeskRenameDlg() override;
 
-    // The paths from the command line: the raw tokens of ParseFileArgs. Call before the window
-    // is shown; they are added when it opens.
-    void SetStartupPaths(const QStringList& tokens);
+    // The paths from the command line (startupPathsFromArguments). Call before the window is
+    // shown; they are added when it opens, relative ones taken from the current folder.
+    void SetStartupPaths(const QStringList& paths);
     // The picker of the range buttons (not owned); without one they open the range picker.
     void setRangePicker(RangePicker* picker);
 
@@ -63,12 +63,13 @@ public:
     void setProgressDelay(int milliseconds);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 public Q_SLOTS:
+    // Opens the window the first time it is shown, before it exists on the screen.
+    void setVisible(bool visible) override;
     void done(int result) override;
 
 private:
@@ -114,6 +115,9 @@ private:
     // ListEditing.cpp
     void SetUpListEditing();
     void OnAddFiles();
+    // The folder the choosers open in, and keeping the one the user last chose from.
+    QString chooserFolder();
+    void rememberChooserFolder(const QStringList& chosen);
     QStringList ChooseFolders(QWidget* owner);
     void OnAddFolder();
     void dropLater(const QList<QUrl>& urls);

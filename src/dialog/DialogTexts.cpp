@@ -4,10 +4,6 @@ QString windowTitleText() {
     return QStringLiteral("批量重命名软件");
 }
 
-QString messageCaption() {
-    return QStringLiteral("批量重命名");
-}
-
 QString enterIntegerMessage() {
     return QStringLiteral("请输入一个整数。");
 }
@@ -35,10 +31,6 @@ QString nothingRenamedMessage(int failureCount) {
 QStringList addFilesFilters() {
     return {QStringLiteral("所有文件(*.*)"), QStringLiteral("PDF文件(*.pdf)"),
             QStringLiteral("图纸(*.dwg;*.dwf)")};
-}
-
-QString cancelButtonText() {
-    return QStringLiteral("取消");
 }
 
 QString filesFoundText(qsizetype found) {

@@ -1,13 +1,12 @@
-// The window's own texts that appear in more than one place or come from code: message box
-// caption, validation messages and the add-files filters. Control captions live where the
-// controls are made.
+// The main window's own texts that appear in more than one place or come from code: validation
+// messages, progress labels and the add-files filters. Control captions live where the controls
+// are made; the texts that the range picker shows too are in uikit/SharedTexts.h.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 QString windowTitleText();  // "批量重命名软件"
-QString messageCaption();   // "批量重命名"
 QString enterIntegerMessage();
 // "请输入一个 %1 至 %2 之间的整数。" with the bounds filled in.
 QString enterIntegerBetweenMessage(int min, int max);
@@ -20,6 +19,5 @@ QString nothingRenamedMessage(int failureCount);
 // The filters of the add-files chooser; the first is selected.
 QStringList addFilesFilters();
 // The progress window of long additions to the list.
-QString cancelButtonText();
 QString filesFoundText(qsizetype found);
 QString filesReadText(qsizetype done, qsizetype total);

@@ -3,11 +3,28 @@
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QListView>
 #include <QRegularExpression>
 #include <QTreeView>
 
 #include "dialog/DialogTexts.h"
+
+namespace {
+
+// The detail view's size, type and date columns as wide as their texts: in a Chinese locale the
+// kinds ("纯文本文档") and dates are longer than the columns that Qt's chooser sizes for English
+// samples, which showed them cut.
+void showWholeDetails(QFileDialog& dialog) {
+    // QFileSystemModel: name, size, type, date.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column <= 3; ++column) {
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+}
+
+}  // namespace
 
 QStringList namePatterns(const QString& filter) {
     const qsizetype open = filter.lastIndexOf(u'(');
@@ -38,10 +55,11 @@ void setUpAddFilesDialog(QFileDialog& dialog) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, usePatterns);
     dialog.selectNameFilter(addFilesFilters().constFirst());
     usePatterns(addFilesFilters().constFirst());
+    showWholeDetails(dialog);
 }
 
-QStringList DialogFilePicker::chooseFiles(QWidget* parent) {
-    QFileDialog dialog(parent);
+QStringList DialogFilePicker::chooseFiles(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent, QString(), startFolder);
     setUpAddFilesDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
@@ -60,10 +78,11 @@ void setUpAddFolderDialog(QFileDialog& dialog) {
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         }
     }
+    showWholeDetails(dialog);
 }
 
-QStringList DialogFilePicker::chooseFolders(QWidget* parent) {
-    QFileDialog dialog(parent);
+QStringList DialogFilePicker::chooseFolders(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent, QString(), startFolder);
     setUpAddFolderDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};

@@ -10,18 +10,19 @@ class QWidget;
 class FilePicker {
 public:
     virtual ~FilePicker() = default;
-    // Existing files chosen by the user, in the chooser's order; empty when cancelled.
-    virtual QStringList chooseFiles(QWidget* parent) = 0;
+    // Existing files chosen by the user, in the chooser's order; empty when cancelled. The
+    // chooser opens in `startFolder`, or where it likes when that is empty.
+    virtual QStringList chooseFiles(QWidget* parent, const QString& startFolder) = 0;
     // Folders chosen by the user (several at once), in the chooser's order; empty when
-    // cancelled.
-    virtual QStringList chooseFolders(QWidget* parent) = 0;
+    // cancelled. The chooser opens in `startFolder`, or where it likes when that is empty.
+    virtual QStringList chooseFolders(QWidget* parent, const QString& startFolder) = 0;
 };
 
 // Qt's file dialogs.
 class DialogFilePicker final : public FilePicker {
 public:
-    QStringList chooseFiles(QWidget* parent) override;
-    QStringList chooseFolders(QWidget* parent) override;
+    QStringList chooseFiles(QWidget* parent, const QString& startFolder) override;
+    QStringList chooseFolders(QWidget* parent, const QString& startFolder) override;
 };
 
 // The file names a chooser filter such as "图纸(*.dwg;*.dwf)" stands for: the patterns inside its

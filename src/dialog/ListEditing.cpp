@@ -2,6 +2,7 @@
 // clearing, and the list's drag reordering. Nothing on disk is touched.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QUrl>
@@ -11,6 +12,7 @@
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/FileListView.h"
 #include "dialog/FilePicker.h"
+#include "dialog/SettingsStore.h"
 #include "filelist/FolderScan.h"
 
 namespace {
@@ -43,9 +45,21 @@ void CVeskRenameDlg::setProgressDelay(int milliseconds) {
     progressDelayMs_ = milliseconds;
 }
 
+QString CVeskRenameDlg::chooserFolder() {
+    return settings_->readText(settingsEntry::lastFolder);
+}
+
+void CVeskRenameDlg::rememberChooserFolder(const QStringList& chosen) {
+    // The folder the chooser showed: the one that holds the chosen files or folders.
+    if (!chosen.isEmpty()) {
+        settings_->writeText(settingsEntry::lastFolder, QFileInfo(chosen.constFirst()).path());
+    }
+}
+
 void CVeskRenameDlg::OnAddFiles() {
     ReadControls();
-    const QStringList paths = filePicker_.chooseFiles(this);
+    const QStringList paths = filePicker_.chooseFiles(this, chooserFolder());
+    rememberChooserFolder(paths);
     if (!paths.isEmpty()) {
         AddProgressDialog progress(this, progressDelayMs_);
         fileList_.addFileEntries(paths, &progress);
@@ -57,8 +71,9 @@ void CVeskRenameDlg::OnAddFiles() {
 }
 
 QStringList CVeskRenameDlg::ChooseFolders(QWidget* owner) {
-    QStringList folders = filePicker_.chooseFolders(owner);
+    QStringList folders = filePicker_.chooseFolders(owner, chooserFolder());
     folders.removeAll(QString());
+    rememberChooserFolder(folders);
     return folders;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "dialog/DialogTexts.h"
+#include "uikit/SharedTexts.h"
 
 void MessageBoxPrompts::message(QWidget* parent, const QString& text, const QString& details) {
     QMessageBox box(QMessageBox::NoIcon, messageCaption(), text, QMessageBox::Ok, parent);

@@ -3,6 +3,7 @@
 #include <QProgressDialog>
 
 #include "dialog/DialogTexts.h"
+#include "uikit/SharedTexts.h"
 
 namespace {
 

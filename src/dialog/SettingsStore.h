@@ -1,7 +1,7 @@
 // The per-user store of the window's settings: the rules of the last run, the histories of the
-// name-mask, find and replace fields, and the window's placement. It lives in QSettings'
-// native format under the organisation "VeskNebrik" and the application name "veskrename"
-// (on Linux $XDG_CONFIG_HOME/VeskNebrik/veskrename.conf), all entries in the section
+// name-mask, find and replace fields, the window's placement and the choosers' folder. It lives in
+// QSettings' native format under the organisation "VeskNebrik" and the application name
+// "veskrename" (on Linux $XDG_CONFIG_HOME/VeskNebrik/veskrename.conf), all entries in the section
 // "VeskNebrik".
 //
 // Integers are kept as unsigned 32-bit numbers (-1 is stored as 4294967295) and read back as the
@@ -29,6 +29,12 @@ inline constexpr char wndRight[] = "CRenameDlg/wndRight";
 inline constexpr char wndTop[] = "CRenameDlg/wndTop";
 inline constexpr char isZoomed[] = "CRenameDlg/IsZoomed";
 inline constexpr char isIconic[] = "CRenameDlg/IsIconic";
+// How much wider and higher the window's frame was than its inside, for putting the same frame
+// back.
+inline constexpr char frameExtraWidth[] = "CRenameDlg/FrameExtraWidth";
+inline constexpr char frameExtraHeight[] = "CRenameDlg/FrameExtraHeight";
+// The folder that files or folders were last chosen from in the add buttons' choosers.
+inline constexpr char lastFolder[] = "CRenameDlg/LastFolder";
 }  // namespace settingsEntry
 
 class SettingsStore {

@@ -1,13 +1,17 @@
-// Folder scan on readdir, which gives the file system's own order and, on most file systems,
-// each item's type without a stat call.
+// Folder scan on readdir, which gives, on most file systems, each item's type without a stat
+// call. readdir's order is the file system's own (hash order on most), so each folder's items
+// are put in natural name order before they are visited.
 #include "filelist/FolderScan.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <QDir>
+#include <algorithm>
+#include <vector>
 
 #include "filelist/AddProgress.h"
+#include "filelist/NaturalOrder.h"
 #include "filelist/PathBytes.h"
 
 namespace {
@@ -26,14 +30,21 @@ bool linksToFolder(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// `prefix` is the folder's path ending with "/". Returns false when `progress` said stop.
-bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) {
-    const QByteArray encodedPrefix = pathToBytes(prefix);
+// One item of a folder that the scan lists or enters.
+struct FolderItem {
+    QString name;
+    QString key;  // naturalKey(name)
+    bool isFolder = false;
+};
+
+// The visible items of the folder `encodedPrefix` (ending with "/"), files and subfolders
+// together, in natural name order. Links to folders are left out.
+std::vector<FolderItem> folderItems(const QByteArray& encodedPrefix) {
+    std::vector<FolderItem> items;
     DIR* dir = ::opendir(encodedPrefix.constData());
     if (dir == nullptr) {
-        return true;
+        return items;
     }
-    bool going = true;
     while (const dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
         if (name[0] == '.') {
@@ -45,23 +56,39 @@ bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) 
         if (type == DT_LNK && linksToFolder(encodedPath)) {
             continue;
         }
-        const QByteArrayView nameBytes(name);
-        QString path;
-        path.reserve(prefix.size() + nameBytes.size());
-        path.append(prefix);
-        appendPathFromBytes(path, nameBytes);
-        if (type == DT_DIR) {
-            going = scanInto(path + u'/', files, progress);
-        } else {
-            files.append(path);
-            going = progress == nullptr || progress->keepGoing(files.size(), 0);
-        }
-        if (!going) {
-            break;
-        }
+        FolderItem entry;
+        appendPathFromBytes(entry.name, QByteArrayView(name));
+        entry.key = naturalKey(entry.name);
+        entry.isFolder = type == DT_DIR;
+        items.push_back(std::move(entry));
     }
     ::closedir(dir);
-    return going;
+    std::sort(items.begin(), items.end(), [](const FolderItem& a, const FolderItem& b) {
+        return naturalCompare(a.key, a.name, b.key, b.name) < 0;
+    });
+    return items;
+}
+
+// `prefix` is the folder's path ending with "/". Returns false when `progress` said stop.
+bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) {
+    const QByteArray encodedPrefix = pathToBytes(prefix);
+    for (const FolderItem& item : folderItems(encodedPrefix)) {
+        QString path;
+        path.reserve(prefix.size() + item.name.size());
+        path.append(prefix);
+        path.append(item.name);
+        if (item.isFolder) {
+            if (!scanInto(path + u'/', files, progress)) {
+                return false;
+            }
+            continue;
+        }
+        files.append(path);
+        if (progress != nullptr && !progress->keepGoing(files.size(), 0)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 class AddProgress;
 
-// The full paths of all files below `folder`, depth first: the items of each folder in the
-// order the file system returns them, a subfolder's files in place of the subfolder. Items
-// whose names begin with "." are hidden: skipped, and hidden folders are not entered. Links to
-// folders are neither entered nor listed, so a link back into the tree cannot loop or list a
-// file twice; links to files are listed like files. Unreadable folders give nothing.
+// The full paths of all files below `folder`, depth first: the items of each folder, files and
+// subfolders together, in the list's natural name order (NaturalLess of their names), a
+// subfolder's files in place of the subfolder. Items whose names begin with "." are hidden:
+// skipped, and hidden folders are not entered. Links to folders are neither entered nor listed,
+// so a link back into the tree cannot loop or list a file twice; links to files are listed like
+// files. Unreadable folders give nothing.
 // `progress`, when given, hears of every file found; when it says stop, the result is empty.
 QStringList ScanFolder(const QString& folder, AddProgress* progress = nullptr);

@@ -5,15 +5,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
-#include "dialog/DialogTexts.h"
 #include "rangepicker/CROEdit.h"
 #include "rules/RangeText.h"
+#include "uikit/DialogUnits.h"
+#include "uikit/SharedTexts.h"
 
 namespace {
 
-// The picker's widths in dialog units: a quarter of the average character width each.
+// The picker's measures in dialog units of its font.
 constexpr int sampleWidthUnits = 220;
 constexpr int buttonWidthUnits = 50;
 constexpr int marginUnits = 7;
@@ -54,17 +54,14 @@ CSelectTextRangeDlg::CSelectTextRangeDlg(const QString& sample, QWidget* parent)
 }
 
 void CSelectTextRangeDlg::buildControls() {
-    const double unitX = fontMetrics().averageCharWidth() / 4.0;
-    const double unitY = fontMetrics().height() / 8.0;
-    auto unitsX = [unitX](int units) { return int(std::lround(units * unitX)); };
-    auto unitsY = [unitY](int units) { return int(std::lround(units * unitY)); };
+    const DialogUnits units(fontMetrics());
 
     const QString prompt = QStringLiteral("选择要插入的字符：");
     auto* promptLabel = new QLabel(prompt, this);
     sampleEdit_ = new CROEdit(this);
     sampleEdit_->setObjectName(QStringLiteral("sampleEdit"));
     sampleEdit_->setAccessibleName(prompt);
-    sampleEdit_->setMinimumWidth(unitsX(sampleWidthUnits));
+    sampleEdit_->setMinimumWidth(units.x(sampleWidthUnits));
     promptLabel->setBuddy(sampleEdit_);
     fromEndFirstCheck_ =
         optionBox(QStringLiteral("从末尾开始计算首字符位置"), "fromEndFirstCheck", this);
@@ -75,13 +72,13 @@ void CSelectTextRangeDlg::buildControls() {
     rangeLabel_ = new QLabel(this);
     rangeLabel_->setObjectName(QStringLiteral("rangeLabel"));
     rangeLabel_->setTextFormat(Qt::PlainText);
-    okButton_ = new QPushButton(QStringLiteral("确定"), this);
+    okButton_ = new QPushButton(okButtonText(), this);
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setDefault(true);
-    cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton_ = new QPushButton(cancelButtonText(), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     for (QPushButton* button : {okButton_, cancelButton_}) {
-        button->setMinimumWidth(unitsX(buttonWidthUnits));
+        button->setMinimumWidth(units.x(buttonWidthUnits));
     }
 
     auto* buttonRow = new QHBoxLayout;
@@ -89,16 +86,16 @@ void CSelectTextRangeDlg::buildControls() {
     buttonRow->addWidget(okButton_);
     buttonRow->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(unitsX(marginUnits), unitsY(marginUnits), unitsX(marginUnits),
-                               unitsY(marginUnits));
-    layout->setSpacing(unitsY(3));
+    layout->setContentsMargins(units.x(marginUnits), units.y(marginUnits), units.x(marginUnits),
+                               units.y(marginUnits));
+    layout->setSpacing(units.y(3));
     layout->addWidget(promptLabel);
     layout->addWidget(sampleEdit_);
-    layout->addSpacing(unitsY(3));
+    layout->addSpacing(units.y(3));
     for (QCheckBox* box : {fromEndFirstCheck_, fromEndLastCheck_, firstAndLengthCheck_}) {
         layout->addWidget(box);
     }
-    layout->addSpacing(unitsY(6));
+    layout->addSpacing(units.y(6));
     layout->addLayout(buttonRow);
     // A fixed frame: the window cannot be resized.
     layout->setSizeConstraint(QLayout::SetFixedSize);

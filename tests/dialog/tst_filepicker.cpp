@@ -1,10 +1,14 @@
 // The add-files chooser's filters: shown as written, and each matches the files it names,
 // "图纸(*.dwg;*.dwf)" both kinds of drawing and "所有文件(*.*)" every file, also one without a dot.
+// The choosers run in a Chinese locale, as on a user's desktop, where their dates are longer.
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
+#include <QTreeView>
 #include <QtTest>
 
 #include "dialog/FilePicker.h"
@@ -18,6 +22,8 @@ private Q_SLOTS:
     void dialogShowsTheFilesOfEachFilter_data();
     void dialogShowsTheFilesOfEachFilter();
     void folderDialogTakesSeveralFolders();
+    void detailViewShowsWholeTexts_data();
+    void detailViewShowsWholeTexts();
 };
 
 void TestFilePicker::readsPatternsOfAFilter_data() {
@@ -131,5 +137,63 @@ void TestFilePicker::folderDialogTakesSeveralFolders() {
     QCOMPARE(selected, (QStringList{dir.path() + "/one", dir.path() + "/two"}));
 }
 
-QTEST_MAIN(TestFilePicker)
+void TestFilePicker::detailViewShowsWholeTexts_data() {
+    QTest::addColumn<bool>("folders");
+
+    QTest::addRow("the add-files chooser") << false;
+    QTest::addRow("the add-folder chooser") << true;
+}
+
+void TestFilePicker::detailViewShowsWholeTexts() {
+    QFETCH(bool, folders);
+
+    QCOMPARE(QLocale::system().name(), QStringLiteral("zh_CN"));
+    // Qt's choosers keep their state, column widths among it: each row starts as the first.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).clear();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
+    QVERIFY(testsupport::writeFile(dir.path() + "/a.txt"));
+    QFileDialog dialog;
+    if (folders) {
+        setUpAddFolderDialog(dialog);
+    } else {
+        setUpAddFilesDialog(dialog);
+    }
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(details != nullptr);
+    const int rows = folders ? 1 : 2;
+    QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), rows);
+    // Each text as wide as the view's own delegate asks for it, in the size, type and date
+    // columns: a kind such as "纯文本文档" and a date such as "2024/03/05 14:15".
+    QStyleOptionViewItem option;
+    option.initFrom(details);
+    option.font = details->font();
+    for (int column = 1; column <= 3; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = details->model()->index(row, column, details->rootIndex());
+            const int needed = details->itemDelegate()->sizeHint(option, index).width();
+            QTRY_VERIFY2(details->header()->sectionSize(column) >= needed,
+                         qPrintable(index.data().toString()));
+        }
+    }
+}
+
+int main(int argc, char* argv[]) {
+    qputenv("LC_ALL", "zh_CN.UTF-8");
+    // Qt's choosers keep their state in the user's configuration folder: one of this test's own.
+    QTemporaryDir configFolder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder.path()));
+    QApplication app(argc, argv);
+    // The font that Debian gives a Chinese desktop.
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    TestFilePicker test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_filepicker.moc"

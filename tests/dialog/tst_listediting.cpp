@@ -59,6 +59,7 @@ private Q_SLOTS:
     void addsChosenFiles();
     void addsFolders_data();
     void addsFolders();
+    void choosersOpenWhereTheUserLastChose();
     void addsDroppedFiles_data();
     void addsDroppedFiles();
     void cancelsLongAdditions_data();
@@ -231,15 +232,19 @@ void TestListEditing::addsChosenFiles() {
 void TestListEditing::addsFolders_data() {
     QTest::addColumn<QStringList>("files");     // below the temporary folder
     QTest::addColumn<QStringList>("chosen");    // folders, relative to it
-    QTest::addColumn<QStringList>("expected");  // the files that become rows
+    QTest::addColumn<QStringList>("expected");  // the files that become rows, in row order
 
     QTest::addRow("visible files with extensions, subfolders included")
         << QStringList{"one/a.txt", "one/.b.txt", "one/sub/c.txt", "one/README",
                        "one/.hidden/d.txt"}
         << QStringList{"one"} << QStringList{"one/a.txt", "one/sub/c.txt"};
+    QTest::addRow("a folder's files in name order, not in the order they were made")
+        << QStringList{"one/c.txt", "one/a.txt", "one/e.txt", "one/b.txt", "one/d.txt"}
+        << QStringList{"one"}
+        << QStringList{"one/a.txt", "one/b.txt", "one/c.txt", "one/d.txt", "one/e.txt"};
     QTest::addRow("two folders in one choice, the first one first")
         << QStringList{"two/x.txt", "one/b.txt", "one/a.txt"} << QStringList{"two", "one"}
-        << QStringList{"two/x.txt", "one/b.txt", "one/a.txt"};
+        << QStringList{"two/x.txt", "one/a.txt", "one/b.txt"};
 }
 
 void TestListEditing::addsFolders() {
@@ -255,21 +260,17 @@ void TestListEditing::addsFolders() {
     addThroughButton(makeFiles("old", "zz"));
     typeNameMask("<C>");
     QStringList folders;
-    QStringList expectedPaths;
     for (const QString& folder : chosen) {
         folders.append(root + u'/' + folder);
-        // The rows come in the order of the folder scan, which is the file system's order.
-        for (const QString& path : ScanFolder(root + u'/' + folder)) {
-            if (expected.contains(path.mid(root.size() + 1))) {
-                expectedPaths.append(path);
-            }
-        }
     }
-    QCOMPARE(expectedPaths.size(), expected.size());
+    QStringList expectedPaths;
+    for (const QString& file : expected) {
+        expectedPaths.append(root + u'/' + file);
+    }
     picker_.folderChoices.append(folders);
     clickButton("addFolderButton");
 
-    // At the end, not re-sorted, each named as counting down the rows gives.
+    // At the end in the scan's order, not re-sorted, each named as counting down the rows gives.
     const FileList& list = window_->fileList();
     QCOMPARE(list.rowCount(), 1 + expected.size());
     QCOMPARE(list.RowKey(0), root + "/old/zz.txt");
@@ -282,6 +283,46 @@ void TestListEditing::addsFolders() {
     // The next rule change sorts them in.
     typeNameMask("<C><N>");
     QVERIFY(rows().endsWith("zz"));
+}
+
+void TestListEditing::choosersOpenWhereTheUserLastChose() {
+    const QString root = dir_->path();
+    const QStringList photos = makeFiles("photos", "a b");
+    QVERIFY(!fixtures::makeFile(root, "music/rock/x.txt").isEmpty());
+
+    // Nothing stored yet: the chooser picks its own folder.
+    addThroughButton(photos);
+    // Files chosen from a folder: both choosers open there next.
+    clickButton("addFilesButton");
+    picker_.folderChoices.append({root + "/music/rock"});
+    clickButton("addFolderButton");
+    // A folder chosen: the folder it was chosen from. A cancel changes nothing.
+    clickButton("addFolderButton");
+    clickButton("addFilesButton");
+    QCOMPARE(picker_.startFolders, (QStringList{QString(), root + "/photos", root + "/photos",
+                                                root + "/music", root + "/music"}));
+
+    // Kept in the settings file: the next start opens there too, and an older file without the
+    // entry opens where the chooser likes.
+    window_.reset();
+    const QString settingsFile =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VeskNebrik"),
+                  QStringLiteral("veskrename"))
+            .fileName();
+    QSettings stored(settingsFile, QSettings::NativeFormat);
+    QCOMPARE(stored.value("VeskNebrik/CRenameDlg/LastFolder").toString(), root + "/music");
+    for (const QString& expected : QStringList{root + "/music", QString()}) {
+        picker_ = ScriptedFilePicker();
+        CVeskRenameDlg window(prompts_, picker_, fileSystem_, clock_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("addFilesButton")),
+                          Qt::LeftButton);
+        QCOMPARE(picker_.startFolders, QStringList{expected});
+        window.reject();
+        QSettings older(settingsFile, QSettings::NativeFormat);
+        older.remove("VeskNebrik/CRenameDlg/LastFolder");
+    }
 }
 
 void TestListEditing::addsDroppedFiles_data() {

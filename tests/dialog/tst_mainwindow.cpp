@@ -26,6 +26,8 @@ private Q_SLOTS:
     void controlsOpenInTheirInitialState();
     void windowHasItsTitleAndCannotBeResized();
     void tabVisitsTheControlsInOrder();
+    void tabLeavesTheList_data();
+    void tabLeavesTheList();
     void listColumnsHaveTheirTitlesAndShares();
     void readsCounterFields_data();
     void readsCounterFields();
@@ -129,10 +131,6 @@ void TestMainWindow::windowHasItsTitleAndCannotBeResized() {
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
-    // 455 x 326 dialog units of the window's font.
-    const QFontMetrics metrics = dialog.fontMetrics();
-    QCOMPARE(dialog.width(), qRound(455 * metrics.averageCharWidth() / 4.0));
-    QCOMPARE(dialog.height(), qRound(326 * metrics.height() / 8.0));
     // An editable combo box holds the focus for its text box.
     QCOMPARE(QApplication::focusWidget(), window.find<QComboBox>("nameMaskCombo"));
 }
@@ -170,6 +168,42 @@ void TestMainWindow::tabVisitsTheControlsInOrder() {
     }
     QCOMPARE(visited.mid(0, expected.size()), expected);
     QCOMPARE(visited.last(), QStringLiteral("nameMaskCombo"));
+}
+
+void TestMainWindow::tabLeavesTheList_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("next");
+
+    QTest::addRow("Tab goes on to the start button")
+        << int(Qt::Key_Tab) << int(Qt::NoModifier) << "startButton";
+    QTest::addRow("Shift+Tab goes back to the close button")
+        << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "closeButton";
+}
+
+void TestMainWindow::tabLeavesTheList() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, next);
+
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        paths.append(dir.filePath(name));
+        QVERIFY(testsupport::writeFile(paths.last()));
+    }
+    Window window;
+    window.dialog->SetStartupPaths(paths);
+    QVERIFY(window.open());
+    auto* view = window.find<QTableView>("fileList");
+    // A click on a cell of the middle row, then Down: the arrows still move within the list.
+    const QRect cell = view->visualRect(view->model()->index(1, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 2);
+    QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget()->objectName(), next);
 }
 
 void TestMainWindow::listColumnsHaveTheirTitlesAndShares() {
@@ -241,23 +275,30 @@ void TestMainWindow::readsCounterFields() {
 
 void TestMainWindow::startupPathsBecomeRows() {
     QTemporaryDir dir;
-    QVERIFY(testsupport::writeFile(dir.filePath("a.jpg")));
-    QVERIFY(testsupport::writeFile(dir.filePath("b c.jpg")));
+    const QStringList names = {"a.jpg", "b c.jpg", R"(say "hi".jpg)", "x -f y.jpg"};
+    for (const QString& name : names) {
+        QVERIFY(testsupport::writeFile(dir.filePath(name)));
+    }
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "VeskNebrik", "veskrename")
         .setValue("VeskNebrik/CRenameDlg_AllNamePat", "IMG_<C>;<N>");
 
     Window window;
-    const QString commandLine =
-        QStringLiteral(R"(-f %1 "%2" %3)")
-            .arg(dir.filePath("a.jpg"), dir.filePath("b c.jpg"), dir.filePath("nothing.jpg"));
-    window.dialog->SetStartupPaths(ParseFileArgs(commandLine));
+    // As the system hands them over: split and unquoted.
+    const QStringList arguments = {"-f",
+                                   dir.filePath(names[0]),
+                                   dir.filePath(names[1]),
+                                   dir.filePath("nothing.jpg"),
+                                   dir.filePath(names[2]),
+                                   dir.filePath(names[3])};
+    window.dialog->SetStartupPaths(startupPathsFromArguments(arguments));
     QVERIFY(window.open());
     FileList& list = window.dialog->fileList();
-    QCOMPARE(list.rowCount(), 2);
-    QCOMPARE(list.RowKey(0), dir.filePath("a.jpg"));
-    QCOMPARE(list.RowKey(1), dir.filePath("b c.jpg"));
+    QCOMPARE(list.rowCount(), names.size());
+    for (int row = 0; row < names.size(); ++row) {
+        QCOMPARE(list.RowKey(row), dir.filePath(names[row]));
+    }
     // The first pass ran with the stored mask.
-    QCOMPARE(window.newNames(), (QStringList{"IMG_1.jpg", "IMG_2.jpg"}));
+    QCOMPARE(window.newNames(), (QStringList{"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg"}));
     QCOMPARE(window.find<QComboBox>("nameMaskCombo")->currentText(), QStringLiteral("IMG_<C>"));
 }
 

@@ -299,16 +299,25 @@ void TestSettingsStore::placementDecision() {
 }
 
 void TestSettingsStore::placementIsRestored() {
+    QSize extra;
+    {
+        Window window;
+        QVERIFY(window.open());
+        extra = window.dialog->frameGeometry().size() - window.dialog->size();
+    }
+    // A frame larger than the controls need and no larger than the screen (800 x 600).
     {
         QSettings raw = rawStore();
-        raw.setValue("VeskNebrik/CRenameDlg/wndLeft", 100);
-        raw.setValue("VeskNebrik/CRenameDlg/wndTop", 50);
-        raw.setValue("VeskNebrik/CRenameDlg/wndRight", 700);
-        raw.setValue("VeskNebrik/CRenameDlg/wndBottom", 450);
+        raw.setValue("VeskNebrik/CRenameDlg/FrameExtraWidth", extra.width());
+        raw.setValue("VeskNebrik/CRenameDlg/FrameExtraHeight", extra.height());
+        raw.setValue("VeskNebrik/CRenameDlg/wndLeft", 15);
+        raw.setValue("VeskNebrik/CRenameDlg/wndTop", 10);
+        raw.setValue("VeskNebrik/CRenameDlg/wndRight", 795);
+        raw.setValue("VeskNebrik/CRenameDlg/wndBottom", 590);
     }
     Window window;
     QVERIFY(window.open());
-    QCOMPARE(window.dialog->frameGeometry(), QRect(100, 50, 600, 400));
+    QCOMPARE(window.dialog->frameGeometry(), QRect(15, 10, 780, 580));
 }
 
 void TestSettingsStore::placementIsSavedWhenTheWindowCloses() {
@@ -324,6 +333,10 @@ void TestSettingsStore::placementIsSavedWhenTheWindowCloses() {
     QCOMPARE(raw.value("VeskNebrik/CRenameDlg/wndBottom").toInt(), frame.top() + frame.height());
     QCOMPARE(raw.value("VeskNebrik/CRenameDlg/IsZoomed").toInt(), 0);
     QCOMPARE(raw.value("VeskNebrik/CRenameDlg/IsIconic").toInt(), 0);
+    QCOMPARE(raw.value("VeskNebrik/CRenameDlg/FrameExtraWidth").toInt(),
+             frame.width() - window.dialog->width());
+    QCOMPARE(raw.value("VeskNebrik/CRenameDlg/FrameExtraHeight").toInt(),
+             frame.height() - window.dialog->height());
 }
 
 QTEST_MAIN(TestSettingsStore)

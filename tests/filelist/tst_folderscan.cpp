@@ -1,5 +1,5 @@
-// The folder scan on real trees: which files it finds, and that it keeps the file system's order
-// depth first.
+// The folder scan on real trees: which files it finds, and their order: depth first, each
+// folder's items in natural name order whatever order the file system keeps them in.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,34 +24,6 @@ void buildTree(const QString& root, const QStringList& items) {
     }
 }
 
-// Within every folder, its items appear in the result as contiguous runs in the order in which
-// the folder lists them, which is what a depth-first scan in file-system order gives.
-void verifyDepthFirstOrder(const QString& root, const QStringList& found) {
-    QHash<QString, QStringList> childrenSeen;  // folder -> direct items, in result order
-    for (const QString& path : found) {
-        QString folder = root;
-        for (const QString& part : path.mid(root.size() + 1).split(u'/')) {
-            QStringList& seen = childrenSeen[folder];
-            if (seen.isEmpty() || seen.last() != part) {
-                QVERIFY2(!seen.contains(part),
-                         qPrintable(path + " is not next to its folder's files"));
-                seen.append(part);
-            }
-            folder += u'/' + part;
-        }
-    }
-    for (auto it = childrenSeen.cbegin(); it != childrenSeen.cend(); ++it) {
-        const QStringList listed = QDir(it.key()).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-        qsizetype last = -1;
-        for (const QString& part : it.value()) {
-            const qsizetype at = listed.indexOf(part);
-            QVERIFY2(at > last, qPrintable(it.key() + u'/' + part + " is out of order"));
-            last = at;
-        }
-    }
-}
-
 }  // namespace
 
 class TestFolderScan : public QObject {
@@ -64,11 +36,23 @@ private Q_SLOTS:
 void TestFolderScan::scanFindsTheVisibleFiles_data() {
     QTest::addColumn<QStringList>("tree");
     QTest::addColumn<QString>("scanned");       // relative to the root
-    QTest::addColumn<QStringList>("expected");  // relative to the root, sorted
+    QTest::addColumn<QStringList>("expected");  // relative to the root, in scan order
 
     QTest::addRow("hidden files are skipped and subfolders entered")
         << QStringList{"f:a.txt", "f:.b.txt", "d:sub", "f:sub/c.txt", "f:README"} << ""
-        << QStringList{"README", "a.txt", "sub/c.txt"};
+        << QStringList{"a.txt", "README", "sub/c.txt"};
+    QTest::addRow("files made in another order come in name order")
+        << QStringList{"f:c.txt", "f:a.txt", "f:e.txt", "f:b.txt", "f:d.txt"} << ""
+        << QStringList{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
+    QTest::addRow("numbers in names by their value, letters without regard to case")
+        << QStringList{"f:img10.jpg", "f:IMG9.jpg", "f:img1.jpg",
+                       "f:Img02.jpg", "f:b.jpg",    "f:A.jpg"}
+        << "" << QStringList{"A.jpg", "b.jpg", "img1.jpg", "Img02.jpg", "IMG9.jpg", "img10.jpg"};
+    QTest::addRow("files and subfolders are ordered together")
+        << QStringList{"f:c.txt", "d:b", "f:b/z.txt", "f:b/y.txt", "f:a.txt", "d:d", "f:d/x.txt"}
+        << "" << QStringList{"a.txt", "b/y.txt", "b/z.txt", "c.txt", "d/x.txt"};
+    QTest::addRow("a subfolder named like a file goes before it")
+        << QStringList{"f:a.txt", "d:a", "f:a/z.txt"} << "" << QStringList{"a/z.txt", "a.txt"};
     QTest::addRow("a hidden folder is not entered")
         << QStringList{"d:.hidden", "f:.hidden/d.txt", "f:x.txt"} << "" << QStringList{"x.txt"};
     QTest::addRow("a folder with a dot in its name is entered, not listed")
@@ -84,7 +68,7 @@ void TestFolderScan::scanFindsTheVisibleFiles_data() {
         << QStringList{"d:a/b/c/d/e", "f:a/b/c/d/e/f.txt", "f:a/b/g.txt", "f:a/h.txt"} << ""
         << QStringList{"a/b/c/d/e/f.txt", "a/b/g.txt", "a/h.txt"};
     QTest::addRow("many folders keep each folder's files together")
-        << QStringList{"d:p", "d:q", "d:r", "f:p/1", "f:p/2", "f:q/3", "f:r/4", "f:r/5", "f:6"}
+        << QStringList{"d:r", "d:q", "d:p", "f:p/2", "f:p/1", "f:q/3", "f:r/5", "f:r/4", "f:6"}
         << "" << QStringList{"6", "p/1", "p/2", "q/3", "r/4", "r/5"};
     QTest::addRow("an uncleaned folder name gives clean paths")
         << QStringList{"d:sub", "f:sub/c.txt"} << "sub/../sub/" << QStringList{"sub/c.txt"};
@@ -113,9 +97,7 @@ void TestFolderScan::scanFindsTheVisibleFiles() {
         QCOMPARE(path, QDir::cleanPath(path));
         relative << path.mid(root.size() + 1);
     }
-    relative.sort();
     QCOMPARE(relative, expected);
-    verifyDepthFirstOrder(root, found);
 }
 
 QTEST_APPLESS_MAIN(TestFolderScan)
