@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -220,4 +221,11 @@ int runCli(const QStringList& arguments) {
             break;
     }
     return parsed.options.undo ? undoLastRun() : previewOrApply(parsed.options);
+}
+
+bool mayListManyFiles(const QStringList& arguments) {
+    const CliParseResult parsed = parseCliOptions(arguments);
+    return parsed.outcome == CliParseResult::Outcome::Run && !parsed.options.undo &&
+           std::any_of(parsed.options.inputs.begin(), parsed.options.inputs.end(),
+                       [](const CliInput& input) { return input.kind != InputKind::Path; });
 }

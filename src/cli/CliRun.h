@@ -14,3 +14,6 @@ enum CliExitStatus : int {
 
 // `arguments` as the process got them, the program's name first. Returns the exit status.
 int runCli(const QStringList& arguments);
+
+// Whether the command line may list many files: a folder to scan, or paths on standard input.
+bool mayListManyFiles(const QStringList& arguments);

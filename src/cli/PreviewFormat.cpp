@@ -75,10 +75,10 @@ int displayWidth(const QString& text) {
 }
 
 QString escapeTsv(const QString& text) {
-    const auto special = [](QChar c) {
-        return c == u'\t' || c == u'\n' || c == u'\r' || c == u'\\';
-    };
-    if (std::none_of(text.begin(), text.end(), special)) {
+    // Every special character is a control character or the backslash.
+    const char16_t* units = QStringView(text).utf16();
+    if (std::none_of(units, units + text.size(),
+                     [](char16_t c) { return c < 0x20 || c == u'\\'; })) {
         return text;  // shared, not copied
     }
     QString escaped;

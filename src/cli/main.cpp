@@ -2,15 +2,20 @@
 #include <QCoreApplication>
 
 #include "cli/CliRun.h"
+#include "cli/HugePageMalloc.h"
 #include "filelist/PathBytes.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     // Arguments are bytes like file names: decoded so that every byte survives, which
     // QCoreApplication::arguments() does not promise.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.append(pathFromBytes(argv[i]));
     }
+    // A few files named on the command line are done before a restart would pay off.
+    if (mayListManyFiles(arguments)) {
+        restartWithHugePageMalloc(argv);
+    }
+    QCoreApplication app(argc, argv);
     return runCli(arguments);
 }

@@ -87,8 +87,14 @@ const std::vector<EntryId>& EntryMap::storeOrder() const {
         return byKey != 0 ? byKey < 0 : naturalCompare({}, x.fullPath, {}, y.fullPath) < 0;
     };
     const auto middle = storeOrder_.begin() + std::ptrdiff_t(orderedCount_);
-    std::sort(middle, storeOrder_.end(), less);
-    std::inplace_merge(storeOrder_.begin(), middle, storeOrder_.end(), less);
+    // A folder scan adds its files in store order already: checking costs one comparison each.
+    if (!std::is_sorted(middle, storeOrder_.end(), less)) {
+        std::sort(middle, storeOrder_.end(), less);
+    }
+    if (middle != storeOrder_.begin() && middle != storeOrder_.end() &&
+        less(*middle, *(middle - 1))) {
+        std::inplace_merge(storeOrder_.begin(), middle, storeOrder_.end(), less);
+    }
     orderedCount_ = storeOrder_.size();
     return storeOrder_;
 }

@@ -117,6 +117,55 @@ void rankByText(std::vector<SortItem>::iterator first, std::vector<SortItem>::it
     }
 }
 
+// std::stable_sort, quicker on items that come in runs: a folder scan adds each folder's files in
+// name order, so sorting by name merges one run per folder. The runs (rising, or strictly
+// falling and turned round, which keeps equal items in their order) are found once and merged
+// pairwise; items in no order at all go to std::stable_sort.
+template <typename Less>
+void stableSortByRuns(std::vector<SortItem>::iterator first, std::vector<SortItem>::iterator last,
+                      Less less) {
+    const std::ptrdiff_t n = last - first;
+    std::vector<std::ptrdiff_t> bounds{0};
+    for (std::ptrdiff_t i = 1; i < n;) {
+        std::ptrdiff_t end = i;
+        if (less(first[end], first[end - 1])) {
+            while (end < n && less(first[end], first[end - 1])) {
+                ++end;
+            }
+            std::reverse(first + (i - 1), first + end);
+        } else {
+            while (end < n && !less(first[end], first[end - 1])) {
+                ++end;
+            }
+        }
+        bounds.push_back(end);
+        i = end + 1;
+    }
+    if (bounds.back() != n) {
+        bounds.push_back(n);
+    }
+    if (bounds.size() <= 2) {
+        return;
+    }
+    if (std::ptrdiff_t(bounds.size()) > n / 16) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    std::vector<SortItem> merged(static_cast<std::size_t>(n));
+    while (bounds.size() > 2) {
+        std::vector<std::ptrdiff_t> next{0};
+        for (std::size_t r = 0; r + 1 < bounds.size(); r += 2) {
+            const auto from = first + bounds[r];
+            const auto middle = first + bounds[r + 1];
+            const auto to = r + 2 < bounds.size() ? first + bounds[r + 2] : middle;
+            std::merge(from, middle, middle, to, merged.begin() + bounds[r], less);
+            next.push_back(to - first);
+        }
+        std::copy(merged.begin(), merged.end(), first);
+        bounds = std::move(next);
+    }
+}
+
 // Sorts a group of items ascending by `sortColumn` (descending: the two exchanged).
 void sortGroup(std::vector<SortItem>::iterator first, std::vector<SortItem>::iterator last,
                int sortColumn, bool sortDescending) {
@@ -137,10 +186,10 @@ void sortGroup(std::vector<SortItem>::iterator first, std::vector<SortItem>::ite
             return;
     }
     if (sortDescending) {
-        std::stable_sort(first, last,
+        stableSortByRuns(first, last,
                          [&](const SortItem& a, const SortItem& b) { return less(b, a); });
     } else {
-        std::stable_sort(first, last, less);
+        stableSortByRuns(first, last, less);
     }
 }
 

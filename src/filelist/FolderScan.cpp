@@ -30,17 +30,48 @@ bool linksToFolder(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// One item of a folder that the scan lists or enters.
-struct FolderItem {
-    QString name;
-    QString key;  // naturalKey(name)
-    bool isFolder = false;
+// The visible items of one folder, files and subfolders together: their names and natural keys
+// stand side by side in two texts of the folder, so that a folder of many files costs two texts
+// rather than two for every file.
+class FolderItems {
+public:
+    struct Item {
+        qsizetype name = 0;
+        qsizetype nameLength = 0;
+        qsizetype key = 0;
+        qsizetype keyLength = 0;
+        bool isFolder = false;
+    };
+
+    void add(QByteArrayView nameBytes, bool isFolder) {
+        Item item{names_.size(), 0, keys_.size(), 0, isFolder};
+        appendPathFromBytes(names_, nameBytes);
+        item.nameLength = names_.size() - item.name;
+        appendNaturalKey(QStringView(names_).sliced(item.name, item.nameLength), keys_);
+        item.keyLength = keys_.size() - item.key;
+        items_.push_back(item);
+    }
+    QStringView name(const Item& item) const {
+        return QStringView(names_).sliced(item.name, item.nameLength);
+    }
+    void sortNaturally() {
+        std::sort(items_.begin(), items_.end(), [this](const Item& a, const Item& b) {
+            return naturalCompare(QStringView(keys_).sliced(a.key, a.keyLength), name(a),
+                                  QStringView(keys_).sliced(b.key, b.keyLength), name(b)) < 0;
+        });
+    }
+    const std::vector<Item>& items() const { return items_; }
+
+private:
+    QString names_;
+    QString keys_;
+    std::vector<Item> items_;
 };
 
-// The visible items of the folder `encodedPrefix` (ending with "/"), files and subfolders
-// together, in natural name order. Links to folders are left out.
-std::vector<FolderItem> folderItems(const QByteArray& encodedPrefix) {
-    std::vector<FolderItem> items;
+// The visible items of the folder `encodedPrefix` (ending with "/") in natural name order.
+// Links to folders are left out.
+FolderItems folderItems(const QByteArray& encodedPrefix) {
+    FolderItems items;
     DIR* dir = ::opendir(encodedPrefix.constData());
     if (dir == nullptr) {
         return items;
@@ -50,33 +81,30 @@ std::vector<FolderItem> folderItems(const QByteArray& encodedPrefix) {
         if (name[0] == '.') {
             continue;  // hidden, and "." and ".."
         }
-        const QByteArray encodedPath = encodedPrefix + name;
-        const unsigned char type =
-            item->d_type == DT_UNKNOWN ? itemType(encodedPath) : item->d_type;
-        if (type == DT_LNK && linksToFolder(encodedPath)) {
-            continue;
+        unsigned char type = item->d_type;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            const QByteArray encodedPath = encodedPrefix + name;
+            type = type == DT_UNKNOWN ? itemType(encodedPath) : type;
+            if (type == DT_LNK && linksToFolder(encodedPath)) {
+                continue;
+            }
         }
-        FolderItem entry;
-        appendPathFromBytes(entry.name, QByteArrayView(name));
-        entry.key = naturalKey(entry.name);
-        entry.isFolder = type == DT_DIR;
-        items.push_back(std::move(entry));
+        items.add(QByteArrayView(name), type == DT_DIR);
     }
     ::closedir(dir);
-    std::sort(items.begin(), items.end(), [](const FolderItem& a, const FolderItem& b) {
-        return naturalCompare(a.key, a.name, b.key, b.name) < 0;
-    });
+    items.sortNaturally();
     return items;
 }
 
 // `prefix` is the folder's path ending with "/". Returns false when `progress` said stop.
 bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) {
-    const QByteArray encodedPrefix = pathToBytes(prefix);
-    for (const FolderItem& item : folderItems(encodedPrefix)) {
+    const FolderItems items = folderItems(pathToBytes(prefix));
+    for (const FolderItems::Item& item : items.items()) {
+        const QStringView name = items.name(item);
         QString path;
-        path.reserve(prefix.size() + item.name.size());
+        path.reserve(prefix.size() + name.size() + (item.isFolder ? 1 : 0));
         path.append(prefix);
-        path.append(item.name);
+        path.append(name);
         if (item.isFolder) {
             if (!scanInto(path + u'/', files, progress)) {
                 return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -55,19 +56,28 @@ int compareLeadingZeros(QStringView a, QStringView b) {
 }  // namespace
 
 void appendNaturalKey(QStringView text, QString& key) {
+    // A character other than a digit is its case-folded self. A digit run is the marker "0"
+    // (so it ranks against other characters like any digit), the number of significant digits
+    // in two units, then the significant digits: a longer number is the greater one, equal
+    // lengths compare digit by digit. Written into a scratch buffer of the thread first (a key
+    // takes at most four units for each unit of text, a lone digit) and appended at once, so
+    // that the key's text is sized once and exactly.
     const qsizetype n = text.size();
     const char16_t* s = text.utf16();
+    thread_local std::vector<char16_t> room;
+    if (room.size() < std::size_t(4 * n)) {
+        room.resize(std::size_t(4 * n));
+    }
+    char16_t* const scratch = room.data();
+    char16_t* out = scratch;
     qsizetype i = 0;
     while (i < n) {
         const char16_t c = s[i];
         if (!isDigit(c)) {
-            key.append(QChar(foldCase(c)));
+            *out++ = foldCase(c);
             ++i;
             continue;
         }
-        // A digit run: marker "0" (so it ranks against other characters like any digit), the
-        // number of significant digits in two units, then the significant digits. A longer
-        // number is the greater one; equal lengths compare digit by digit.
         qsizetype end = i;
         while (end < n && isDigit(s[end])) {
             ++end;
@@ -77,12 +87,15 @@ void appendNaturalKey(QStringView text, QString& key) {
             ++first;
         }
         const auto digits = quint32(end - first);
-        key.append(QChar(u'0'));
-        key.append(QChar(char16_t(digits >> 16)));
-        key.append(QChar(char16_t(digits & 0xFFFF)));
-        key.append(QStringView(s + first, end - first));
+        *out++ = u'0';
+        *out++ = char16_t(digits >> 16);
+        *out++ = char16_t(digits & 0xFFFF);
+        for (qsizetype d = first; d < end; ++d) {
+            *out++ = s[d];
+        }
         i = end;
     }
+    key.append(reinterpret_cast<const QChar*>(scratch), out - scratch);
 }
 
 QString naturalKey(QStringView text) {

@@ -95,6 +95,12 @@ bool isLoneSurrogate(QStringView text, qsizetype i) {
 }
 
 QByteArray pathToBytes(QStringView path) {
+    // Nearly every path holds no surrogate at all: one quick look, then the plain conversion.
+    const char16_t* units = path.utf16();
+    if (std::none_of(units, units + path.size(),
+                     [](char16_t c) { return (c & 0xF800) == 0xD800; })) {
+        return path.toUtf8();
+    }
     QByteArray bytes;
     qsizetype start = 0;  // the text from here on is not written yet
     for (qsizetype i = 0; i < path.size(); ++i) {

@@ -6,8 +6,9 @@
 #include "filelist/FileFixtures.h"
 #include "filelist/MakeFileEntry.h"
 
-// SortEntries sorts packed copies of the sort keys, ranking repeated texts; it must order the
-// entries exactly as a stable sort of the store order with EntryLess does.
+// SortEntries sorts packed copies of the sort keys, ranking repeated texts and merging runs of
+// items already in order; it must order the entries exactly as a stable sort of the store order
+// with EntryLess does.
 class TestEntrySort : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -17,7 +18,8 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir dir_;
-    EntryMap entryMap_;
+    EntryMap mixed_;  // every column a puzzle, in no order
+    EntryMap runs_;   // folders of files in name order, base names repeating across folders
 };
 
 void TestEntrySort::initTestCase() {
@@ -35,37 +37,55 @@ void TestEntrySort::initTestCase() {
             FileEntry e = MakeFileEntry(path);
             QVERIFY(e.found);
             e.checked = i % 7 != 3 && i % 11 != 5;
-            entryMap_.insert(std::move(e));
+            mixed_.insert(std::move(e));
             ++i;
+        }
+    }
+    // Long enough runs to be merged rather than sorted: 12 folders of 50 files.
+    for (int folder = 0; folder < 12; ++folder) {
+        for (int file = 0; file < 50; ++file) {
+            const QString name = QStringLiteral("IMG_%1.jpg").arg(folder * 20 + file);
+            const QString path = fixtures::makeFile(
+                dir_.path() + QStringLiteral("/runs/f%1").arg(folder), name, file % 3);
+            FileEntry e = MakeFileEntry(path);
+            QVERIFY(e.found);
+            e.checked = file % 13 != 4;
+            runs_.insert(std::move(e));
         }
     }
 }
 
 void TestEntrySort::agreesWithEntryLess_data() {
+    QTest::addColumn<bool>("runs");
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("descending");
     for (int column : {0, 1, 3, 4, 5}) {
-        QTest::addRow("column %d ascending", column) << column << false;
-        QTest::addRow("column %d descending", column) << column << true;
+        QTest::addRow("column %d ascending", column) << false << column << false;
+        QTest::addRow("column %d descending", column) << false << column << true;
     }
-    QTest::addRow("the new-name column keeps store order within each group") << 2 << false;
+    QTest::addRow("the new-name column keeps store order within each group") << false << 2 << false;
+    QTest::addRow("runs by name ascending, equal names in store order") << true << 0 << false;
+    QTest::addRow("runs by name descending, equal names in store order") << true << 0 << true;
+    QTest::addRow("runs by size") << true << 3 << false;
 }
 
 void TestEntrySort::agreesWithEntryLess() {
+    QFETCH(bool, runs);
     QFETCH(int, column);
     QFETCH(bool, descending);
+    EntryMap& entryMap = runs ? runs_ : mixed_;
 
-    std::vector<EntryId> expected = entryMap_.storeOrder();
+    std::vector<EntryId> expected = entryMap.storeOrder();
     std::stable_sort(expected.begin(), expected.end(), [&](EntryId a, EntryId b) {
-        return EntryLess(entryMap_[a], entryMap_[b], column, descending);
+        return EntryLess(entryMap[a], entryMap[b], column, descending);
     });
-    SortEntries(entryMap_, column, descending);
-    std::vector<EntryId> sorted = entryMap_.storeOrder();
+    SortEntries(entryMap, column, descending);
+    std::vector<EntryId> sorted = entryMap.storeOrder();
     std::sort(sorted.begin(), sorted.end(),
-              [&](EntryId a, EntryId b) { return entryMap_[a].order < entryMap_[b].order; });
+              [&](EntryId a, EntryId b) { return entryMap[a].order < entryMap[b].order; });
     QCOMPARE(sorted, expected);
-    QCOMPARE(entryMap_[sorted.front()].order, 1);
-    QCOMPARE(entryMap_[sorted.back()].order, entryMap_.size());
+    QCOMPARE(entryMap[sorted.front()].order, 1);
+    QCOMPARE(entryMap[sorted.back()].order, entryMap.size());
 }
 
 QTEST_APPLESS_MAIN(TestEntrySort)
