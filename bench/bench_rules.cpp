@@ -78,8 +78,35 @@ void BM_RegexFindReplace(benchmark::State& state) {
     runPass(state, rules);
 }
 
+// The slowest patterns users have tried, on 100,000 names of 240 characters: every name makes
+// the engine backtrack for long, so a pass spends the steps it has and leaves the rest of the
+// names alone (target: 1.5 s a pass).
+void BM_RunawayRegex(benchmark::State& state) {
+    std::vector<FileEntry> entries(entryCount);
+    for (int i = 0; i < entryCount; ++i) {
+        entries[size_t(i)].baseName = QString(236, u'a') + QString::number(1000 + i % 9000);
+        entries[size_t(i)].ext = QStringLiteral("jpg");
+    }
+    RenameRules rules;
+    rules.useRegex = true;
+    rules.findStr = state.range(0) == 0 ? QStringLiteral(".*.*c") : QStringLiteral("(a|b)*c");
+    rules.replaceStr = QStringLiteral("x");
+    const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
+    for (auto _ : state) {
+        NameMaker names(rules, clock.now());
+        qint32 counterIndex = 0;
+        for (FileEntry& entry : entries) {
+            entry.newName = names.newName(entry, ++counterIndex);
+        }
+        if (names.findProblem().isEmpty()) {
+            state.SkipWithError("the pattern did not run away");
+        }
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_RunawayRegex)->Unit(benchmark::kMillisecond)->DenseRange(0, 1)->Iterations(1);
 BENCHMARK(BM_MasksOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFindReplace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexFindReplace)->Unit(benchmark::kMillisecond);

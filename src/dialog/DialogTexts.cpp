@@ -40,3 +40,8 @@ QString filesFoundText(qsizetype found) {
 QString filesReadText(qsizetype done, qsizetype total) {
     return QStringLiteral("正在添加文件 %1 / %2").arg(done).arg(total);
 }
+
+QString regexUnusableMessage(bool patternInvalid) {
+    return QStringLiteral("正则表达式无法使用：") +
+           (patternInvalid ? QStringLiteral("无法编译") : QStringLiteral("过于复杂"));
+}

@@ -16,6 +16,9 @@ QString renamingProgressText();
 QString undoingProgressText();
 // Said when a run renamed nothing but files failed; the failures follow in the details.
 QString nothingRenamedMessage(int failureCount);
+// Said when the start button finds the find pattern unusable ("正则表达式无法使用：…"):
+// `patternInvalid`, it does not compile; otherwise the engine gave up on it.
+QString regexUnusableMessage(bool patternInvalid);
 // The filters of the add-files chooser; the first is selected.
 QStringList addFilesFilters();
 // The progress window of long additions to the list.

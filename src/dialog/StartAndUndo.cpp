@@ -29,6 +29,13 @@ QString failureDetails(const RunReport& report) {
 
 void CVeskRenameDlg::OnStart() {
     SaveSettings();
+    // The new names were made without the find and replace the rules ask for: none is given.
+    if (previewPass_.findTrouble() != FindTrouble::None) {
+        prompts_.message(
+            this, regexUnusableMessage(previewPass_.findTrouble() == FindTrouble::PatternInvalid),
+            previewPass_.findProblem());
+        return;
+    }
     const std::vector<FileEntry> entries = fileList_.entriesInStoreOrder();
     if (findRepeatedNewName(entries) && !prompts_.ask(this, repeatedNamesQuestion())) {
         return;

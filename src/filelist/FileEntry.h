@@ -14,15 +14,23 @@
 #include "filelist/DiskConflict.h"
 #include "filelist/NameCheck.h"
 
-// What stands against renaming an entry as the last preview pass named it. The pass writes the
-// first three from the names alone and clears the rest; the disk checks fill in the last two for
-// the rows that are shown.
+// Why find and replace did not do its work on an entry in the last pass.
+enum class FindTrouble : quint8 {
+    None,
+    PatternInvalid,  // the regular expression does not compile
+    TooComplex,  // the engine gave up on this row or an earlier one, or the pass's steps ran out
+};
+
+// What stands against renaming an entry as the last preview pass named it. The pass writes what
+// the names alone tell and clears the rest; the disk checks fill in the disk's part for the rows
+// that are shown.
 struct EntryMarks {
     bool renamed = false;   // ticked, and the new name differs from the present name
     bool repeated = false;  // an earlier renamed entry (in a run's order) takes the same new path
     NameRefusal refusal = NameRefusal::None;
     bool diskChecked = false;  // the disk was asked since the last pass
     DiskConflict disk = DiskConflict::None;
+    FindTrouble find = FindTrouble::None;  // of a ticked entry, renamed or not
 };
 
 struct FileEntry {

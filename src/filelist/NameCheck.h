@@ -13,6 +13,7 @@ enum class NameRefusal : quint8 {
     ContainsNul,           // cannot be passed to the system
     TooLong,               // more than nameByteLimit bytes in the file-name encoding
     TemporaryNameTooLong,  // the name fits, the name with ".tmp" appended does not
+    GrewTooLong,           // find and replace made it far longer than any name: cut short
 };
 
 // The longest file name, in bytes of the file-name encoding, that Linux file systems accept.

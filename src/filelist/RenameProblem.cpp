@@ -20,6 +20,8 @@ QString refusalText(NameRefusal refusal) {
             return QStringLiteral("新名称加上“%1”后超过 %2 字节")
                 .arg(temporarySuffix)
                 .arg(nameByteLimit);
+        case NameRefusal::GrewTooLong:
+            return QStringLiteral("名称太长");
     }
     return QString();
 }
@@ -44,7 +46,22 @@ QString problemText(RenameProblem problem, NameRefusal refusal, const QString& e
     return errorText;
 }
 
+QString findTroubleText(FindTrouble trouble) {
+    switch (trouble) {
+        case FindTrouble::None:
+            break;
+        case FindTrouble::PatternInvalid:
+            return QStringLiteral("正则表达式无法使用");
+        case FindTrouble::TooComplex:
+            return QStringLiteral("正则表达式过于复杂");
+    }
+    return {};
+}
+
 QString problemOfEntry(const EntryMarks& marks) {
+    if (marks.find != FindTrouble::None) {
+        return findTroubleText(marks.find);
+    }
     if (!marks.renamed) {
         return {};
     }

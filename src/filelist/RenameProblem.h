@@ -21,7 +21,11 @@ enum class RenameProblem {
 QString problemText(RenameProblem problem, NameRefusal refusal = NameRefusal::None,
                     const QString& errorText = QString());
 
-// Why renaming the entry as the last pass named it would fail, from its marks, or empty: a
-// refused new name, the file gone from its path, an earlier file with the same new full path, or
-// the target path held. The disk's two answers count only once the disk checks asked.
+// Why find and replace did not do its work, in a few words; empty for FindTrouble::None.
+QString findTroubleText(FindTrouble trouble);
+
+// Why renaming the entry as the last pass named it would fail, from its marks, or empty: find
+// and replace that could not do its work (on a ticked entry, renamed or not), a refused new name,
+// the file gone from its path, an earlier file with the same new full path, or the target path
+// held. The disk's two answers count only once the disk checks asked.
 QString problemOfEntry(const EntryMarks& marks);

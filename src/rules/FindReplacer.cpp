@@ -77,14 +77,14 @@ bool FindReplacer::isActive() const {
     return active_;
 }
 
-bool FindReplacer::apply(QString& newName) const {
+FindResult FindReplacer::apply(QString& newName) const {
     if (!active_) {
-        return true;
+        return FindResult::Done;
     }
     return regex_ ? applyRegex(newName) : applyPlain(newName);
 }
 
-bool FindReplacer::applyPlain(QString& newName) const {
+FindResult FindReplacer::applyPlain(QString& newName) const {
     for (const Alternative& alternative : alternatives_) {
         const qsizetype limit = searchedLength(newName, withExtension_);
         qsizetype start = 0;
@@ -95,11 +95,11 @@ bool FindReplacer::applyPlain(QString& newName) const {
         }
         if (alternative.replacement.size() <= alternative.shortestMatch) {
             replaceInPlace(newName, limit, alternative, start, end);
-        } else {
-            replaceIntoCopy(newName, limit, alternative, start, end);
+        } else if (!replaceIntoCopy(newName, limit, alternative, start, end)) {
+            return FindResult::GrewTooLong;
         }
     }
-    return true;
+    return FindResult::Done;
 }
 
 // Every match is at least as long as the replacement, so the rewritten text never overtakes
@@ -130,7 +130,7 @@ void FindReplacer::replaceInPlace(QString& newName, qsizetype limit, const Alter
     newName.truncate(written + (size - copied));
 }
 
-void FindReplacer::replaceIntoCopy(QString& newName, qsizetype limit,
+bool FindReplacer::replaceIntoCopy(QString& newName, qsizetype limit,
                                    const Alternative& alternative, qsizetype start,
                                    qsizetype end) const {
     const QStringView searched = QStringView(newName).first(limit);
@@ -140,6 +140,11 @@ void FindReplacer::replaceIntoCopy(QString& newName, qsizetype limit,
     while (true) {
         result.append(searched.sliced(copied, start - copied));
         result.append(alternative.replacement);
+        if (result.size() > maxNameLength) {
+            result.truncate(maxNameLength);
+            newName = std::move(result);
+            return false;
+        }
         copied = end;
         if (stopsAfter(start, end)) {
             break;
@@ -151,6 +156,7 @@ void FindReplacer::replaceIntoCopy(QString& newName, qsizetype limit,
     }
     result.append(QStringView(newName).sliced(copied));  // the rest and the extension part
     newName = std::move(result);
+    return true;
 }
 
 bool FindReplacer::stopsAfter(qsizetype matchStart, qsizetype matchEnd) const {
@@ -159,13 +165,19 @@ bool FindReplacer::stopsAfter(qsizetype matchStart, qsizetype matchEnd) const {
     return replaceOnce_ || matchEnd == matchStart;
 }
 
-bool FindReplacer::applyRegex(QString& newName) const {
+FindResult FindReplacer::applyRegex(QString& newName) const {
     const qsizetype searched = searchedLength(newName, withExtension_);
-    std::optional<QString> replaced = regex_->replace(QStringView(newName).first(searched));
+    bool grewTooLong = false;
+    std::optional<QString> replaced =
+        regex_->replace(QStringView(newName).first(searched), maxNameLength, &grewTooLong);
     if (!replaced) {
-        return false;
+        return FindResult::GaveUp;
+    }
+    if (grewTooLong) {
+        newName = replaced->left(maxNameLength);
+        return FindResult::GrewTooLong;
     }
     replaced->append(QStringView(newName).sliced(searched));
     newName = std::move(*replaced);
-    return true;
+    return FindResult::Done;
 }

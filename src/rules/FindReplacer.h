@@ -11,8 +11,20 @@
 
 class RegexReplacer;
 
+// What became of one name.
+enum class FindResult {
+    Done,         // rewritten (or nothing matched)
+    GaveUp,       // the regular-expression engine gave up: the name is as it was
+    GrewTooLong,  // the replacements made it longer than FindReplacer::maxNameLength: cut there
+};
+
 class FindReplacer {
 public:
+    // A name that grows past this many UTF-16 units while it is rewritten stops growing there:
+    // no file system takes a name a sixteenth as long, and a replacement that multiplies the
+    // name must not take the memory and time of building all of it.
+    static constexpr qsizetype maxNameLength = 4096;
+
     explicit FindReplacer(const RenameRules& rules);
     ~FindReplacer();
     FindReplacer(FindReplacer&&) noexcept;
@@ -25,9 +37,9 @@ public:
     // it gave up on the last name that apply() could not rewrite; empty otherwise.
     QString errorText() const;
 
-    // Rewrites `newName`. Returns false when the regular-expression engine gave up on it; the
-    // name is then left as it was and the caller ends the pass, leaving the later names alone.
-    bool apply(QString& newName) const;
+    // Rewrites `newName`. When the regular-expression engine gave up on it, the name is left as
+    // it was and the caller ends the find and replace of the pass, leaving the later names alone.
+    FindResult apply(QString& newName) const;
 
 private:
     struct Alternative {
@@ -36,11 +48,12 @@ private:
         qsizetype shortestMatch;  // length of the shortest text the pattern can match
     };
 
-    bool applyPlain(QString& newName) const;
-    bool applyRegex(QString& newName) const;
+    FindResult applyPlain(QString& newName) const;
+    FindResult applyRegex(QString& newName) const;
     void replaceInPlace(QString& newName, qsizetype limit, const Alternative& alternative,
                         qsizetype start, qsizetype end) const;
-    void replaceIntoCopy(QString& newName, qsizetype limit, const Alternative& alternative,
+    // Returns false when the name grew past maxNameLength and was cut there.
+    bool replaceIntoCopy(QString& newName, qsizetype limit, const Alternative& alternative,
                          qsizetype start, qsizetype end) const;
     bool stopsAfter(qsizetype matchStart, qsizetype matchEnd) const;
 

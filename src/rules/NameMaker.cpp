@@ -23,6 +23,7 @@ NameMaker::NameMaker(const RenameRules& rules, const QDateTime& now)
             replacer_ = std::move(replacer);
         } else if (!replacer.errorText().isEmpty()) {
             findProblem_ = QStringLiteral("the pattern does not compile: ") + replacer.errorText();
+            patternInvalid_ = true;
         }
     }
 }
@@ -31,7 +32,7 @@ bool NameMaker::needsRowOrder() const {
     return replacer_.has_value() && rules_.useRegex;
 }
 
-QString NameMaker::newName(const FileEntry& entry, qint32 counterIndex) {
+QString NameMaker::newName(const FileEntry& entry, qint32 counterIndex, NameTrouble* trouble) {
     nameBuffer.truncate(0);
     // QString::reserve reallocates when asked for exactly the room it has: asked only once.
     if (nameBuffer.capacity() < bufferRoom) {
@@ -41,10 +42,25 @@ QString NameMaker::newName(const FileEntry& entry, qint32 counterIndex) {
     // The dot is always there, also when the extension mask gives nothing.
     nameBuffer.append(u'.');
     appendExpandedMask(nameBuffer, entry, extTokens_, true, counterIndex, rules_, time_);
-    if (replacer_.has_value() && !replacer_->apply(nameBuffer)) {
-        findProblem_ = QStringLiteral("the engine gave up on \"%1\": %2")
-                           .arg(nameBuffer, replacer_->errorText());
-        replacer_.reset();
+    NameTrouble found = gaveUp_ ? NameTrouble::TooComplex : NameTrouble::None;
+    if (replacer_.has_value()) {
+        switch (replacer_->apply(nameBuffer)) {
+            case FindResult::Done:
+                break;
+            case FindResult::GrewTooLong:
+                found = NameTrouble::GrewTooLong;
+                break;
+            case FindResult::GaveUp:
+                findProblem_ = QStringLiteral("the engine gave up on \"%1\": %2")
+                                   .arg(nameBuffer, replacer_->errorText());
+                replacer_.reset();
+                gaveUp_ = true;
+                found = NameTrouble::TooComplex;
+                break;
+        }
+    }
+    if (trouble != nullptr) {
+        *trouble = found;
     }
     // A name that stays as the last pass left it keeps its text: no copy, nothing freed.
     if (entry.newName == nameBuffer) {

@@ -13,6 +13,14 @@
 
 struct FileEntry;
 
+// What kept a name from being what the rules describe.
+enum class NameTrouble : quint8 {
+    None,
+    GrewTooLong,  // find and replace made it longer than any file name may be: cut short
+    TooComplex,   // the regular-expression engine gave up on it or on an earlier row of the pass,
+                  // or the pass spent its steps: find and replace left it alone
+};
+
 class NameMaker {
 public:
     // `rules` must outlive the maker.
@@ -23,8 +31,13 @@ public:
     // names may be made in any order, on several threads at once.
     bool needsRowOrder() const;
 
-    QString newName(const FileEntry& entry, qint32 counterIndex);
+    // The new name of `entry`; `trouble`, when given, hears what kept it from being what the
+    // rules describe.
+    QString newName(const FileEntry& entry, qint32 counterIndex, NameTrouble* trouble = nullptr);
 
+    // The find pattern is a regular expression that does not compile: find and replace does
+    // nothing in this pass.
+    bool patternInvalid() const { return patternInvalid_; }
     // What kept the regular-expression find and replace from doing its work: why the pattern did
     // not compile, or on which name and why the engine gave up; empty when nothing did.
     const QString& findProblem() const { return findProblem_; }
@@ -35,5 +48,7 @@ private:
     MaskTokens extTokens_;
     MaskTime time_;
     std::optional<FindReplacer> replacer_;  // none: no find and replace (left)
+    bool patternInvalid_ = false;
+    bool gaveUp_ = false;  // the engine gave up: no find and replace from then on
     QString findProblem_;
 };

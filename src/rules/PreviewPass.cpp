@@ -40,6 +40,9 @@ void PreviewPass::RefreshPreview(bool resort) {
     NameMaker names(rules_, clock_.now());
     nameEntries(names, counterIndexes(resort));
     findProblem_ = names.findProblem();
+    findTrouble_ = names.patternInvalid()   ? FindTrouble::PatternInvalid
+                   : findProblem_.isEmpty() ? FindTrouble::None
+                                            : FindTrouble::TooComplex;
     list_.endPass(resort);
     refreshBusy_ = false;
 }
@@ -73,15 +76,23 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
     const std::size_t count = std::size_t(entries.size());
     std::vector<char> candidate(count, 0);  // bytes, not bits: parts write side by side
     std::vector<quint32> pathHashes(count, 0);
+    const FindTrouble everyRow =
+        names.patternInvalid() ? FindTrouble::PatternInvalid : FindTrouble::None;
     const auto name = [&](EntryId id) {
         FileEntry& e = entries[id];
-        e.newName = names.newName(e, counterOf[std::size_t(id)]);
+        NameTrouble trouble = NameTrouble::None;
+        e.newName = names.newName(e, counterOf[std::size_t(id)], &trouble);
         e.marks = EntryMarks{};
-        if (!e.checked || keepsItsName(e)) {
+        if (!e.checked) {
+            return;
+        }
+        e.marks.find = trouble == NameTrouble::TooComplex ? FindTrouble::TooComplex : everyRow;
+        if (keepsItsName(e)) {
             return;
         }
         e.marks.renamed = true;
-        e.marks.refusal = checkNewName(e.newName);
+        e.marks.refusal = trouble == NameTrouble::GrewTooLong ? NameRefusal::GrewTooLong
+                                                              : checkNewName(e.newName);
         // A refused name never reaches the disk, so it takes no new path from a later entry.
         if (e.marks.refusal == NameRefusal::None) {
             candidate[std::size_t(id)] = 1;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "filelist/FileEntry.h"
 #include "rules/Clock.h"
 #include "rules/NameMaker.h"
 #include "rules/RenameRules.h"
@@ -35,6 +36,8 @@ public:
     // the pattern did not compile, or on which name and why the engine gave up; empty when
     // nothing did.
     const QString& findProblem() const { return findProblem_; }
+    // The same as a kind: a pattern that does not compile, or one the engine gave up on.
+    FindTrouble findTrouble() const { return findTrouble_; }
 
 private:
     // Every entry's counter index, by EntryId.
@@ -46,4 +49,5 @@ private:
     RenameRules rules_;
     bool refreshBusy_ = false;
     QString findProblem_;
+    FindTrouble findTrouble_ = FindTrouble::None;
 };

@@ -46,6 +46,11 @@ using CaseInsensitiveRegex = std::basic_regex<wchar_t, AsciiFoldingTraits<true>>
 // with two nested unbounded repeats still passes over a 255-character name, and a runaway
 // pattern gives up within about a second.
 constexpr qint64 stepBudget = 40'000'000;
+// Engine steps all the replaces of one pass may take together, some hundred million a second: a
+// usual pattern takes a few hundred steps a name ((\w+)_(\d+) on camera names some 900, 90
+// million for 100,000 names); past this a pass ends within about a second whatever the pattern
+// and the names.
+constexpr qint64 passStepBudget = 120'000'000;
 // Stack kept free below the deepest engine frame, for the chains of states between two checks.
 constexpr std::uintptr_t minStackMargin = 1u << 20;
 
@@ -240,10 +245,12 @@ void appendFormatted(std::wstring& out, const std::wstring& format,
 // Replaces the matches of `regex` in [begin, end) by `format`, appending to `out`; false when the
 // engine gave up, with its reason in `errorText`. The loop of std::regex_replace over
 // std::regex_iterator, written out so that the guard's exceptions only leave calls that may throw.
+// A result that grows past `maxLength` characters stops there and sets `grewTooLong`.
 template <typename Regex>
 bool replaceMatches(const Regex& regex, const wchar_t* begin, const wchar_t* end,
                     const std::wstring& format, bool replaceOnce, SearchGuard& guard,
-                    std::wstring& out, QString& errorText) {
+                    std::size_t maxLength, std::wstring& out, bool& grewTooLong,
+                    QString& errorText) {
     const GuardedIterator last(end, &guard);
     const wchar_t* copied = begin;  // the text before this is in `out`
     // A search after the first character may look at the character before it (for \b).
@@ -263,6 +270,11 @@ bool replaceMatches(const Regex& regex, const wchar_t* begin, const wchar_t* end
                                  flagsFrom(searchFrom))) {
             const bool empty = match[0].first.position() == match[0].second.position();
             replaceMatch();
+            if (out.size() > maxLength) {
+                out.resize(maxLength);
+                grewTooLong = true;
+                return true;
+            }
             if (replaceOnce) {
                 break;
             }
@@ -279,6 +291,11 @@ bool replaceMatches(const Regex& regex, const wchar_t* begin, const wchar_t* end
                                   flagsFrom(searchFrom) | std::regex_constants::match_not_null |
                                       std::regex_constants::match_continuous)) {
                 replaceMatch();
+                if (out.size() > maxLength) {
+                    out.resize(maxLength);
+                    grewTooLong = true;
+                    return true;
+                }
                 searchFrom = copied;
             } else {
                 ++searchFrom;
@@ -303,7 +320,8 @@ struct RegexReplacer::Compiled {
 };
 
 RegexReplacer::RegexReplacer(const QString& pattern, const QString& format, bool matchCase,
-                             bool replaceOnce) {
+                             bool replaceOnce)
+    : passStepsLeft_(passStepBudget) {
     if (pattern.size() > maxPatternLength) {
         errorText_ = QStringLiteral("longer than %1 characters").arg(maxPatternLength);
         return;
@@ -345,7 +363,8 @@ bool RegexReplacer::isValid() const {
     return compiled_ != nullptr;
 }
 
-std::optional<QString> RegexReplacer::replace(QStringView text) const {
+std::optional<QString> RegexReplacer::replace(QStringView text, qsizetype maxLength,
+                                              bool* grewTooLong) const {
     if (!compiled_) {
         return std::nullopt;
     }
@@ -353,19 +372,26 @@ std::optional<QString> RegexReplacer::replace(QStringView text) const {
         return text.toString();
     }
     const std::wstring wide = toWide(text);
-    SearchGuard guard{stepBudget, pthread_equal(pthread_self(), compiled_->thread)
-                                      ? compiled_->stackFloor
-                                      : stackFloorOfThisThread()};
+    const qint64 budget = std::min(stepBudget, passStepsLeft_);
+    SearchGuard guard{budget, pthread_equal(pthread_self(), compiled_->thread)
+                                  ? compiled_->stackFloor
+                                  : stackFloorOfThisThread()};
     std::wstring out;
     out.reserve(wide.size() + compiled_->format.size());
+    bool cut = false;
     const bool replaced = std::visit(
         [&](const auto& regex) {
             return replaceMatches(regex, wide.data(), wide.data() + wide.size(), compiled_->format,
-                                  compiled_->replaceOnce, guard, out, errorText_);
+                                  compiled_->replaceOnce, guard, std::size_t(maxLength), out, cut,
+                                  errorText_);
         },
         compiled_->regex);
+    passStepsLeft_ -= budget - std::max<qint64>(guard.stepsLeft, 0);
     if (!replaced) {
         return std::nullopt;
+    }
+    if (grewTooLong != nullptr) {
+        *grewTooLong = cut;
     }
     QString result;
     result.reserve(qsizetype(out.size()));

@@ -3,7 +3,9 @@
 // $99, $`, $', $$), and case-insensitive matching that folds the ASCII letters only.
 // The engine backtracks recursively, so every search runs under a step budget and a stack guard:
 // a pattern that would take too long or too deep ends with an error instead of hanging or
-// crashing the program. No engine exception leaves this class.
+// crashing the program. A replacer serves one preview pass, whose replaces share a budget of
+// their own as well, so that a pattern that is slow on every name cannot hold up the pass.
+// No engine exception leaves this class.
 #pragma once
 
 #include <QString>
@@ -18,6 +20,8 @@ public:
     static constexpr qsizetype maxTextLength = 1024;
     // Longer patterns are refused: compiling recurses once per nesting level.
     static constexpr qsizetype maxPatternLength = 1024;
+    // Results stop growing past this many characters unless a caller says otherwise.
+    static constexpr qsizetype maxResultLength = 4 * maxTextLength;
 
     // Compiles `pattern` once; `format` is the replacement, used as it is.
     RegexReplacer(const QString& pattern, const QString& format, bool matchCase, bool replaceOnce);
@@ -32,11 +36,15 @@ public:
     QString errorText() const { return errorText_; }
 
     // `text` with the matches replaced (only the first one with replaceOnce), or `text` itself
-    // when it is longer than maxTextLength; nothing when the engine gave up on it.
-    std::optional<QString> replace(QStringView text) const;
+    // when it is longer than maxTextLength; nothing when the engine gave up on it (too many
+    // steps for this text or for the pass, or too deep). A result that grows past `maxLength`
+    // characters stops there: `grewTooLong` is then set and the result is cut short.
+    std::optional<QString> replace(QStringView text, qsizetype maxLength = maxResultLength,
+                                   bool* grewTooLong = nullptr) const;
 
 private:
     struct Compiled;
     std::unique_ptr<Compiled> compiled_;
     mutable QString errorText_;
+    mutable qint64 passStepsLeft_;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +76,8 @@ private Q_SLOTS:
     }
 
     void swapsTwoNamesAndUndoesTheSwap();
+    void anUnusableRegexRenamesNothingAndSaysWhy_data();
+    void anUnusableRegexRenamesNothingAndSaysWhy();
     void repeatedNewNamesAreAskedAbout_data();
     void repeatedNewNamesAreAskedAbout();
     void secondStartListsTheFilesItCouldNotFind();
@@ -110,6 +113,43 @@ void TestStartAndUndo::swapsTwoNamesAndUndoesTheSwap() {
     QVERIFY(!run.canUndo());
     // The journal file that held the run is retired with it.
     QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+}
+
+void TestStartAndUndo::anUnusableRegexRenamesNothingAndSaysWhy_data() {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("mark");
+    QTest::addRow("a pattern that does not compile") << "("
+                                                     << "正则表达式无法使用：无法编译"
+                                                     << "正则表达式无法使用";
+    QTest::addRow("a pattern the engine gives up on") << "(a|a)*b"
+                                                      << "正则表达式无法使用：过于复杂"
+                                                      << "正则表达式过于复杂";
+}
+
+void TestStartAndUndo::anUnusableRegexRenamesNothingAndSaysWhy() {
+    QFETCH(QString, find);
+    QFETCH(QString, message);
+    QFETCH(QString, mark);
+    RunWindow run({QString(40, u'a') + ".txt", "b.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("new_<N>");
+    QTest::mouseClick(run.window.find<QCheckBox>("useRegexCheck"), Qt::LeftButton);
+    auto* findField = run.window.find<QComboBox>("findCombo");
+    QTest::keyClicks(findField, find);
+    // Every ticked row from the one the pattern failed on says why, in red.
+    auto* view = run.window.find<QTableView>("fileList");
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex cell = view->model()->index(row, NewNameColumn);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), mark);
+        QVERIFY(cell.data(Qt::ForegroundRole).isValid());
+    }
+    const QMap<QString, qint64> before = run.files();
+    run.press("startButton");
+    QCOMPARE(run.files(), before);
+    QCOMPARE(run.window.prompts.messages, QStringList{message});
+    QVERIFY(!run.window.prompts.details.constFirst().isEmpty());
+    QVERIFY(!run.canUndo());
 }
 
 void TestStartAndUndo::repeatedNewNamesAreAskedAbout_data() {

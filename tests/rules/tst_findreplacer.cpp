@@ -43,6 +43,9 @@ private Q_SLOTS:
     void leavesOverlongTextsAlone();
     void endsThePassWhenTheEngineGivesUp_data();
     void endsThePassWhenTheEngineGivesUp();
+    void aPassSpendsItsOwnBudget();
+    void stopsANameThatGrowsTooLong_data();
+    void stopsANameThatGrowsTooLong();
     void replacesLikeTheLibrary_data();
     void replacesLikeTheLibrary();
     void guardsTheStackOfAnotherThread_data();
@@ -71,7 +74,7 @@ void TestFindReplacer::check() {
     QVERIFY(replacer.isActive());
     const QString sharedCopy = name;
     const QString before(name.constData(), name.size());  // not shared
-    QVERIFY(replacer.apply(name));
+    QCOMPARE(replacer.apply(name), FindResult::Done);
     QCOMPARE(name, expected);
     QCOMPARE(sharedCopy, before);  // other copies of the name are never rewritten
 }
@@ -209,7 +212,7 @@ void TestFindReplacer::staysInactive() {
     // A regular expression that does not compile says why; plain mode has nothing to say.
     QCOMPARE(replacer.errorText().isEmpty(), !flags.contains(u'r') || find.isEmpty());
     QString name = "a(b)|[a].txt";
-    QVERIFY(replacer.apply(name));
+    QCOMPARE(replacer.apply(name), FindResult::Done);
     QCOMPARE(name, "a(b)|[a].txt");
 }
 
@@ -229,7 +232,7 @@ void TestFindReplacer::leavesOverlongTextsAlone() {
     QFETCH(bool, replaced);
     const QString original = name;
     const FindReplacer replacer(rulesFor("a", "b", flags));
-    QVERIFY(replacer.apply(name));
+    QCOMPARE(replacer.apply(name), FindResult::Done);
     if (replaced) {
         QCOMPARE(name, QString(original).replace(u'a', u'b'));
     } else {
@@ -253,9 +256,52 @@ void TestFindReplacer::endsThePassWhenTheEngineGivesUp() {
     const FindReplacer replacer(rulesFor(find, "x", "r"));
     QVERIFY(replacer.isActive());
     QVERIFY(replacer.errorText().isEmpty());
-    QVERIFY(!replacer.apply(name));
+    QCOMPARE(replacer.apply(name), FindResult::GaveUp);
     QCOMPARE(name, original);
     QVERIFY(!replacer.errorText().isEmpty());
+}
+
+void TestFindReplacer::aPassSpendsItsOwnBudget() {
+    // Each name takes well under the budget of one name, but a pass of them runs out: from
+    // then on every name is given up on at once, and the pass ends instead of taking minutes.
+    const QString name = QString(250, u'a');
+    const RegexReplacer replacer(".*.*c", "x", true, false);
+    QVERIFY(replacer.isValid());
+    int done = 0;
+    while (replacer.replace(name).has_value()) {
+        ++done;
+        QVERIFY2(done < 100000, "the pass never ran out of steps");
+    }
+    QVERIFY2(done > 1, "a single name took the budget of the pass");
+    QVERIFY(!replacer.replace(QStringLiteral("short")).has_value());
+    // Another pass starts with a budget of its own.
+    const RegexReplacer nextPass(".*.*c", "x", true, false);
+    QVERIFY(nextPass.replace(name).has_value());
+}
+
+void TestFindReplacer::stopsANameThatGrowsTooLong_data() {
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("shortLength");  // of a.txt with the replacement
+    QTest::addRow("plain alternatives") << "e" << QString(100, u'x') << 104;
+    QTest::addRow("a regular expression") << "re" << QString(100, u'x') << 104;
+    QTest::addRow("a regular expression repeating the match")
+        << "re" << QString("$&").repeated(50) << 54;
+}
+
+void TestFindReplacer::stopsANameThatGrowsTooLong() {
+    QFETCH(QString, flags);
+    QFETCH(QString, replacement);
+    QFETCH(int, shortLength);
+    const FindReplacer replacer(rulesFor("a", replacement, flags));
+    // 200 matches of 100 or 50 characters each: far past the bound, cut there.
+    QString name = QString(200, u'a') + ".txt";
+    QCOMPARE(replacer.apply(name), FindResult::GrewTooLong);
+    QCOMPARE(name.size(), FindReplacer::maxNameLength);
+    // A name that stays within the bound is rewritten as usual.
+    QString shortName = QStringLiteral("a.txt");
+    QCOMPARE(replacer.apply(shortName), FindResult::Done);
+    QCOMPARE(shortName.size(), shortLength);
 }
 
 void TestFindReplacer::replacesLikeTheLibrary_data() {
@@ -310,7 +356,7 @@ void TestFindReplacer::guardsTheStackOfAnotherThread() {
     QFETCH(QString, expected);
     const FindReplacer replacer(rulesFor(find, "x", "r"));
     bool result = !replaced;
-    std::thread worker([&] { result = replacer.apply(name); });
+    std::thread worker([&] { result = replacer.apply(name) == FindResult::Done; });
     worker.join();
     QCOMPARE(result, replaced);
     QCOMPARE(name, expected);

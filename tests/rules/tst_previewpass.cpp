@@ -5,6 +5,7 @@
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
 #include "filelist/RenameProblem.h"
+#include "rules/FindReplacer.h"
 #include "rules/PreviewPass.h"
 
 #include <algorithm>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void appliesMasksThenFindAndReplace_data();
     void appliesMasksThenFindAndReplace();
     void endsFindAndReplaceWhenTheEngineGivesUp();
+    void marksEveryTickedRowOfAPatternThatDoesNotCompile();
+    void marksANameThatGrewTooLong();
     void readsTheClockOncePerPass();
     void addsABatchAsOneByOne_data();
     void addsABatchAsOneByOne();
@@ -268,6 +271,50 @@ void TestPreviewPass::endsFindAndReplaceWhenTheEngineGivesUp() {
     QCOMPARE(newNamesByRow(list), (QStringList{"Qfirst.txt", runaway, "z0last.txt"}));
     QVERIFY2(pass.findProblem().startsWith("the engine gave up on \"" + runaway + "\": "),
              qPrintable(pass.findProblem()));
+    // Those rows say so, ticked ones only, also where the name did not change.
+    QCOMPARE(pass.findTrouble(), FindTrouble::TooComplex);
+    const QString tooComplex = findTroubleText(FindTrouble::TooComplex);
+    QCOMPARE(problemOfEntry(list.entryAtRow(0)->marks), QString());
+    QCOMPARE(problemOfEntry(list.entryAtRow(1)->marks), tooComplex);
+    QCOMPARE(problemOfEntry(list.entryAtRow(2)->marks), tooComplex);
+    QVERIFY(list.setRowChecked(2, false));
+    pass.RefreshPreview(false);
+    QCOMPARE(problemOfEntry(list.entryAtRow(2)->marks), QString());
+}
+
+void TestPreviewPass::marksEveryTickedRowOfAPatternThatDoesNotCompile() {
+    FileList list;
+    PreviewPass pass(list, clock_);
+    pass.rules().findStr = "(";
+    pass.rules().useRegex = true;
+    list.addFileEntries(abc_);
+    QVERIFY(list.setRowChecked(1, false));
+    pass.RefreshPreview(false);
+    QCOMPARE(pass.findTrouble(), FindTrouble::PatternInvalid);
+    QCOMPARE(newNamesByRow(list), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    const QString invalid = findTroubleText(FindTrouble::PatternInvalid);
+    QCOMPARE(problemOfEntry(list.entryAtRow(0)->marks), invalid);
+    QCOMPARE(problemOfEntry(list.entryAtRow(1)->marks), QString());
+    QCOMPARE(problemOfEntry(list.entryAtRow(2)->marks), invalid);
+    // Mended, the marks go at the next pass.
+    pass.rules().findStr = "(a)";
+    pass.RefreshPreview(false);
+    QCOMPARE(pass.findTrouble(), FindTrouble::None);
+    QCOMPARE(problemOfEntry(list.entryAtRow(0)->marks), QString());
+}
+
+void TestPreviewPass::marksANameThatGrewTooLong() {
+    FileList list;
+    PreviewPass pass(list, clock_);
+    pass.rules().findStr = "a";
+    pass.rules().replaceStr = QString(5000, u'x');
+    list.addFileEntries(abc_);
+    pass.RefreshPreview(true);
+    // a.txt grows past every bound and is refused; b.txt and c.txt have no "a".
+    QCOMPARE(list.entryAtRow(0)->newName.size(), FindReplacer::maxNameLength);
+    QCOMPARE(problemOfEntry(list.entryAtRow(0)->marks),
+             problemText(RenameProblem::InvalidName, NameRefusal::GrewTooLong));
+    QCOMPARE(problemOfEntry(list.entryAtRow(1)->marks), QString());
 }
 
 void TestPreviewPass::readsTheClockOncePerPass() {
