@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "execute/ExecuteTexts.h"
+#include "execute/JournalLock.h"
 #include "support/CliProcess.h"
 #include "support/FileTree.h"
 #include "support/SampleFiles.h"
@@ -327,9 +327,9 @@ void TestCliApply::aRunWaitsForNoOther() {
     QVERIFY(testsupport::makeFiles(temp.path(), {"a.txt=a"}));
     QTemporaryDir state;
     const QString folder = QFileInfo(testsupport::cliJournalPath(state.path())).absolutePath();
-    QVERIFY(QDir().mkpath(folder));
-    QLockFile other(folder + "/journal.lock");
-    QVERIFY(other.tryLock(0));
+    const JournalStore store(folder);
+    JournalLock other(store);
+    QCOMPARE(other.take(), LockResult::Taken);
 
     const testsupport::CliOutcome outcome =
         testsupport::runCli(arguments, temp.path(), state.path());

@@ -171,10 +171,13 @@ void TestStartAndUndo::undoAfterAFileWasDeletedSaysWhichFailed() {
     QVERIFY(QFile::remove(run.dir.filePath("a_new.txt")));
     run.press("undoButton");
     QCOMPARE(run.files(), (QMap<QString, qint64>{{"b.txt", 2}}));
-    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    // Not "undone": one file is not back. It is gone, so there is nothing left to undo.
+    QCOMPARE(run.window.prompts.messages.last(),
+             QStringLiteral("批量重命名已撤销 1 个，1 个未能恢复。"));
     const QString details = run.window.prompts.details.last();
     QVERIFY2(details.startsWith(run.dir.filePath("a_new.txt") + ": "), qPrintable(details));
     QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
 }
 
 void TestStartAndUndo::startSavesTheSettingsFirst() {
@@ -192,8 +195,6 @@ void TestStartAndUndo::lockedJournalRenamesNothing() {
     QVERIFY(run.window.open());
     run.typeNameMask("b");
     const JournalStore store(journalFolder());
-    QString error;
-    QVERIFY(store.makeFolder(error));
     JournalLock lock(store);
     QCOMPARE(lock.take(), LockResult::Taken);
     run.press("startButton");
