@@ -76,6 +76,10 @@ bool JournalStore::installPlan(FileSystem& fileSystem, QString& error) const {
     result = fileSystem.syncFolder(folder_);
     if (!result.ok()) {
         error = QStringLiteral("cannot sync the folder %1: %2").arg(folder_, result.errorText);
+        fileSystem.remove(filePath());
+        if (keptEarlier) {
+            fileSystem.replace(earlierPath(), filePath());
+        }
         return false;
     }
     return true;
