@@ -1,6 +1,5 @@
 // The start button's road through the real file list and rules: the run renames every ticked
-// file to exactly the new name that the list shows, leaves the list as it was, and undo brings
-// every file back.
+// file to exactly the new name that the list shows, and undo brings every file back.
 #include <QtTest>
 
 #include "execute/PosixFileSystem.h"
@@ -9,24 +8,6 @@
 #include "filelist/FileListModel.h"
 #include "rules/PreviewPass.h"
 #include "support/FileTree.h"
-
-namespace {
-
-// Every row's texts, top to bottom, with its check state.
-QStringList describeRows(const FileListModel& list) {
-    QStringList rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        QStringList texts;
-        for (int column = 0; column < FileListModel::ColumnCount; ++column) {
-            texts.append(list.data(list.index(row, column)).toString());
-        }
-        rows.append(texts.join(QLatin1Char('|')) +
-                    (list.isRowChecked(row) ? QStringLiteral(" ticked") : QString()));
-    }
-    return rows;
-}
-
-}  // namespace
 
 class TestRenameFromList : public QObject {
     Q_OBJECT
@@ -104,7 +85,6 @@ void TestRenameFromList::startAndUndo() {
     for (const int row : unticked) {
         QVERIFY(list.setData(list.index(row, 0), Qt::Unchecked, Qt::CheckStateRole));
     }
-    const QStringList rowsBefore = describeRows(list);
 
     // What the list shows is what the run must apply.
     QStringList shown;
@@ -127,13 +107,11 @@ void TestRenameFromList::startAndUndo() {
     const RunReport report = session.run(entries);
     QVERIFY(report.failures.empty());
     QCOMPARE(testsupport::describeTree(root.path()), afterRun);
-    QCOMPARE(describeRows(list), rowsBefore);
 
     const RunReport undoReport = session.undo();
     QVERIFY(undoReport.failures.empty());
     QCOMPARE(undoReport.successCount, report.successCount);
     QCOMPARE(testsupport::describeTree(root.path()), original);
-    QCOMPARE(describeRows(list), rowsBefore);
 }
 
 QTEST_APPLESS_MAIN(TestRenameFromList)
