@@ -1,7 +1,8 @@
 // The start and undo buttons, over the core's RenameSession: the settings are saved first,
 // repeated new names are asked about, and the outcome is reported with every file that was
-// not renamed or not restored listed in the message's details. Neither button changes the
-// list.
+// not renamed or not restored listed in the message's details. An undo that could not put every
+// file back says so (never that it succeeded) and leaves the undo button on for the rest.
+// Neither button changes the list.
 #include <QPushButton>
 
 #include "dialog/CVeskRenameDlg.h"
@@ -14,13 +15,12 @@
 
 namespace {
 
-// The details under a run's or an undo's message: one line per failure, and a word when the
-// journal file could not be kept whole.
+// The details under a run's or an undo's message: one line per failure, and the journal file's
+// trouble when it had one.
 QString failureDetails(const RunReport& report) {
     QStringList lines = failureLines(report);
     if (!report.journalError.isEmpty()) {
-        lines.append(journalIncompleteMessage());
-        lines.append(report.journalError);
+        lines.append(journalProblemLine(report.journalError));
     }
     return lines.join(u'\n');
 }
@@ -44,7 +44,9 @@ void CVeskRenameDlg::OnStart() {
     }
     // A file that a failed run left under its temporary name can be brought back too.
     undoButton_->setEnabled(session_->canUndo());
-    if (report.successCount > 0) {
+    if (report.stopped) {
+        prompts_.message(this, runStoppedMessage(report.successCount), failureDetails(report));
+    } else if (report.successCount > 0) {
         prompts_.message(this, runCompletedMessage(report.successCount), failureDetails(report));
     } else if (!report.failures.empty()) {
         prompts_.message(this, nothingRenamedMessage(int(report.failures.size())),
@@ -59,9 +61,14 @@ void CVeskRenameDlg::OnUndo() {
         report = session_->undo(&progress);
     }
     if (report.refusedBecause != RunRefusal::None) {
-        prompts_.message(this, runRefusalMessage(report.refusedBecause), report.journalError);
+        prompts_.message(this, undoRefusalMessage(report.refusedBecause), report.journalError);
         return;
     }
-    undoButton_->setEnabled(false);
-    prompts_.message(this, undoCompletedMessage(), failureDetails(report));
+    // What could not be put back stays to undo: the button stays while anything is left.
+    undoButton_->setEnabled(session_->canUndo());
+    prompts_.message(this,
+                     report.failures.empty()
+                         ? undoCompletedMessage()
+                         : undoIncompleteMessage(report.successCount, int(report.failures.size())),
+                     failureDetails(report));
 }

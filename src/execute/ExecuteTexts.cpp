@@ -8,8 +8,18 @@ QString runCompletedMessage(int successCount) {
     return QString::asprintf("批量重命名已完成，成功 %d 个！", successCount);
 }
 
+QString runStoppedMessage(int successCount) {
+    return QStringLiteral(
+               "无法写入撤销记录，批量重命名已中止（成功 %1 个）。已移动的文件可以撤销。")
+        .arg(successCount);
+}
+
 QString undoCompletedMessage() {
     return QStringLiteral("批量重命名已撤销！");
+}
+
+QString undoIncompleteMessage(int restored, int failed) {
+    return QStringLiteral("批量重命名已撤销 %1 个，%2 个未能恢复。").arg(restored).arg(failed);
 }
 
 QString failureReason(const RenameFailure& failure) {
@@ -32,8 +42,14 @@ QString runRefusalMessage(RunRefusal refusal) {
     return QString();
 }
 
-QString journalIncompleteMessage() {
-    return QStringLiteral("撤销记录未能完整写入，程序意外退出后可能无法撤销全部文件。");
+QString undoRefusalMessage(RunRefusal refusal) {
+    return refusal == RunRefusal::JournalUnwritable
+               ? QStringLiteral("无法写入撤销记录，未恢复任何文件。")
+               : runRefusalMessage(refusal);
+}
+
+QString journalProblemLine(const QString& error) {
+    return QStringLiteral("撤销记录：") + error;
 }
 
 QStringList failureLines(const RunReport& report) {

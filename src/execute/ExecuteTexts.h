@@ -10,13 +10,21 @@
 QString repeatedNamesQuestion();
 // "批量重命名已完成，成功 %d 个！" with the count filled in.
 QString runCompletedMessage(int successCount);
+// Said after a run that stopped because the journal could not record it; the files it moved can
+// be undone.
+QString runStoppedMessage(int successCount);
+// Said after an undo that put every file back.
 QString undoCompletedMessage();
+// Said after an undo that could not put every file back; the failures follow.
+QString undoIncompleteMessage(int restored, int failed);
 // Why a file was not renamed (or not restored), in one line, without its path; says where the
 // file was left when that is neither where it was nor gone.
 QString failureReason(const RenameFailure& failure);
-// Why a run or an undo touched no file because of the journal file; empty for RunRefusal::None.
+// Why a run touched no file because of the journal file; empty for RunRefusal::None.
 QString runRefusalMessage(RunRefusal refusal);
-// Said after a run or an undo whose journal file could not be written completely.
-QString journalIncompleteMessage();
+// Why an undo touched no file because of the journal file; empty for RunRefusal::None.
+QString undoRefusalMessage(RunRefusal refusal);
+// The line that names a trouble with the journal file (`error`: its path and the system's reason).
+QString journalProblemLine(const QString& error);
 // One line per file that was not renamed (or not restored): its path, ": " and failureReason.
 QStringList failureLines(const RunReport& report);

@@ -40,6 +40,8 @@ QString problemText(RenameProblem problem, NameRefusal refusal, const QString& e
             return QStringLiteral("目标文件已存在");
         case RenameProblem::SystemError:
             return errorText;
+        case RenameProblem::Stopped:
+            return QStringLiteral("批量重命名已中止");
     }
     return errorText;
 }

@@ -14,6 +14,7 @@ enum class RenameProblem {
     SameNewName,     // an earlier file of the run took the same new full path
     TargetExists,    // the target path was taken; the file was moved back
     SystemError,     // the system refused the move; its own text says why
+    Stopped,         // the run stopped before this file's move (the journal could not record)
 };
 
 // The reason in one line, without the file's path. `refusal` is used for InvalidName,

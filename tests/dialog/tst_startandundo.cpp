@@ -82,6 +82,8 @@ private Q_SLOTS:
     void startSavesTheSettingsFirst();
     void lockedJournalRenamesNothing();
     void runThatStopsHalfWayCanBeUndoneFromTheJournal();
+    void undoThatCannotRestoreEverythingKeepsTheRest();
+    void journalThatCannotBeWrittenStopsTheRun();
 };
 
 void TestStartAndUndo::swapsTwoNamesAndUndoesTheSwap() {
@@ -171,10 +173,13 @@ void TestStartAndUndo::undoAfterAFileWasDeletedSaysWhichFailed() {
     QVERIFY(QFile::remove(run.dir.filePath("a_new.txt")));
     run.press("undoButton");
     QCOMPARE(run.files(), (QMap<QString, qint64>{{"b.txt", 2}}));
-    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    // Not "undone": one file is not back. It is gone, so there is nothing left to undo.
+    QCOMPARE(run.window.prompts.messages.last(),
+             QStringLiteral("批量重命名已撤销 1 个，1 个未能恢复。"));
     const QString details = run.window.prompts.details.last();
     QVERIFY2(details.startsWith(run.dir.filePath("a_new.txt") + ": "), qPrintable(details));
     QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
 }
 
 void TestStartAndUndo::startSavesTheSettingsFirst() {
@@ -192,8 +197,6 @@ void TestStartAndUndo::lockedJournalRenamesNothing() {
     QVERIFY(run.window.open());
     run.typeNameMask("b");
     const JournalStore store(journalFolder());
-    QString error;
-    QVERIFY(store.makeFolder(error));
     JournalLock lock(store);
     QCOMPARE(lock.take(), LockResult::Taken);
     run.press("startButton");
@@ -222,6 +225,70 @@ void TestStartAndUndo::runThatStopsHalfWayCanBeUndoneFromTheJournal() {
     const JournalUndoResult undone = undoFromJournal(store, fileSystem);
     QCOMPARE(undone.status, JournalStatus::Ok);
     QCOMPARE(run.files(), before);
+}
+
+// Undo of a run whose files cannot all go back: no success message, the failures in the
+// details, the undo button still on, and the journal keeps exactly the rest, so that the next
+// undo, once the cause is gone, finishes the job.
+void TestStartAndUndo::undoThatCannotRestoreEverythingKeepsTheRest() {
+    RunWindow run({"a.txt", "b.txt", "c.txt"});
+    QVERIFY(run.window.open());
+    const QMap<QString, qint64> before = run.files();
+    run.typeNameMask("<N>_x");
+    run.press("startButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"a_x.txt", 1}, {"b_x.txt", 2}, {"c_x.txt", 3}}));
+
+    // The moves back of two files fail (as on a disk that went read-only).
+    run.window.fileSystem.failPath(run.dir.filePath("a_x.txt.tmp"));
+    run.window.fileSystem.failPath(run.dir.filePath("c_x.txt.tmp"));
+    run.press("undoButton");
+
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"a_x.txt", 1}, {"b.txt", 2}, {"c_x.txt", 3}}));
+    QCOMPARE(run.window.prompts.messages.last(),
+             QStringLiteral("批量重命名已撤销 1 个，2 个未能恢复。"));
+    const QStringList lines = run.window.prompts.details.last().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(run.dir.filePath("a_x.txt") + ": Input/output error"),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(run.dir.filePath("c_x.txt") + ": "), qPrintable(lines[1]));
+    QVERIFY(run.canUndo());
+    QVERIFY(QFile::exists(JournalStore(journalFolder()).filePath()));
+
+    run.window.fileSystem.clearFaults();
+    run.press("undoButton");
+    QCOMPARE(run.files(), before);
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+}
+
+// The journal's plan is written, a record after it is not (as when the disk fills up): the run
+// stops before its next move, says so, and undo puts back what it moved.
+void TestStartAndUndo::journalThatCannotBeWrittenStopsTheRun() {
+    RunWindow run({"a.txt", "b.txt", "c.txt"});
+    QVERIFY(run.window.open());
+    const QMap<QString, qint64> before = run.files();
+    run.typeNameMask("<N>_x");
+    int moveRecords = 0;
+    run.window.fileSystem.failOperationWhen([&moveRecords](const QString& call) {
+        return call.endsWith("journal.jsonl: move") && ++moveRecords == 2;
+    });
+    run.press("startButton");
+
+    QCOMPARE(run.window.fileSystem.calls(), 2);  // no move after the record that failed
+    QCOMPARE(run.window.prompts.messages,
+             QStringList{QStringLiteral(
+                 "无法写入撤销记录，批量重命名已中止（成功 0 个）。已移动的文件可以撤销。")});
+    const QString details = run.window.prompts.details.last();
+    QVERIFY2(details.contains(qt_error_string(ENOSPC)), qPrintable(details));
+    QVERIFY(run.canUndo());
+
+    run.window.fileSystem.clearFaults();
+    run.press("undoButton");
+    QCOMPARE(run.files(), before);
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
 }
 
 QTEST_MAIN(TestStartAndUndo)

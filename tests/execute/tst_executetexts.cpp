@@ -22,6 +22,16 @@ void TestExecuteTexts::messages() {
              QStringLiteral("另一个批量重命名正在进行，请稍后再试。"));
     QCOMPARE(runRefusalMessage(RunRefusal::JournalUnwritable),
              QStringLiteral("无法写入撤销记录，未重命名任何文件。"));
+    QCOMPARE(undoRefusalMessage(RunRefusal::JournalLocked),
+             QStringLiteral("另一个批量重命名正在进行，请稍后再试。"));
+    QCOMPARE(undoRefusalMessage(RunRefusal::JournalUnwritable),
+             QStringLiteral("无法写入撤销记录，未恢复任何文件。"));
+    QCOMPARE(undoIncompleteMessage(3, 3), QStringLiteral("批量重命名已撤销 3 个，3 个未能恢复。"));
+    QCOMPARE(undoIncompleteMessage(0, 12),
+             QStringLiteral("批量重命名已撤销 0 个，12 个未能恢复。"));
+    QCOMPARE(
+        runStoppedMessage(2),
+        QStringLiteral("无法写入撤销记录，批量重命名已中止（成功 2 个）。已移动的文件可以撤销。"));
 }
 
 void TestExecuteTexts::failureLines() {
@@ -76,6 +86,8 @@ void TestExecuteTexts::failureReason_data() {
         << int(RenameProblem::TargetExists) << 0 << home << QStringLiteral("目标文件已存在");
     QTest::addRow("the system's own text")
         << int(RenameProblem::SystemError) << 0 << home << QStringLiteral("Input/output error");
+    QTest::addRow("a file that a stopped run did not reach")
+        << int(RenameProblem::Stopped) << 0 << home << QStringLiteral("批量重命名已中止");
     QTest::addRow("a file left under its temporary name says where")
         << int(RenameProblem::SystemError) << 0 << QStringLiteral("/d/x.txt.tmp")
         << QStringLiteral("Input/output error，文件留在“/d/x.txt.tmp”");

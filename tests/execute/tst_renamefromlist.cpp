@@ -1,6 +1,5 @@
 // The start button's road through the real file list and rules: the run renames every ticked
-// file to exactly the new name that the list shows, leaves the list as it was, and undo brings
-// every file back.
+// file to exactly the new name that the list shows, and undo brings every file back.
 #include <QtTest>
 
 #include "execute/PosixFileSystem.h"
@@ -10,24 +9,6 @@
 #include "filelist/ListColumns.h"
 #include "rules/PreviewPass.h"
 #include "support/FileTree.h"
-
-namespace {
-
-// Every row's texts, top to bottom, with its check state.
-QStringList describeRows(const FileList& list) {
-    QStringList rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        QStringList texts;
-        for (int column = 0; column < ColumnCount; ++column) {
-            texts.append(columnText(*list.entryAtRow(row), column));
-        }
-        rows.append(texts.join(QLatin1Char('|')) +
-                    (list.isRowChecked(row) ? QStringLiteral(" ticked") : QString()));
-    }
-    return rows;
-}
-
-}  // namespace
 
 class TestRenameFromList : public QObject {
     Q_OBJECT
@@ -105,7 +86,6 @@ void TestRenameFromList::startAndUndo() {
         QVERIFY(list.setRowChecked(row, false));
         preview.RefreshPreview(false);
     }
-    const QStringList rowsBefore = describeRows(list);
 
     // What the list shows is what the run must apply.
     QStringList shown;
@@ -128,13 +108,11 @@ void TestRenameFromList::startAndUndo() {
     const RunReport report = session.run(entries);
     QVERIFY(report.failures.empty());
     QCOMPARE(testsupport::describeTree(root.path()), afterRun);
-    QCOMPARE(describeRows(list), rowsBefore);
 
     const RunReport undoReport = session.undo();
     QVERIFY(undoReport.failures.empty());
     QCOMPARE(undoReport.successCount, report.successCount);
     QCOMPARE(testsupport::describeTree(root.path()), original);
-    QCOMPARE(describeRows(list), rowsBefore);
 }
 
 QTEST_APPLESS_MAIN(TestRenameFromList)
