@@ -126,8 +126,10 @@ int applyRenames(const CliOptions& options, const FileList& list) {
                     report.journalError + QStringLiteral("; --undo puts the moved files back)"));
         return ExitSomeFailed;
     }
-    if (report.successCount > 0) {
-        writeTo(stdout, runCompletedMessage(report.successCount) + u'\n');
+    // The window's message: how many were renamed, and how many not.
+    const QString outcome = runOutcomeMessage(report.successCount, int(report.failures.size()));
+    if (!outcome.isEmpty()) {
+        writeTo(stdout, outcome + u'\n');
     }
     reportFailures(report);
     if (!report.journalError.isEmpty()) {
@@ -168,7 +170,7 @@ int undoLastRun() {
     reportFailures(report);
     if (!report.failures.empty()) {
         // Never "undone" when a file is not back; the journal keeps what is still to undo.
-        reportError(undoIncompleteMessage(report.successCount, int(report.failures.size())) +
+        reportError(undoOutcomeMessage(report.successCount, int(report.failures.size())) +
                     (result.remaining.empty()
                          ? QString()
                          : QStringLiteral(" (the journal keeps %1 of them: --undo again once "

@@ -14,8 +14,6 @@ QString emptyListForRangeMessage();
 // The labels of the progress dialogs of a run and of an undo.
 QString renamingProgressText();
 QString undoingProgressText();
-// Said when a run renamed nothing but files failed; the failures follow in the details.
-QString nothingRenamedMessage(int failureCount);
 // The filters of the add-files chooser; the first is selected.
 QStringList addFilesFilters();
 // The progress window of long additions to the list.

@@ -1,11 +1,25 @@
 #include "execute/ExecuteTexts.h"
 
+#include "filelist/ErrorReasons.h"
+
 QString repeatedNamesQuestion() {
     return QStringLiteral("发现重名的文件，是否继续执行？");
 }
 
 QString runCompletedMessage(int successCount) {
     return QString::asprintf("批量重命名已完成，成功 %d 个！", successCount);
+}
+
+QString runOutcomeMessage(int successCount, int failureCount) {
+    if (failureCount == 0) {
+        return successCount > 0 ? runCompletedMessage(successCount) : QString();
+    }
+    if (successCount == 0) {
+        return QStringLiteral("没有文件被重命名，%1 个文件未能重命名。").arg(failureCount);
+    }
+    return QStringLiteral("批量重命名已完成，成功 %1 个，%2 个未能重命名。")
+        .arg(successCount)
+        .arg(failureCount);
 }
 
 QString runStoppedMessage(int successCount) {
@@ -18,12 +32,21 @@ QString undoCompletedMessage() {
     return QStringLiteral("批量重命名已撤销！");
 }
 
-QString undoIncompleteMessage(int restored, int failed) {
-    return QStringLiteral("批量重命名已撤销 %1 个，%2 个未能恢复。").arg(restored).arg(failed);
+QString undoOutcomeMessage(int restored, int failed) {
+    if (failed == 0) {
+        return undoCompletedMessage();
+    }
+    if (restored == 0) {
+        return QStringLiteral("没有文件被恢复，%1 个文件未能恢复。").arg(failed);
+    }
+    return QStringLiteral("批量重命名已撤销，成功 %1 个，%2 个未能恢复。")
+        .arg(restored)
+        .arg(failed);
 }
 
 QString failureReason(const RenameFailure& failure) {
-    QString text = problemText(failure.problem, failure.refusal, failure.errorText);
+    QString text = problemText(failure.problem, failure.refusal,
+                               errorReason(failure.error, failure.errorText));
     if (!failure.leftAt.isEmpty() && failure.leftAt != failure.path) {
         text += QStringLiteral("，文件留在“%1”").arg(failure.leftAt);
     }

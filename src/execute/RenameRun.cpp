@@ -93,8 +93,8 @@ private:
     bool moveToSpareTemporary(size_t i);
     void fail(size_t i, const QString& leftAt, RenameProblem problem, const MoveResult& result) {
         places_[i] = Place::Settled;
-        failures_[i] = RenameFailure{moves_[i].oldPath, moves_[i].newPath, leftAt,
-                                     problem,           NameRefusal::None, result.errorText};
+        failures_[i] = RenameFailure{moves_[i].oldPath, moves_[i].newPath, leftAt,      problem,
+                                     NameRefusal::None, result.errorText,  result.error};
     }
     // The move whose old path is `temporary`: only old paths that end like a temporary path
     // can be one, which keeps this index tiny in the usual run.

@@ -6,11 +6,10 @@
 //   2. findRepeatedNewName(entries): if it finds one, ask repeatedNamesQuestion() and stop on
 //      No, with nothing touched and the journal as it was;
 //   3. run(entries): rename; show runRefusalMessage() when the run was refused,
-//      runStoppedMessage() when it stopped, otherwise runCompletedMessage() when
-//      successCount > 0, and failureLines() for the failures.
-// The undo button: undo(), then show undoCompletedMessage() when every file is back,
-// undoIncompleteMessage() and the failures when not (or undoRefusalMessage()). Neither changes
-// the entries.
+//      runStoppedMessage() when it stopped, otherwise runOutcomeMessage(), and failureLines()
+//      for the failures.
+// The undo button: undo(), then show undoOutcomeMessage() and the failures (or
+// undoRefusalMessage()). Neither changes the entries.
 //
 // Given a journal folder, the session also keeps the crash-safe journal file there, the same as
 // veskrename-cli's, so that `veskrename-cli --undo` restores every file after the window was

@@ -17,6 +17,7 @@ struct RenameFailure {
     RenameProblem problem = RenameProblem::SystemError;
     NameRefusal refusal = NameRefusal::None;
     QString errorText;  // the system's text for the move that failed, when one failed
+    int error = 0;      // and its errno value
 };
 
 // Why a run or an undo that keeps the journal file touched no file at all.

@@ -14,16 +14,19 @@
 #include "filelist/DiskConflict.h"
 #include "filelist/NameCheck.h"
 
-// What stands against renaming an entry as the last preview pass named it. The pass writes the
-// first three from the names alone and clears the rest; the disk checks fill in the last two for
-// the rows that are shown.
+// What stands against renaming an entry as the last preview pass named it. The pass writes
+// `renamed`, `repeated`, `refusal` and `notice` from the names alone and clears the rest; the
+// disk checks fill in `diskChecked` and `disk` for the rows that are shown. Six bytes, which fit
+// beside `found` and `checked` in front of `order`.
 struct EntryMarks {
     bool renamed = false;   // ticked, and the new name differs from the present name
     bool repeated = false;  // an earlier renamed entry (in a run's order) takes the same new path
     NameRefusal refusal = NameRefusal::None;
     bool diskChecked = false;  // the disk was asked since the last pass
     DiskConflict disk = DiskConflict::None;
+    NameNotice notice = NameNotice::None;  // of a name that is not refused
 };
+static_assert(sizeof(EntryMarks) == 6, "the marks fit in front of FileEntry::order");
 
 struct FileEntry {
     bool found = false;   // the path could be split and the file's information was read

@@ -1,5 +1,9 @@
 #include "filelist/RenameProblem.h"
 
+#include <cerrno>
+
+#include "filelist/ErrorReasons.h"
+
 namespace {
 
 QString refusalText(NameRefusal refusal) {
@@ -20,6 +24,8 @@ QString refusalText(NameRefusal refusal) {
             return QStringLiteral("新名称加上“%1”后超过 %2 字节")
                 .arg(temporarySuffix)
                 .arg(nameByteLimit);
+        case NameRefusal::HalfACharacter:
+            return QStringLiteral("名称含有不完整的字符");
     }
     return QString();
 }
@@ -56,11 +62,30 @@ QString problemOfEntry(const EntryMarks& marks) {
     if (marks.disk == DiskConflict::SourceMissing) {
         return problemText(RenameProblem::SourceMissing);
     }
+    // What the run would meet: the system's refusal to rename anything in the folder.
+    if (marks.disk == DiskConflict::FolderNoPermission) {
+        return errorReason(EACCES);
+    }
+    if (marks.disk == DiskConflict::FolderReadOnly) {
+        return errorReason(EROFS);
+    }
     if (marks.repeated) {
         return problemText(RenameProblem::SameNewName);
     }
     if (marks.disk == DiskConflict::TargetTaken) {
         return problemText(RenameProblem::TargetExists);
+    }
+    return {};
+}
+
+QString noticeOfEntry(const EntryMarks& marks) {
+    switch (marks.notice) {
+        case NameNotice::None:
+            break;
+        case NameNotice::HidesFile:
+            return QStringLiteral("新名称以点开头，文件将被隐藏");
+        case NameNotice::EndsWithDotOrSpace:
+            return QStringLiteral("新名称以点或空格结尾");
     }
     return {};
 }

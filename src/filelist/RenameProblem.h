@@ -23,6 +23,10 @@ QString problemText(RenameProblem problem, NameRefusal refusal = NameRefusal::No
                     const QString& errorText = QString());
 
 // Why renaming the entry as the last pass named it would fail, from its marks, or empty: a
-// refused new name, the file gone from its path, an earlier file with the same new full path, or
-// the target path held. The disk's two answers count only once the disk checks asked.
+// refused new name, the file gone from its path, a folder that takes no new names, an earlier
+// file with the same new full path, or the target path held. The disk's answers count only once
+// the disk checks asked.
 QString problemOfEntry(const EntryMarks& marks);
+// What the entry's new name does that the user may not expect though a run gives it (a hidden
+// file, a name ending in a dot or a space), from its marks, or empty.
+QString noticeOfEntry(const EntryMarks& marks);

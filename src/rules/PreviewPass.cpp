@@ -81,9 +81,10 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
             return;
         }
         e.marks.renamed = true;
-        e.marks.refusal = checkNewName(e.newName);
+        e.marks.refusal = checkRename(e.newName, e.baseName, e.ext);
         // A refused name never reaches the disk, so it takes no new path from a later entry.
         if (e.marks.refusal == NameRefusal::None) {
+            e.marks.notice = noticeOfNewName(e.newName, e.baseName, e.ext);
             candidate[std::size_t(id)] = 1;
             pathHashes[std::size_t(id)] = newPathHash(e.newName, e.folderNumber);
         }
