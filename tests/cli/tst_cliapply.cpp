@@ -306,7 +306,7 @@ void TestCliApply::aFailingUndoKeepsWhatIsLeftForTheNext() {
     QCOMPARE(failing.exitCode, 1);
     QCOMPARE(failing.out, QString());  // no "undone" when files are not back
     const QStringList mentions{dir + "/new_1.txt: ", dir + "/new_2.txt: ",
-                               QStringLiteral("批量重命名已撤销 1 个，2 个未能恢复。")};
+                               QStringLiteral("批量重命名已撤销，成功 1 个，2 个未能恢复。")};
     for (const QString& mention : mentions) {
         QVERIFY2(failing.err.contains(mention), qPrintable(failing.err));
     }
