@@ -11,6 +11,7 @@
 #include "support/CliProcess.h"
 #include "support/FileTree.h"
 #include "support/JournalText.h"
+#include "support/LockedFolder.h"
 #include "support/SampleFiles.h"
 
 namespace {
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void aJournalThatFillsUpStopsTheRunBeforeItsNextMove();
     void aRunWaitsForNoOther_data();
     void aRunWaitsForNoOther();
+    void aReadOnlyFolderIsMarkedAndReportedInChinese();
 };
 
 void TestCliApply::applyRenamesOnDisk_data() {
@@ -75,22 +77,25 @@ void TestCliApply::applyRenamesOnDisk_data() {
         << QStringList{"发现重名的文件，是否继续执行？ [y/N]", "--yes"} << ab << false;
     QTest::addRow("repeated new names in one folder with --yes: the first in list order wins")
         << ab << QStringList{"-d", ".", "--name-mask", "X", "--apply", "--yes"} << 1
-        << QStringLiteral("批量重命名已完成，成功 1 个！\n") << QStringList{"{dir}/b.txt"}
-        << QStringList{"X.txt=a", "b.txt=b"} << true;
+        << QStringLiteral("批量重命名已完成，成功 1 个，1 个未能重命名。\n")
+        << QStringList{"{dir}/b.txt"} << QStringList{"X.txt=a", "b.txt=b"} << true;
     QTest::addRow("repeated new names in two folders with --yes are both renamed")
         << QStringList{"p/a.txt=a", "q/b.txt=b"}
         << QStringList{"-d", ".", "--name-mask", "X", "--yes", "--apply"} << 0 << completed2
         << QStringList{} << QStringList{"p/X.txt=a", "q/X.txt=b"} << true;
+    // The window's message when nothing was renamed; the failures follow on standard error.
+    const QString nothing1 = QStringLiteral("没有文件被重命名，1 个文件未能重命名。\n");
     QTest::addRow("a new name taken by a file outside the list is not overwritten")
         << QStringList{"a.txt=a", "taken.txt=t"}
-        << QStringList{"a.txt", "--name-mask", "taken", "--apply"} << 1 << QString()
+        << QStringList{"a.txt", "--name-mask", "taken", "--apply"} << 1 << nothing1
         << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "taken.txt=t"} << false;
     QTest::addRow("a file that bears the temporary name is left alone")
         << QStringList{"a.txt=a", "x.txt.tmp=keep"}
-        << QStringList{"a.txt", "--name-mask", "x", "--apply"} << 1 << QString()
+        << QStringList{"a.txt", "--name-mask", "x", "--apply"} << 1 << nothing1
         << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "x.txt.tmp=keep"} << false;
     QTest::addRow("a new name with a slash is refused before anything moves")
-        << ab << QStringList{"-d", ".", "--name-mask", "<N>/x", "--apply"} << 1 << QString()
+        << ab << QStringList{"-d", ".", "--name-mask", "<N>/x", "--apply"} << 1
+        << QStringLiteral("没有文件被重命名，2 个文件未能重命名。\n")
         << QStringList{"{dir}/a.txt", "{dir}/b.txt"} << ab << false;
     QTest::addRow("nothing to rename") << ab << QStringList{"-d", ".", "--apply"} << 0 << QString()
                                        << QStringList{} << ab << false;
@@ -393,6 +398,39 @@ void TestCliApply::aRunWaitsForNoOther() {
     QCOMPARE(outcome.out, QString());
     QVERIFY2(outcome.err.contains("locked"), qPrintable(outcome.err));
     QCOMPARE(testsupport::describeTree(temp.path()), QStringList{"a.txt=a"});
+}
+
+// A folder on a read-only file system: the preview marks its files with the window's reason,
+// and the run, which cannot rename them, reports each with the same Chinese reason (the English
+// diagnostics around it stay English).
+void TestCliApply::aReadOnlyFolderIsMarkedAndReportedInChinese() {
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(testsupport::makeFiles(dir, {"photos/a.txt=a", "photos/b.txt=b"}));
+    QTemporaryDir state;
+    const testsupport::LockedRun run =
+        testsupport::runWithFolderLocked(dir + "/photos", testsupport::FolderLock::ReadOnly, [&] {
+            const testsupport::CliOutcome preview =
+                testsupport::runCli({"-d", "photos", "--name-mask", "x<C>"}, dir, state.path());
+            const testsupport::CliOutcome apply = testsupport::runCli(
+                {"-d", "photos", "--name-mask", "x<C>", "--apply"}, dir, state.path());
+            return QStringList{preview.out, QString::number(apply.exitCode), apply.out, apply.err};
+        });
+    if (run.outcome == testsupport::LockedRun::CannotLock) {
+        QSKIP(qPrintable(run.why));
+    }
+    QVERIFY2(run.outcome == testsupport::LockedRun::Done, qPrintable(run.why));
+    const QStringList said = run.lines.join(u'\n').split(QStringLiteral("\n"));
+    QCOMPARE(said.filter(QStringLiteral("  ! 只读文件系统")).size(), 2);
+    QVERIFY2(said.contains(QStringLiteral("没有文件被重命名，2 个文件未能重命名。")),
+             qPrintable(said.join(u'\n')));
+    QVERIFY2(
+        said.contains(QStringLiteral("veskrename-cli: ") + dir + "/photos/a.txt: 只读文件系统"),
+        qPrintable(said.join(u'\n')));
+    QVERIFY2(
+        said.contains(QStringLiteral("veskrename-cli: ") + dir + "/photos/b.txt: 只读文件系统"),
+        qPrintable(said.join(u'\n')));
+    QCOMPARE(testsupport::describeTree(dir), (QStringList{"photos/a.txt=a", "photos/b.txt=b"}));
 }
 
 QTEST_GUILESS_MAIN(TestCliApply)
