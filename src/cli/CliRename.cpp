@@ -86,8 +86,9 @@ bool confirmRepeatedNames(const CliOptions& options) {
 }
 
 // The refusal's text and its detail (the journal's path and the system's reason) on one line.
-void reportRefusal(RunRefusal refusal, const QString& detail) {
-    reportError(runRefusalMessage(refusal) + QStringLiteral(" (") + detail + u')');
+void reportRefusal(RunRefusal refusal, const QString& detail, bool undo = false) {
+    reportError((undo ? undoRefusalMessage(refusal) : runRefusalMessage(refusal)) +
+                QStringLiteral(" (") + detail + u')');
 }
 
 }  // namespace
@@ -118,12 +119,21 @@ int applyRenames(const CliOptions& options, const FileList& list) {
             reportRefusal(report.refusedBecause, report.journalError);
             return ExitSomeFailed;
     }
-    if (report.successCount > 0) {
-        writeTo(stdout, runCompletedMessage(report.successCount) + u'\n');
+    if (report.stopped) {
+        // Not "completed": the run stopped before its next move, and --undo puts back what it did.
+        reportFailures(report);
+        reportError(runStoppedMessage(report.successCount) + QStringLiteral(" (") +
+                    report.journalError + QStringLiteral("; --undo puts the moved files back)"));
+        return ExitSomeFailed;
+    }
+    // The window's message: how many were renamed, and how many not.
+    const QString outcome = runOutcomeMessage(report.successCount, int(report.failures.size()));
+    if (!outcome.isEmpty()) {
+        writeTo(stdout, outcome + u'\n');
     }
     reportFailures(report);
     if (!report.journalError.isEmpty()) {
-        reportError(report.journalError + QStringLiteral("; --undo may not restore every file"));
+        reportError(report.journalError);
     }
     return report.failures.empty() ? ExitDone : ExitSomeFailed;
 }
@@ -135,7 +145,7 @@ int undoLastRun() {
         case LockResult::Taken:
             break;
         case LockResult::HeldByAnother:
-            reportRefusal(RunRefusal::JournalLocked, lock.errorText());
+            reportRefusal(RunRefusal::JournalLocked, lock.errorText(), /*undo=*/true);
             return ExitBadUsage;
         case LockResult::Unavailable:
             reportError(QStringLiteral("--undo: ") + lock.errorText());
@@ -145,14 +155,30 @@ int undoLastRun() {
     PosixFileSystem fileSystem;
     const JournalUndoResult result = undoFromJournal(store, fileSystem, &progress);
     progress.endProgress();
+    if (result.status == JournalStatus::Unwritable) {
+        reportRefusal(RunRefusal::JournalUnwritable, result.message, /*undo=*/true);
+        return ExitSomeFailed;
+    }
     if (result.status != JournalStatus::Ok) {
         reportError(QStringLiteral("--undo: ") + result.message);
         return ExitBadUsage;
     }
-    writeTo(stdout, undoCompletedMessage() + u'\n');
-    reportFailures(result.report);
-    if (!result.report.journalError.isEmpty()) {
-        reportError(result.report.journalError);
+    const RunReport& report = result.report;
+    if (report.failures.empty()) {
+        writeTo(stdout, undoCompletedMessage() + u'\n');
     }
-    return result.report.failures.empty() ? ExitDone : ExitSomeFailed;
+    reportFailures(report);
+    if (!report.failures.empty()) {
+        // Never "undone" when a file is not back; the journal keeps what is still to undo.
+        reportError(undoOutcomeMessage(report.successCount, int(report.failures.size())) +
+                    (result.remaining.empty()
+                         ? QString()
+                         : QStringLiteral(" (the journal keeps %1 of them: --undo again once "
+                                          "the cause is gone)")
+                               .arg(result.remaining.size())));
+    }
+    if (!report.journalError.isEmpty()) {
+        reportError(report.journalError);
+    }
+    return report.failures.empty() ? ExitDone : ExitSomeFailed;
 }

@@ -382,6 +382,15 @@ void CVeskRenameDlg::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
+void CVeskRenameDlg::changeEvent(QEvent* event) {
+    // Back from another program, which may have moved or removed files: the rows on screen are
+    // asked again (a screenful of lstat calls).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && initialised_) {
+        listModel_.recheckRowsOnScreen();
+    }
+    QDialog::changeEvent(event);
+}
+
 void CVeskRenameDlg::initialiseWindow() {
     WriteControls();
     setAcceptDrops(true);

@@ -24,10 +24,6 @@ QString undoingProgressText() {
     return QStringLiteral("正在撤销重命名……");
 }
 
-QString nothingRenamedMessage(int failureCount) {
-    return QStringLiteral("没有文件被重命名，%1 个文件未能重命名。").arg(failureCount);
-}
-
 QStringList addFilesFilters() {
     return {QStringLiteral("所有文件(*.*)"), QStringLiteral("PDF文件(*.pdf)"),
             QStringLiteral("图纸(*.dwg;*.dwf)")};

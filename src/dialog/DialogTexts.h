@@ -14,8 +14,6 @@ QString emptyListForRangeMessage();
 // The labels of the progress dialogs of a run and of an undo.
 QString renamingProgressText();
 QString undoingProgressText();
-// Said when a run renamed nothing but files failed; the failures follow in the details.
-QString nothingRenamedMessage(int failureCount);
 // Said when the start button finds the find pattern unusable ("正则表达式无法使用：…"):
 // `patternInvalid`, it does not compile; otherwise the engine gave up on it.
 QString regexUnusableMessage(bool patternInvalid);

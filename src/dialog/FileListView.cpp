@@ -6,12 +6,15 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -195,4 +198,52 @@ void FileListView::reportRowsOnScreen() {
         screenLast_ = last;
         Q_EMIT rowsOnScreenChanged(first, last);
     }
+}
+
+bool FileListView::isTextCut(const QModelIndex& index, const QString& text) const {
+    // Where the style puts the text of this cell, as the delegate draws it: after the check box
+    // in the first column, within the text margins.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.index = index;
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (index.data(Qt::CheckStateRole).isValid()) {
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    }
+    const QRect textRect = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+    return option.fontMetrics.horizontalAdvance(text) > textRect.width() - 2 * margin;
+}
+
+QString FileListView::cellToolTip(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    QStringList lines;
+    if (const QString own = index.data(Qt::ToolTipRole).toString(); !own.isEmpty()) {
+        lines.append(own);
+    }
+    if (const QString text = index.data(Qt::DisplayRole).toString();
+        !text.isEmpty() && isTextCut(index, text)) {
+        lines.append(text);
+    }
+    return lines.join(u'\n');
+}
+
+bool FileListView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QTableView::viewportEvent(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString tip = cellToolTip(index);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+    }
+    return true;
 }

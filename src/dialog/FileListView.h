@@ -8,6 +8,9 @@
 //
 // The rows that fit on screen, from the top one shown, are told through rowsOnScreenChanged
 // whenever scrolling or resizing changes them, so that work per row is done for those alone.
+//
+// A cell whose text is cut off shows its whole text as its tooltip, after the model's own
+// tooltip (a new name's problem) where it has one.
 #pragma once
 
 #include <QList>
@@ -26,6 +29,9 @@ public:
     // The drag of the selected rows with the picture of `startRow`; nullptr when nothing is
     // selected. The caller runs or deletes it.
     QDrag* createRowDrag(int startRow);
+    // The tooltip of the cell at `index`: the model's tooltip, then the cell's whole text on a
+    // line of its own when the column is too narrow for it; empty when there is neither.
+    QString cellToolTip(const QModelIndex& index) const;
 
 Q_SIGNALS:
     // URLs dropped onto the list from outside it, in the order given.
@@ -43,9 +49,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     bool carriesOwnRows(const QMimeData* data) const;
+    // Whether the cell shows its text cut off (with an ellipsis).
+    bool isTextCut(const QModelIndex& index, const QString& text) const;
     QRect rowRect(int row) const;
     void setDropRow(int row);
     void reportRowsOnScreen();

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 class Prompts {
@@ -21,3 +23,9 @@ public:
     void message(QWidget* parent, const QString& text, const QString& details = {}) override;
     bool ask(QWidget* parent, const QString& question) override;
 };
+
+// The box that MessageBoxPrompts::message shows: at least as wide as its caption needs, and
+// with `details`, one line per file in a box wide enough for a path (within the screen),
+// unwrapped and scrolling.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text,
+                                            const QString& details = {});

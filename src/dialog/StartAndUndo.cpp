@@ -1,7 +1,9 @@
 // The start and undo buttons, over the core's RenameSession: the settings are saved first,
 // repeated new names are asked about, and the outcome is reported with every file that was
-// not renamed or not restored listed in the message's details. Neither button changes the
-// list.
+// not renamed or not restored listed in the message's details. A run or an undo that could not
+// do everything says so (never that it succeeded), and an undo leaves the undo button on for the
+// rest. Neither button changes the list, but both change the disk: the rows on screen are asked
+// again at once (and before the start button's question), so their marks tell what is there.
 #include <QPushButton>
 
 #include "dialog/CVeskRenameDlg.h"
@@ -14,13 +16,12 @@
 
 namespace {
 
-// The details under a run's or an undo's message: one line per failure, and a word when the
-// journal file could not be kept whole.
+// The details under a run's or an undo's message: one line per failure, and the journal file's
+// trouble when it had one.
 QString failureDetails(const RunReport& report) {
     QStringList lines = failureLines(report);
     if (!report.journalError.isEmpty()) {
-        lines.append(journalIncompleteMessage());
-        lines.append(report.journalError);
+        lines.append(journalProblemLine(report.journalError));
     }
     return lines.join(u'\n');
 }
@@ -29,6 +30,7 @@ QString failureDetails(const RunReport& report) {
 
 void CVeskRenameDlg::OnStart() {
     SaveSettings();
+    listModel_.recheckRowsOnScreen();
     // The new names were made without the find and replace the rules ask for: none is given.
     if (previewPass_.findTrouble() != FindTrouble::None) {
         prompts_.message(
@@ -45,17 +47,18 @@ void CVeskRenameDlg::OnStart() {
         RunProgress progress(this, renamingProgressText());
         report = session_->run(entries, &progress);
     }
+    listModel_.recheckRowsOnScreen();
     if (report.refusedBecause != RunRefusal::None) {
         prompts_.message(this, runRefusalMessage(report.refusedBecause), report.journalError);
         return;
     }
     // A file that a failed run left under its temporary name can be brought back too.
     undoButton_->setEnabled(session_->canUndo());
-    if (report.successCount > 0) {
-        prompts_.message(this, runCompletedMessage(report.successCount), failureDetails(report));
-    } else if (!report.failures.empty()) {
-        prompts_.message(this, nothingRenamedMessage(int(report.failures.size())),
-                         failureDetails(report));
+    const QString outcome =
+        report.stopped ? runStoppedMessage(report.successCount)
+                       : runOutcomeMessage(report.successCount, int(report.failures.size()));
+    if (!outcome.isEmpty()) {
+        prompts_.message(this, outcome, failureDetails(report));
     }
 }
 
@@ -65,10 +68,13 @@ void CVeskRenameDlg::OnUndo() {
         RunProgress progress(this, undoingProgressText());
         report = session_->undo(&progress);
     }
+    listModel_.recheckRowsOnScreen();
     if (report.refusedBecause != RunRefusal::None) {
-        prompts_.message(this, runRefusalMessage(report.refusedBecause), report.journalError);
+        prompts_.message(this, undoRefusalMessage(report.refusedBecause), report.journalError);
         return;
     }
-    undoButton_->setEnabled(false);
-    prompts_.message(this, undoCompletedMessage(), failureDetails(report));
+    // What could not be put back stays to undo: the button stays while anything is left.
+    undoButton_->setEnabled(session_->canUndo());
+    prompts_.message(this, undoOutcomeMessage(report.successCount, int(report.failures.size())),
+                     failureDetails(report));
 }

@@ -1,5 +1,7 @@
 #include "execute/ExecuteTexts.h"
 
+#include "filelist/ErrorReasons.h"
+
 QString repeatedNamesQuestion() {
     return QStringLiteral("发现重名的文件，是否继续执行？");
 }
@@ -8,12 +10,43 @@ QString runCompletedMessage(int successCount) {
     return QString::asprintf("批量重命名已完成，成功 %d 个！", successCount);
 }
 
+QString runOutcomeMessage(int successCount, int failureCount) {
+    if (failureCount == 0) {
+        return successCount > 0 ? runCompletedMessage(successCount) : QString();
+    }
+    if (successCount == 0) {
+        return QStringLiteral("没有文件被重命名，%1 个文件未能重命名。").arg(failureCount);
+    }
+    return QStringLiteral("批量重命名已完成，成功 %1 个，%2 个未能重命名。")
+        .arg(successCount)
+        .arg(failureCount);
+}
+
+QString runStoppedMessage(int successCount) {
+    return QStringLiteral(
+               "无法写入撤销记录，批量重命名已中止（成功 %1 个）。已移动的文件可以撤销。")
+        .arg(successCount);
+}
+
 QString undoCompletedMessage() {
     return QStringLiteral("批量重命名已撤销！");
 }
 
+QString undoOutcomeMessage(int restored, int failed) {
+    if (failed == 0) {
+        return undoCompletedMessage();
+    }
+    if (restored == 0) {
+        return QStringLiteral("没有文件被恢复，%1 个文件未能恢复。").arg(failed);
+    }
+    return QStringLiteral("批量重命名已撤销，成功 %1 个，%2 个未能恢复。")
+        .arg(restored)
+        .arg(failed);
+}
+
 QString failureReason(const RenameFailure& failure) {
-    QString text = problemText(failure.problem, failure.refusal, failure.errorText);
+    QString text = problemText(failure.problem, failure.refusal,
+                               errorReason(failure.error, failure.errorText));
     if (!failure.leftAt.isEmpty() && failure.leftAt != failure.path) {
         text += QStringLiteral("，文件留在“%1”").arg(failure.leftAt);
     }
@@ -32,8 +65,14 @@ QString runRefusalMessage(RunRefusal refusal) {
     return QString();
 }
 
-QString journalIncompleteMessage() {
-    return QStringLiteral("撤销记录未能完整写入，程序意外退出后可能无法撤销全部文件。");
+QString undoRefusalMessage(RunRefusal refusal) {
+    return refusal == RunRefusal::JournalUnwritable
+               ? QStringLiteral("无法写入撤销记录，未恢复任何文件。")
+               : runRefusalMessage(refusal);
+}
+
+QString journalProblemLine(const QString& error) {
+    return QStringLiteral("撤销记录：") + error;
 }
 
 QStringList failureLines(const RunReport& report) {

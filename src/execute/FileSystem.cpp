@@ -3,3 +3,7 @@
 MoveResult moveError(int error) {
     return MoveResult{error, qt_error_string(error)};
 }
+
+MoveResult moveError(int error, const QString& text) {
+    return MoveResult{error, text};
+}

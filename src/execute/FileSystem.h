@@ -1,19 +1,37 @@
-// The seam through which rename runs touch the disk. Every move refuses to replace an existing
-// file; a test double can make chosen moves fail.
+// The seam through which rename runs and their journal touch the disk. Every move refuses to
+// replace an existing file; the journal's files are opened without following links. A test
+// double can make chosen calls fail and see the order in which they come.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// What a move did: error 0 on success, otherwise the errno value and the system's text for it.
+// What a call did: error 0 on success, otherwise the errno value and the system's text for it.
 struct MoveResult {
     int error = 0;
     QString errorText;
 
     bool ok() const { return error == 0; }
 };
+// The same for the journal's calls, which move nothing.
+using FileResult = MoveResult;
 
 // The MoveResult for an errno value, with the system's text for it.
 MoveResult moveError(int error);
+// A failure with a text of its own (for what errno has no good word for).
+MoveResult moveError(int error, const QString& text);
+
+// A journal file opened for writing: `handle` is -1 when the open failed, and `result` says why.
+struct OpenedFile {
+    int handle = -1;
+    FileResult result;
+};
+
+// A journal file read whole.
+struct ReadFile {
+    QByteArray data;
+    FileResult result;
+};
 
 class FileSystem {
 public:
@@ -23,4 +41,30 @@ public:
     virtual MoveResult moveNoReplace(const QString& from, const QString& to) = 0;
     // Whether something (file, folder or symbolic link, not followed) exists at `path`.
     virtual bool exists(const QString& path) = 0;
+
+    // The journal's own files.
+    // Creates `path` as a new regular file for writing, readable by its owner only; fails with
+    // EEXIST when anything is there, a symbolic link included.
+    virtual OpenedFile createFile(const QString& path) = 0;
+    // Opens the regular file at `path` for appending; a symbolic link or anything that is not a
+    // regular file is refused.
+    virtual OpenedFile openToAppend(const QString& path) = 0;
+    // Writes all of `bytes` at the end of the file.
+    virtual FileResult write(int handle, const QByteArray& bytes) = 0;
+    // Makes what was written durable.
+    virtual FileResult sync(int handle) = 0;
+    virtual void close(int handle) = 0;
+    // Reads the regular file at `path` whole, without following a symbolic link or waiting on a
+    // pipe; fails with ENOENT when nothing is there and with EFBIG when it holds more than
+    // `maxBytes`.
+    virtual ReadFile readFile(const QString& path, qint64 maxBytes) = 0;
+    // Renames `from` to `to`, replacing whatever `to` names (for the journal's files only).
+    virtual FileResult replace(const QString& from, const QString& to) = 0;
+    // Removes the name `path` (a symbolic link itself, never what it points to); nothing there
+    // is success.
+    virtual FileResult remove(const QString& path) = 0;
+    // Creates the folder `path` and any missing folders above it.
+    virtual FileResult makeFolder(const QString& path) = 0;
+    // Makes the names in the folder (created, renamed, removed) durable.
+    virtual FileResult syncFolder(const QString& path) = 0;
 };

@@ -1,16 +1,56 @@
 #include "execute/JournalLock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "execute/PosixFileSystem.h"
+#include "filelist/PathBytes.h"
+
+JournalLock::~JournalLock() {
+    if (handle_ >= 0) {
+        ::close(handle_);
+    }
+}
+
 LockResult JournalLock::take() {
-    if (!store_.makeFolder(error_)) {
+    PosixFileSystem fileSystem;
+    if (!store_.makeFolder(fileSystem, error_)) {
         return LockResult::Unavailable;
     }
-    if (lock_.tryLock(0)) {
-        return LockResult::Taken;
+    const QString path = store_.lockPath();
+    const auto unavailable = [this, &path](const QString& reason) {
+        error_ = QStringLiteral("cannot lock %1: %2").arg(path, reason);
+        return LockResult::Unavailable;
+    };
+    const int fd = ::open(pathToBytes(path).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return unavailable(errno == ELOOP ? QStringLiteral("is a symbolic link")
+                                          : qt_error_string(errno));
     }
-    if (lock_.error() == QLockFile::LockFailedError) {
-        error_ = QStringLiteral("%1 is locked by another run or undo").arg(lock_.fileName());
-        return LockResult::HeldByAnother;
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unavailable(qt_error_string(error));
     }
-    error_ = QStringLiteral("cannot lock %1").arg(lock_.fileName());
-    return LockResult::Unavailable;
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return unavailable(QStringLiteral("is not a regular file"));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            error_ = QStringLiteral("%1 is locked by another run or undo").arg(path);
+            return LockResult::HeldByAnother;
+        }
+        return unavailable(qt_error_string(error));
+    }
+    handle_ = fd;
+    return LockResult::Taken;
 }

@@ -1,9 +1,11 @@
 // The lock that keeps two runs or undos (of the window, of veskrename-cli, or one of each) from
 // writing one journal over the other. Whoever runs or undoes with the journal holds it for the
-// whole run; a lock left by a process that died is taken over.
+// whole run: an flock on journal.lock, which the system releases when the holder's process ends,
+// so a lock left by a process that died is free again. Only a lock held by another says so;
+// any other failure (a folder or a link where the lock file belongs, no permission) is reported
+// with the system's reason.
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 #include "execute/JournalStore.h"
@@ -11,12 +13,15 @@
 enum class LockResult {
     Taken,
     HeldByAnother,  // another process is running or undoing
-    Unavailable,    // the folder or the lock file cannot be made
+    Unavailable,    // the folder or the lock file cannot be made or locked
 };
 
 class JournalLock {
 public:
-    explicit JournalLock(const JournalStore& store) : store_(store), lock_(store.lockPath()) {}
+    explicit JournalLock(const JournalStore& store) : store_(store) {}
+    ~JournalLock();
+    JournalLock(const JournalLock&) = delete;
+    JournalLock& operator=(const JournalLock&) = delete;
 
     // Takes the lock without waiting; released when this object goes.
     LockResult take();
@@ -25,6 +30,6 @@ public:
 
 private:
     const JournalStore& store_;
-    QLockFile lock_;
+    int handle_ = -1;
     QString error_;
 };

@@ -1,17 +1,18 @@
-// The journal's records as JSON lines, and reading a journal back into its planned renames.
+// The journal's records as JSON lines, and reading a journal back into its planned renames and
+// the places that its records give the files.
 #include "execute/JournalRecords.h"
 
+#include <QDir>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 
 #include "execute/RenameRun.h"
 #include "filelist/NameCheck.h"
 #include "filelist/PathBytes.h"
 
 namespace {
-
-constexpr int journalVersion = 1;
 
 // Records are written by hand rather than through QJsonDocument: a run writes one per move, and
 // this keeps the journal's cost per move small. Only ", \ and control characters need escaping.
@@ -65,7 +66,66 @@ QByteArray pathRecord(const char* head, const char* firstKey, const QString& fir
     return line;
 }
 
-bool isSpareTemporary(const JournalEntry& entry, const QString& path) {
+}  // namespace
+
+namespace {
+
+constexpr int journalVersion = 2;
+
+enum class Section { Run, Undo };
+
+// An absolute path without ".", ".." or empty parts and without NUL: what a run writes.
+bool isCleanAbsolutePath(const QString& path) {
+    return path.size() > 1 && path.startsWith(u'/') && !path.contains(QChar(u'\0')) &&
+           QDir::cleanPath(path) == path;
+}
+
+QStringView folderOf(const QString& path) {
+    return QStringView(path).first(path.lastIndexOf(u'/') + 1);
+}
+
+// An integer that the record holds under `key`, or -1 when it holds none in 0..max.
+qint64 countIn(const QJsonObject& record, QLatin1String key, qint64 max) {
+    const QJsonValue value = record.value(key);
+    if (!value.isDouble()) {
+        return -1;
+    }
+    const qint64 number = value.toInteger(-1);
+    return number >= 0 && number <= max ? number : -1;
+}
+
+// Follows the records one by one; the first that does not fit sets the problem.
+class JournalReader {
+public:
+    explicit JournalReader(ParsedJournal& journal) : journal_(journal) {}
+
+    // False, with the journal's problem set, at a record that does not fit.
+    bool read(const QJsonObject& record, qsizetype lineNo, qsizetype linesLeft);
+    // After the last record.
+    void finish();
+
+private:
+    bool begin(const QJsonObject& record, qsizetype linesLeft);
+    bool plan(const QJsonObject& record);
+    bool move(const QString& from, const QString& to);
+    void startPhase();
+    QString usualDestination(const JournalEntry& entry) const;
+    bool isPlaceOf(const JournalEntry& entry, const QString& path) const;
+    // The entry that the present phase found at `from` and that has not moved in it yet.
+    JournalEntry* startedAt(const QString& from);
+
+    ParsedJournal& journal_;
+    qint64 planned_ = -1;
+    Section section_ = Section::Run;
+    int phase_ = 1;
+    QHash<QString, size_t> at_;       // where a file is -> its entry
+    QHash<QString, size_t> started_;  // where the phase found a file still to move -> its entry
+};
+
+bool JournalReader::isPlaceOf(const JournalEntry& entry, const QString& path) const {
+    if (path == entry.oldPath || path == entry.newPath || path == entry.tmpPath) {
+        return true;
+    }
     for (int number = 1; number <= spareTemporaryCount; ++number) {
         if (path == spareTemporaryPath(entry.newPath, number)) {
             return true;
@@ -74,23 +134,181 @@ bool isSpareTemporary(const JournalEntry& entry, const QString& path) {
     return false;
 }
 
-// Follows one completed move; false when it is not a step that the run or an undo makes.
-bool applyMove(ParsedJournal& journal, QHash<QString, qsizetype>& at, const QString& from,
-               const QString& to) {
-    const auto found = at.constFind(from);
-    if (found == at.constEnd() || from == to || at.contains(to)) {
+QString JournalReader::usualDestination(const JournalEntry& entry) const {
+    if (entry.gone) {
+        return QString();
+    }
+    if (section_ == Section::Run) {
+        if (phase_ == 1) {
+            return entry.current == entry.oldPath ? entry.tmpPath : QString();
+        }
+        return entry.current == entry.tmpPath ? entry.newPath : QString();
+    }
+    if (phase_ == 1) {
+        return entry.current == entry.newPath ? entry.tmpPath : QString();
+    }
+    return entry.current != entry.oldPath && entry.current != entry.newPath ? entry.oldPath
+                                                                            : QString();
+}
+
+void JournalReader::startPhase() {
+    started_.clear();
+    for (size_t i = 0; i < journal_.entries.size(); ++i) {
+        JournalEntry& entry = journal_.entries[i];
+        entry.phaseStart = entry.current;
+        entry.destination = usualDestination(entry);
+        if (entry.destination == entry.current) {
+            entry.destination.clear();  // already there: a file whose old name is its temporary
+        }
+        entry.movedInPhase = false;
+        if (!entry.destination.isEmpty()) {
+            started_.insert(entry.current, i);
+        }
+    }
+}
+
+JournalEntry* JournalReader::startedAt(const QString& from) {
+    const auto found = started_.constFind(from);
+    return found == started_.constEnd() ? nullptr : &journal_.entries[found.value()];
+}
+
+bool JournalReader::begin(const QJsonObject& record, qsizetype linesLeft) {
+    if (record.value("t").toString() != "begin" ||
+        countIn(record, QLatin1String("v"), 1000) != journalVersion ||
+        !record.value("id").isString()) {
+        journal_.problem = QStringLiteral("it does not start with a run of this version");
         return false;
     }
-    const qsizetype index = found.value();
-    JournalEntry& entry = journal.entries[size_t(index)];
-    if (to != entry.oldPath && to != entry.newPath && to != entry.tmpPath &&
-        !isSpareTemporary(entry, to)) {
+    // A plan cannot hold more renames than lines follow: a huge count is damage, not a reason
+    // to reserve memory for it.
+    planned_ = countIn(record, QLatin1String("n"), linesLeft);
+    if (planned_ < 0) {
+        journal_.problem = QStringLiteral("its count of planned renames is out of range");
         return false;
     }
-    at.remove(from);
-    at.insert(to, index);
-    entry.current = to;
+    journal_.runId = record.value("id").toString();
+    journal_.entries.reserve(size_t(planned_));
+    if (planned_ == 0) {
+        startPhase();
+    }
     return true;
+}
+
+bool JournalReader::plan(const QJsonObject& record) {
+    const QString oldPath = record.value("old").toString();
+    const QString newPath = record.value("new").toString();
+    if (record.value("t").toString() != "plan" || !isCleanAbsolutePath(oldPath) ||
+        !isCleanAbsolutePath(newPath) || folderOf(oldPath) != folderOf(newPath) ||
+        oldPath == newPath || at_.contains(oldPath)) {
+        return false;
+    }
+    at_.insert(oldPath, journal_.entries.size());
+    JournalEntry entry;
+    entry.oldPath = oldPath;
+    entry.newPath = newPath;
+    entry.tmpPath = newPath + temporarySuffix;
+    entry.current = oldPath;
+    journal_.entries.push_back(std::move(entry));
+    if (qint64(journal_.entries.size()) == planned_) {
+        startPhase();
+    }
+    return true;
+}
+
+bool JournalReader::move(const QString& from, const QString& to) {
+    JournalEntry* entry = startedAt(from);
+    if (entry == nullptr || to != entry->destination) {
+        return false;
+    }
+    // No move replaces a file, and records come in the order of the moves: a file that the
+    // records still put where this one arrived had vanished from there.
+    const auto held = at_.constFind(to);
+    if (held != at_.constEnd()) {
+        JournalEntry& vanished = journal_.entries[held.value()];
+        if (vanished.movedInPhase) {
+            return false;  // it arrived there in this phase: two files cannot have
+        }
+        vanished.gone = true;
+        started_.remove(vanished.current);
+        at_.remove(to);
+    }
+    const size_t index = at_.take(from);
+    at_.insert(to, index);
+    started_.remove(from);
+    entry->current = to;
+    entry->movedInPhase = true;
+    return true;
+}
+
+bool JournalReader::read(const QJsonObject& record, qsizetype lineNo, qsizetype linesLeft) {
+    const auto fail = [this, lineNo](const char* what) {
+        journal_.problem = QStringLiteral("line %1 %2").arg(lineNo).arg(QLatin1String(what));
+        return false;
+    };
+    if (planned_ < 0) {
+        return begin(record, linesLeft);
+    }
+    if (qint64(journal_.entries.size()) < planned_) {
+        return plan(record) || fail("is not a planned rename");
+    }
+    const QString type = record.value("t").toString();
+    if (journal_.closed && type != "undo") {
+        return fail("follows the end of a run or an undo");
+    }
+    if (type == "move") {
+        return move(record.value("from").toString(), record.value("to").toString()) ||
+               fail("is a move that the run does not make");
+    }
+    if (type == "elsewhere") {
+        JournalEntry* entry = startedAt(record.value("from").toString());
+        const QString to = record.value("to").toString();
+        if (entry == nullptr || to == entry->current || !isPlaceOf(*entry, to)) {
+            return fail("sends a file where the run does not");
+        }
+        entry->destination = to;
+        return true;
+    }
+    if (type == "gone") {
+        const QString from = record.value("from").toString();
+        JournalEntry* entry = startedAt(from);
+        if (entry == nullptr) {
+            return fail("names a file that the run does not have there");
+        }
+        entry->gone = true;
+        at_.remove(from);
+        started_.remove(from);
+        return true;
+    }
+    if (type == "phase") {
+        if (phase_ != 1 || countIn(record, QLatin1String("n"), 2) != 2) {
+            return fail("is a phase out of place");
+        }
+        phase_ = 2;
+        startPhase();
+        return true;
+    }
+    if (type == "end") {
+        if (phase_ != 2 || countIn(record, QLatin1String("done"), planned_) < 0) {
+            return fail("is an end out of place");
+        }
+        journal_.closed = true;
+        return true;
+    }
+    if (type == "undo") {
+        section_ = Section::Undo;
+        phase_ = 1;
+        journal_.closed = false;
+        journal_.undoing = true;
+        startPhase();
+        return true;
+    }
+    return fail("is not a record of a run");
+}
+
+void JournalReader::finish() {
+    if (planned_ < 0 || qint64(journal_.entries.size()) < planned_) {
+        journal_.problem = QStringLiteral("its plan is incomplete");
+    }
 }
 
 }  // namespace
@@ -110,8 +328,22 @@ QByteArray journalMoveLine(const QString& from, const QString& to) {
     return pathRecord("{\"t\":\"move\"", ",\"from\":", from, ",\"to\":", to);
 }
 
-QByteArray journalEndLine(int renamed) {
-    return "{\"t\":\"end\",\"renamed\":" + QByteArray::number(renamed) + "}\n";
+QByteArray journalPhaseLine() {
+    return "{\"t\":\"phase\",\"n\":2}\n";
+}
+
+QByteArray journalElsewhereLine(const QString& from, const QString& to) {
+    return pathRecord("{\"t\":\"elsewhere\"", ",\"from\":", from, ",\"to\":", to);
+}
+
+QByteArray journalGoneLine(const QString& from) {
+    QByteArray line = "{\"t\":\"gone\",\"from\":";
+    appendJsonString(line, from);
+    return line + "}\n";
+}
+
+QByteArray journalEndLine(int done) {
+    return "{\"t\":\"end\",\"done\":" + QByteArray::number(done) + "}\n";
 }
 
 QByteArray journalUndoLine() {
@@ -121,66 +353,37 @@ QByteArray journalUndoLine() {
 ParsedJournal parseJournal(const QByteArray& data) {
     ParsedJournal journal;
     QList<QByteArray> lines = data.split('\n');
-    // A last line without its line break, or one that does not parse, was cut short by a crash:
-    // that record did not happen.
-    if (!lines.isEmpty() && !data.endsWith('\n')) {
-        lines.removeLast();
-    } else if (!lines.isEmpty()) {
-        lines.removeLast();  // the empty text after the final line break
-        if (!lines.isEmpty() && !QJsonDocument::fromJson(lines.last()).isObject()) {
-            lines.removeLast();
+    lines.removeLast();  // after the last line break: empty, or a line cut short by a crash
+
+    // A crash can leave the unsynced end of the file garbled; only "move" records, which are
+    // never synced on their own, may follow a line that is no record, and they are dropped with
+    // it: the disk says where those files went.
+    std::vector<QJsonObject> records;
+    records.reserve(size_t(lines.size()));
+    qsizetype garbled = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
+        if (!doc.isObject()) {
+            if (garbled < 0) {
+                garbled = i;
+            }
+            continue;
+        }
+        if (garbled >= 0 && doc.object().value("t").toString() != "move") {
+            journal.problem = QStringLiteral("line %1 is not a record").arg(garbled + 1);
+            return journal;
+        }
+        if (garbled < 0) {
+            records.push_back(doc.object());
         }
     }
 
-    QHash<QString, qsizetype> at;  // current path -> entry
-    qsizetype planned = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString lineNo = QString::number(i + 1);
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(lines[i], &error);
-        if (!doc.isObject()) {
-            journal.problem = QStringLiteral("line %1 is not a record").arg(lineNo);
-            return journal;
-        }
-        const QJsonObject record = doc.object();
-        const QString type = record.value("t").toString();
-        if (i == 0) {
-            if (type != "begin" || record.value("v").toInt(-1) != journalVersion ||
-                record.value("n").toInteger(-1) < 0) {
-                journal.problem = QStringLiteral("it does not start with a run of this version");
-                return journal;
-            }
-            planned = record.value("n").toInteger();
-            journal.runId = record.value("id").toString();
-            journal.entries.reserve(size_t(planned));
-            continue;
-        }
-        if (qsizetype(journal.entries.size()) < planned) {
-            const QString oldPath = record.value("old").toString();
-            const QString newPath = record.value("new").toString();
-            if (type != "plan" || oldPath.isEmpty() || newPath.isEmpty() || at.contains(oldPath)) {
-                journal.problem = QStringLiteral("line %1 is not a planned rename").arg(lineNo);
-                return journal;
-            }
-            at.insert(oldPath, qsizetype(journal.entries.size()));
-            journal.entries.push_back({oldPath, newPath, newPath + temporarySuffix, oldPath});
-            continue;
-        }
-        journal.closed = type == "end";
-        if (type == "move") {
-            if (!applyMove(journal, at, record.value("from").toString(),
-                           record.value("to").toString())) {
-                journal.problem =
-                    QStringLiteral("line %1 is a move that was not planned").arg(lineNo);
-                return journal;
-            }
-        } else if (type != "end" && type != "undo") {
-            journal.problem = QStringLiteral("line %1 is not a record of a run").arg(lineNo);
+    JournalReader reader(journal);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!reader.read(records[i], qsizetype(i) + 1, qsizetype(records.size() - i - 1))) {
             return journal;
         }
     }
-    if (planned < 0 || qsizetype(journal.entries.size()) < planned) {
-        journal.problem = QStringLiteral("its plan is incomplete");
-    }
+    reader.finish();
     return journal;
 }

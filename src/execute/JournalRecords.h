@@ -1,43 +1,70 @@
 // The records of the journal file, one JSON object per line, and reading a journal back: which
-// renames were planned and where each file is after the recorded moves.
-//   {"t":"begin","v":1,"n":N,"id":ID}   a run's plan follows: N records; ID names the run
+// renames were planned and where the records put each file.
+//   {"t":"begin","v":2,"n":N,"id":ID}   a run's plan follows: N records; ID names the run
 //   {"t":"plan","old":OLD,"new":NEW}    one planned rename (temporary path NEW + ".tmp")
-//   {"t":"move","from":FROM,"to":TO}    one move that completed, of the run or of its undo
-//   {"t":"end","renamed":K}             the run finished; K files got their new names
-//   {"t":"undo"}                        an undo starts; its moves follow
-// A move goes to a path of its file's rename: old, new, temporary, or a spare temporary path
-// (temporary + ".1" to ".9") that undo takes when the temporary one is taken.
+//   {"t":"move","from":FROM,"to":TO}    one move that completed, of the run or of an undo
+//   {"t":"phase","n":2}                 the second phase begins
+//   {"t":"elsewhere","from":F,"to":T}   the file that the phase found at F goes to T next, not
+//                                       to its usual place (a move back, a spare temporary path)
+//   {"t":"gone","from":F}               the file that the phase found at F has vanished
+//   {"t":"end","done":K}                the run (or the undo) finished; K files reached their
+//                                       target
+//   {"t":"undo"}                        an undo starts; its records follow
+// In every phase a file moves at most once, from where the phase found it to its usual place
+// (run: old -> temporary, then temporary -> new; undo: new -> temporary, then temporary -> old)
+// or to the place an "elsewhere" record gave it. Every record but "move" is synced before the
+// next move, so a crash loses "move" records of the last phase at most; where each of those
+// files is then follows from its two places and the disk (JournalPlaces.h).
+// Every path is absolute and clean, and a rename stays in its folder; a spare temporary path is
+// the temporary path + ".1" to ".9".
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <vector>
 
-// One planned rename and where its file is according to the records.
+// A run refuses a plan larger than this; a journal larger than journalSizeLimit (the plan, the
+// run's records, those of an undo and of a few undos that were killed) is not read.
+inline constexpr qint64 planSizeLimit = qint64(256) * 1024 * 1024;
+inline constexpr qint64 journalSizeLimit = 8 * planSizeLimit;
+
+// One planned rename and where the records put its file.
 struct JournalEntry {
     QString oldPath;
     QString newPath;
     QString tmpPath;  // newPath + ".tmp"
-    QString current;
+    QString current;  // where the last record about the file put it
+    // Of the journal's last phase: where it found the file, and where the file's move of that
+    // phase goes (empty when the file does not move in it). A file whose move was recorded has
+    // `movedInPhase` set and `current` at `destination`.
+    QString phaseStart;
+    QString destination;
+    bool movedInPhase = false;
+    bool gone = false;  // the file vanished during the run or an undo
 };
 
 struct ParsedJournal {
     QString problem;  // empty when the journal can be trusted
-    QString runId;    // the run's id from its first record; empty in journals without one
+    QString runId;    // the run's id from its first record
     std::vector<JournalEntry> entries;
-    // The last record closes a finished run: no move can have happened after it. Otherwise a
-    // run or an undo was stopped, possibly between a move and its record (an undo's first record
-    // reopens the journal, so that its first move is looked for too).
+    // The last record closes a finished run or undo: every move is recorded. Otherwise the last
+    // phase may have moved files whose records were lost.
     bool closed = false;
+    bool undoing = false;  // the last section is an undo
 };
 
 QByteArray journalBeginLine(qsizetype count, const QString& runId);
 QByteArray journalPlanLine(const QString& oldPath, const QString& newPath);
 QByteArray journalMoveLine(const QString& from, const QString& to);
-QByteArray journalEndLine(int renamed);
+QByteArray journalPhaseLine();
+QByteArray journalElsewhereLine(const QString& from, const QString& to);
+QByteArray journalGoneLine(const QString& from);
+QByteArray journalEndLine(int done);
 QByteArray journalUndoLine();
 
-// A last line cut short by a crash is a record that did not happen; anything else that does
-// not fit (a line that is no record, a plan cut short, a move that no file of the plan could
-// have made) makes the problem text non-empty.
+// Lines cut short or garbled by a crash at the end, followed by nothing but "move" records, are
+// records that did not reach the disk; anything else that does not fit (a line that is no
+// record, a record out of place, a number out of range, a path that is relative or unclean or
+// leaves its folder, a move that is not the file's step in its phase) makes the problem text
+// non-empty.
 ParsedJournal parseJournal(const QByteArray& data);

@@ -1,12 +1,12 @@
-// Reading the journal back after a run, also one that was killed half-way, and undoing from it.
-// The journal becomes a list of moves (every file of the run that is not under its old name:
-// renamed ones, those left under temporary names, and the one move that a killed process made
-// without recording it), which the same undo as the window's undo button puts back.
-// A damaged journal is never acted on.
+// Reading the journal back after a run, also one that was killed half-way or cut short by a power
+// cut, and undoing from it. The plan, the synced records and the disk say where every file is
+// (JournalPlaces.h); every file of the run that is not under its old name becomes a move for the
+// same undo as the window's undo button. A damaged journal is never acted on. An undo that
+// cannot put every file back keeps the journal, which then holds exactly what is still to undo.
 #pragma once
 
 #include <QString>
-#include <optional>
+#include <QStringList>
 #include <vector>
 
 #include "execute/FileSystem.h"
@@ -28,27 +28,38 @@ struct RecoveredRun {
     QString message;  // why the journal cannot be used; empty when status is Ok
     QString path;     // the file that holds the run: the journal, or the earlier one
     QString runId;
-    // Every file of the run away from its old name: where it is -> its old path, in code-unit
-    // order of where it is, as the in-memory journal orders them.
+    // Every file of the run away from its old name that undo can move: where it is -> its old
+    // path, in code-unit order of where it is, as the in-memory journal orders them.
     std::vector<UndoMove> moves;
-    // The one move that a killed process made but did not record (from, to), if there was one.
-    std::optional<PlannedRename> unrecorded;
+    // The moves of the journal's last phase that happened without their records (from, to), in
+    // the order they happened.
+    std::vector<PlannedRename> unrecorded;
+    // Where the last phase found files that have vanished since, from folders that are there.
+    QStringList vanished;
+    // Files that the run renamed and that are gone: nothing is left to put back.
+    std::vector<RenameFailure> lost;
 };
 
 // Reads the journal. A run that moved nothing (killed before its first move) gives way to the
-// run before it, which is still the run to undo. Looks at the disk only for a run that was not
-// closed, to find its one unrecorded move; more than one file away from its place is damage.
+// run before it, which is still the run to undo.
 RecoveredRun recoverLastRun(const JournalStore& store, FileSystem& fileSystem);
 
 struct JournalUndoResult {
     JournalStatus status = JournalStatus::Ok;
     QString message;   // why nothing was done; empty when status is Ok
     RunReport report;  // what undo did, as for the window's undo; journalError for a record
-                       // that could not be written
+                       // that could not be written or a journal that could not be retired
+    // The files that undo did not put back and can still move, where they are now: what the
+    // kept journal holds. Empty when every file is back (or gone) and the journal was retired.
+    std::vector<UndoMove> remaining;
 };
 
 // Puts every file of the journalled run back under its old name, never replacing a file,
-// recording undo's moves in the journal as they happen; then retires the journal. The caller
-// holds the store's lock. The observer hears the undo's plan, moves and progress.
+// recording undo's moves in the journal as they happen; retires the journal when nothing is left
+// to undo. The caller holds the store's lock. The observer hears the undo's plan, moves and
+// progress.
 JournalUndoResult undoFromJournal(const JournalStore& store, FileSystem& fileSystem,
                                   RunObserver* observer = nullptr);
+// The same for a run that recoverLastRun() gave.
+JournalUndoResult undoRecoveredRun(const JournalStore& store, FileSystem& fileSystem,
+                                   const RecoveredRun& run, RunObserver* observer = nullptr);

@@ -1,51 +1,26 @@
 // Replacing and retiring the journal's files; every change of a name is synced with the folder.
 #include "execute/JournalStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
+#include "execute/JournalPlaces.h"
 #include "execute/JournalRecords.h"
 
 namespace {
 
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Our own files only: replacing an older copy is what is wanted here.
-bool renameOver(const QString& from, const QString& to) {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-bool syncFolderAt(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Whether the journal at `path` may have left a file away from its old name; a journal that
-// cannot be read counts as one that did.
-bool mayHaveMoved(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
+// cannot be read or trusted counts as one that did.
+bool mayHaveMoved(FileSystem& fileSystem, const QString& path) {
+    const ReadFile file = fileSystem.readFile(path, journalSizeLimit);
+    if (!file.result.ok()) {
         return true;
     }
-    const ParsedJournal journal = parseJournal(in.readAll());
-    return !journal.problem.isEmpty() ||
-           std::any_of(journal.entries.begin(), journal.entries.end(),
+    ParsedJournal journal = parseJournal(file.data);
+    if (!journal.problem.isEmpty() || !placeFiles(journal, fileSystem).problem.isEmpty()) {
+        return true;
+    }
+    return std::any_of(journal.entries.begin(), journal.entries.end(),
                        [](const JournalEntry& entry) { return entry.current != entry.oldPath; });
 }
 
@@ -72,64 +47,64 @@ QString JournalStore::lockPath() const {
     return folder_ + QStringLiteral("/journal.lock");
 }
 
-bool JournalStore::makeFolder(QString& error) const {
-    if (QDir(folder_).exists()) {
-        return true;
+bool JournalStore::makeFolder(FileSystem& fileSystem, QString& error) const {
+    const FileResult made = fileSystem.makeFolder(folder_);
+    if (!made.ok()) {
+        error = QStringLiteral("cannot create the folder %1: %2").arg(folder_, made.errorText);
     }
-    if (!QDir().mkpath(folder_)) {
-        error = QStringLiteral("cannot create the folder %1").arg(folder_);
-        return false;
-    }
-    syncFolderAt(QFileInfo(folder_).absolutePath());
-    return true;
+    return made.ok();
 }
 
-bool JournalStore::installPlan(QString& error) const {
+bool JournalStore::installPlan(FileSystem& fileSystem, QString& error) const {
     // A journal that moved nothing (its run was killed early) is not worth keeping over an
     // earlier one that did.
-    const bool setAside =
-        QFile::exists(filePath()) && (!QFile::exists(earlierPath()) || mayHaveMoved(filePath()));
-    const bool keptEarlier = setAside && renameOver(filePath(), earlierPath());
-    if ((setAside && !keptEarlier) || !renameOver(sidePath(), filePath())) {
-        error = QStringLiteral("cannot write %1: %2").arg(filePath(), systemError());
-        QFile::remove(sidePath());
+    const bool setAside = fileSystem.exists(filePath()) && (!fileSystem.exists(earlierPath()) ||
+                                                            mayHaveMoved(fileSystem, filePath()));
+    FileResult result = setAside ? fileSystem.replace(filePath(), earlierPath()) : FileResult();
+    const bool keptEarlier = setAside && result.ok();
+    if (result.ok()) {
+        result = fileSystem.replace(sidePath(), filePath());
+    }
+    if (!result.ok()) {
+        error = QStringLiteral("cannot write %1: %2").arg(filePath(), result.errorText);
+        fileSystem.remove(sidePath());
         if (keptEarlier) {
-            renameOver(earlierPath(), filePath());
+            fileSystem.replace(earlierPath(), filePath());
         }
         return false;
     }
-    if (!syncFolder()) {
-        error = QStringLiteral("cannot sync the folder %1: %2").arg(folder_, systemError());
+    result = fileSystem.syncFolder(folder_);
+    if (!result.ok()) {
+        error = QStringLiteral("cannot sync the folder %1: %2").arg(folder_, result.errorText);
+        fileSystem.remove(filePath());
+        if (keptEarlier) {
+            fileSystem.replace(earlierPath(), filePath());
+        }
         return false;
     }
     return true;
 }
 
-void JournalStore::settle(bool leftFilesMoved) const {
+void JournalStore::settle(FileSystem& fileSystem, bool leftFilesMoved) const {
     if (leftFilesMoved) {
-        QFile::remove(earlierPath());
-    } else if (QFile::exists(earlierPath())) {
+        fileSystem.remove(earlierPath());
+    } else if (fileSystem.exists(earlierPath())) {
         // Nothing to undo from this run: the run before it can still be undone.
-        renameOver(earlierPath(), filePath());
+        fileSystem.replace(earlierPath(), filePath());
     } else {
-        QFile::remove(filePath());
+        fileSystem.remove(filePath());
     }
-    syncFolder();
+    fileSystem.syncFolder(folder_);
 }
 
-bool JournalStore::retire(QString& error) const {
-    QFile::remove(filePath());
-    QFile::remove(earlierPath());
-    syncFolder();
+bool JournalStore::retire(FileSystem& fileSystem, QString& error) const {
     for (const QString& path : {filePath(), earlierPath()}) {
-        if (QFile::exists(path)) {
-            error = QStringLiteral("cannot remove the journal %1").arg(path);
+        const FileResult removed = fileSystem.remove(path);
+        if (!removed.ok()) {
+            error = QStringLiteral("cannot remove the journal %1: %2").arg(path, removed.errorText);
             return false;
         }
     }
+    fileSystem.syncFolder(folder_);
     return true;
-}
-
-bool JournalStore::syncFolder() const {
-    return syncFolderAt(folder_);
 }

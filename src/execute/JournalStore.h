@@ -5,10 +5,13 @@
 //                          a run that moves nothing, or is killed before its first move, leaves
 //                          the earlier run to undo
 //   journal.lock           held by whoever runs or undoes (JournalLock)
-// Both front ends use the same folder, so a run of either can be undone by the other.
+// Both front ends use the same folder, so a run of either can be undone by the other. Every
+// change goes through the FileSystem seam and every change of a name is synced with the folder.
 #pragma once
 
 #include <QString>
+
+#include "execute/FileSystem.h"
 
 class JournalStore {
 public:
@@ -24,20 +27,19 @@ public:
     QString sidePath() const;
     QString lockPath() const;
 
-    // Creates the folder when it is missing; false with `error` set when that fails.
-    bool makeFolder(QString& error) const;
+    // Creates the folder when it is missing; false with `error` set (and the system's reason)
+    // when that fails.
+    bool makeFolder(FileSystem& fileSystem, QString& error) const;
     // Puts the synced side file in place of the journal, setting the journal it replaces aside as
     // the earlier one; false with `error` set, and the files as they were, when that fails.
-    bool installPlan(QString& error) const;
+    bool installPlan(FileSystem& fileSystem, QString& error) const;
     // After a run: a run that left files moved drops the earlier journal; one that did not gives
     // the earlier journal back, or removes its own when there was none.
-    void settle(bool leftFilesMoved) const;
+    void settle(FileSystem& fileSystem, bool leftFilesMoved) const;
     // Removes the journal and the earlier one: the run they hold has been undone, and one level
     // of undo means that the run before it is done with too. False, with `error` set, when a
     // file stays.
-    bool retire(QString& error) const;
-    // Makes the folder's entries (renames and removals of the files above) durable.
-    bool syncFolder() const;
+    bool retire(FileSystem& fileSystem, QString& error) const;
 
 private:
     QString folder_;

@@ -1,49 +1,26 @@
 #include "execute/JournalWriter.h"
 
-#include <unistd.h>
-
+#include <QStringList>
 #include <QUuid>
 #include <cerrno>
-#include <cstring>
 
 #include "execute/JournalRecords.h"
-
-namespace {
-
-// Moves are synced in batches: a killed process keeps every record it wrote anyway, and a sync
-// per move would make large runs many times slower on real disks.
-constexpr int movesPerSync = 64;
-
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-}  // namespace
 
 JournalWriter::~JournalWriter() {
     close();
 }
 
-void JournalWriter::noteError(const QString& text) {
+bool JournalWriter::fail(const QString& what, const FileResult& result) {
     if (error_.isEmpty()) {
-        error_ = text;
+        error_ = QStringLiteral("%1 %2: %3").arg(what, path_, result.errorText);
+    }
+    return false;
+}
+
+void JournalWriter::close() {
+    if (handle_ >= 0) {
+        fileSystem_.close(handle_);
+        handle_ = -1;
     }
 }
 
@@ -51,91 +28,117 @@ bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
     if (appending_) {
         return true;
     }
-    file_.close();
+    close();
     QString error;
-    if (!store_.makeFolder(error)) {
-        noteError(error);
-        return false;
-    }
-    // The plan goes to a side file first, so the journal is replaced only by a whole plan.
-    file_.setFileName(store_.sidePath());
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        noteError(
-            QStringLiteral("cannot write %1: %2").arg(store_.sidePath(), file_.errorString()));
+    if (!store_.makeFolder(fileSystem_, error)) {
+        error_ = error;
         return false;
     }
     runId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QByteArray text = journalBeginLine(qsizetype(renames.size()), runId_);
     for (const PlannedRename& rename : renames) {
         text += journalPlanLine(rename.oldPath, rename.newPath);
+        if (text.size() > planSizeLimit) {
+            error_ = QStringLiteral("cannot write %1: the plan of %2 files is larger than %3 MiB")
+                         .arg(store_.sidePath())
+                         .arg(renames.size())
+                         .arg(planSizeLimit >> 20);
+            return false;
+        }
     }
-    if (file_.write(text) != text.size() || !file_.flush() || ::fsync(file_.handle()) != 0) {
-        noteError(QStringLiteral("cannot write %1: %2").arg(store_.sidePath(), systemError()));
-        file_.close();
-        QFile::remove(store_.sidePath());
+    // The plan goes to a side file first, so the journal is replaced only by a whole plan. A
+    // stale side file (or whatever stands at its name) is removed, never written through.
+    path_ = store_.sidePath();
+    FileResult result = fileSystem_.remove(path_);
+    if (!result.ok()) {
+        return fail(QStringLiteral("cannot remove"), result);
+    }
+    const OpenedFile side = fileSystem_.createFile(path_);
+    if (!side.result.ok()) {
+        return fail(QStringLiteral("cannot create"), side.result);
+    }
+    handle_ = side.handle;
+    if (!append(text, true)) {
+        close();
+        fileSystem_.remove(path_);
         return false;
     }
     // The open handle belongs to the journal itself once the side file is in its place.
-    if (!store_.installPlan(error)) {
-        noteError(error);
-        file_.close();
+    if (!store_.installPlan(fileSystem_, error)) {
+        error_ = error;
+        close();
         return false;
     }
-    unsyncedRecords_ = 0;
+    path_ = store_.filePath();
     return true;
 }
 
-bool JournalWriter::appendTo(const QString& path) {
-    file_.close();
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        noteError(QStringLiteral("cannot write the journal %1: %2").arg(path, file_.errorString()));
-        return false;
+bool JournalWriter::appendTo(const QString& path, const std::vector<PlannedRename>& unrecorded,
+                             const QStringList& vanished) {
+    close();
+    path_ = path;
+    const OpenedFile file = fileSystem_.openToAppend(path);
+    if (!file.result.ok()) {
+        return fail(QStringLiteral("cannot write the journal"), file.result);
     }
+    handle_ = file.handle;
     appending_ = true;
-    unsyncedRecords_ = 0;
-    // Marks the journal as open again: a move that this undo makes but cannot record before it
-    // is killed is then looked for by the next undo.
-    return appendRecord(journalUndoLine(), true);
+    QByteArray text;
+    for (const PlannedRename& move : unrecorded) {
+        text += journalMoveLine(move.oldPath, move.newPath);
+    }
+    for (const QString& from : vanished) {
+        text += journalGoneLine(from);
+    }
+    // Marks the journal as open again: the moves of this undo that are not recorded before it
+    // is killed are then looked for by the next undo.
+    return append(text + journalUndoLine(), true);
 }
 
-bool JournalWriter::appendRecord(const QByteArray& line, bool sync) {
-    if (!file_.isOpen()) {
-        noteError(QStringLiteral("the journal %1 is not open").arg(store_.filePath()));
-        return false;
+bool JournalWriter::append(const QByteArray& text, bool sync) {
+    if (handle_ < 0) {
+        return fail(QStringLiteral("cannot write"), moveError(EBADF, QStringLiteral("not open")));
     }
-    // Written straight to the kernel so that a killed process leaves every completed record.
-    if (!writeAll(file_.handle(), line)) {
-        noteError(QStringLiteral("cannot write %1: %2").arg(file_.fileName(), systemError()));
-        return false;
+    if (!error_.isEmpty()) {
+        return false;  // after a lost record nothing more may be written
     }
-    ++unsyncedRecords_;
-    if (sync || unsyncedRecords_ >= movesPerSync) {
-        if (::fdatasync(file_.handle()) != 0) {
-            noteError(QStringLiteral("cannot sync %1: %2").arg(file_.fileName(), systemError()));
-            return false;
+    // Written straight to the kernel, so that a killed process leaves every completed record.
+    const FileResult written = fileSystem_.write(handle_, text);
+    if (!written.ok()) {
+        return fail(QStringLiteral("cannot write"), written);
+    }
+    if (sync) {
+        const FileResult synced = fileSystem_.sync(handle_);
+        if (!synced.ok()) {
+            return fail(QStringLiteral("cannot sync"), synced);
         }
-        unsyncedRecords_ = 0;
     }
     return true;
 }
 
-void JournalWriter::moved(const QString& from, const QString& to) {
-    appendRecord(journalMoveLine(from, to), false);
+bool JournalWriter::moved(const QString& from, const QString& to) {
+    return append(journalMoveLine(from, to), false);
 }
 
-bool JournalWriter::finish(int renamed, bool leftFilesMoved) {
-    const bool ok = appendRecord(journalEndLine(renamed), true);
-    file_.close();
-    store_.settle(leftFilesMoved);
-    return ok && error_.isEmpty();
+bool JournalWriter::secondPhase() {
+    return append(journalPhaseLine(), true);
 }
 
-void JournalWriter::close() {
-    if (file_.isOpen()) {
-        if (unsyncedRecords_ > 0 && ::fdatasync(file_.handle()) != 0) {
-            noteError(QStringLiteral("cannot sync %1: %2").arg(file_.fileName(), systemError()));
-        }
-        file_.close();
-    }
+bool JournalWriter::movingElsewhere(const QString& from, const QString& to) {
+    return append(journalElsewhereLine(from, to), true);
+}
+
+bool JournalWriter::vanished(const QString& from) {
+    return append(journalGoneLine(from), true);
+}
+
+bool JournalWriter::finish(int done) {
+    const bool ok = error_.isEmpty() && append(journalEndLine(done), true);
+    close();
+    return ok;
+}
+
+void JournalWriter::settle(bool leftFilesMoved) {
+    close();
+    store_.settle(fileSystem_, leftFilesMoved);
 }

@@ -1,20 +1,27 @@
 // Writes the journal of a run as the run's observer, so that undo works after a crash: the plan,
 // whole and synced, before the first move; then every move as it completes, written straight to
-// the kernel (a killed process keeps it) and synced in batches; then the closing record. For an
-// undo it appends the undo's moves to the journal that holds the run, so that an undo that is
-// killed can be run again.
+// the kernel (a killed process keeps it); and, each synced before the next move, the start of
+// the second phase, every move off a phase's usual road, every vanished file, and the closing
+// record. Whatever "move" records a power cut loses, the plan, the synced records and the disk
+// still say where every file is (JournalPlaces.h). A record that cannot be written stops the run
+// before its next move (the hooks return false), and the journal is then never closed.
+// For an undo it appends to the journal that holds the run: first the moves that the journal
+// lost and the files that vanished, then the undo's own records, so that an undo that is killed
+// can be run again.
 #pragma once
 
-#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
+#include "execute/FileSystem.h"
 #include "execute/JournalStore.h"
 #include "execute/RunObserver.h"
 
 class JournalWriter final : public RunObserver {
 public:
-    explicit JournalWriter(const JournalStore& store) : store_(store) {}
+    JournalWriter(const JournalStore& store, FileSystem& fileSystem)
+        : store_(store), fileSystem_(fileSystem) {}
     ~JournalWriter() override;
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
@@ -22,29 +29,38 @@ public:
     // A run: writes the plan under a new run id and makes it the journal. False, with no file
     // touched and the journal as it was, when that fails. Appending (see below): writes nothing.
     bool planned(const std::vector<PlannedRename>& renames) override;
-    void moved(const QString& from, const QString& to) override;
-    // Closes a run: writes the closing record, syncs and settles the store's files (see
-    // JournalStore::settle). False when a record could not be written.
-    bool finish(int renamed, bool leftFilesMoved);
+    bool moved(const QString& from, const QString& to) override;
+    bool secondPhase() override;
+    bool movingElsewhere(const QString& from, const QString& to) override;
+    bool vanished(const QString& from) override;
+    // Closes a run or an undo: writes the closing record (unless a record failed before, so that
+    // the journal never claims to be complete when it is not) and closes the file. False when a
+    // record could not be written.
+    bool finish(int done);
+    // After a run: settles the store's files (JournalStore::settle).
+    void settle(bool leftFilesMoved);
 
-    // An undo: its moves go to the end of the journal at `path`. False when it cannot be opened.
-    bool appendTo(const QString& path);
-    // Syncs and closes the file; what an undo calls when it is done.
-    void close();
+    // An undo: appends to the journal at `path` the moves it missed (`unrecorded`, in order),
+    // the files that vanished (where their phase found them), and the start of the undo, synced.
+    // False when the journal cannot be opened or written.
+    bool appendTo(const QString& path, const std::vector<PlannedRename>& unrecorded = {},
+                  const QStringList& vanished = {});
 
     // The id written into the plan of this run; empty before planned().
     const QString& runId() const { return runId_; }
-    // The first write failure, empty when every record reached the file.
+    // The first failure, empty when every record reached the file.
     const QString& errorText() const { return error_; }
 
 private:
-    bool appendRecord(const QByteArray& line, bool sync);
-    void noteError(const QString& text);
+    bool append(const QByteArray& text, bool sync);
+    bool fail(const QString& what, const FileResult& result);
+    void close();
 
     const JournalStore& store_;
-    QFile file_;
+    FileSystem& fileSystem_;
+    int handle_ = -1;
+    QString path_;
     bool appending_ = false;
-    int unsyncedRecords_ = 0;
     QString runId_;
     QString error_;
 };

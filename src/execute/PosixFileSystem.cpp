@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -32,6 +33,41 @@ MoveResult linkThenUnlink(const QByteArray& from, const QByteArray& to) {
     return {};
 }
 
+FileResult systemResult(int result) {
+    return result == 0 ? FileResult() : moveError(errno);
+}
+
+// What an open with O_NOFOLLOW says about a symbolic link (ELOOP) in plain words.
+FileResult openError(int error) {
+    return error == ELOOP ? moveError(ELOOP, QStringLiteral("is a symbolic link"))
+                          : moveError(error);
+}
+
+FileResult notRegular() {
+    return moveError(EINVAL, QStringLiteral("is not a regular file"));
+}
+
+// Opens `path` without following a link or waiting on a pipe; only a regular file is kept open.
+int openRegular(const QString& path, int flags, FileResult& result, struct stat& info) {
+    const int fd =
+        ::open(pathToBytes(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result = openError(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        result = moveError(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result = notRegular();
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 MoveResult PosixFileSystem::moveNoReplace(const QString& from, const QString& to) {
@@ -54,4 +90,133 @@ MoveResult PosixFileSystem::moveNoReplace(const QString& from, const QString& to
 bool PosixFileSystem::exists(const QString& path) {
     struct stat info;
     return ::lstat(pathToBytes(path).constData(), &info) == 0;
+}
+
+OpenedFile PosixFileSystem::createFile(const QString& path) {
+    OpenedFile file;
+    // O_EXCL with O_CREAT never follows a link: anything at the path, a link too, is EEXIST.
+    file.handle = ::open(pathToBytes(path).constData(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file.handle < 0) {
+        file.result = openError(errno);
+    }
+    return file;
+}
+
+OpenedFile PosixFileSystem::openToAppend(const QString& path) {
+    OpenedFile file;
+    struct stat info;
+    file.handle = openRegular(path, O_WRONLY | O_APPEND, file.result, info);
+    return file;
+}
+
+FileResult PosixFileSystem::write(int handle, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(handle, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return moveError(errno);
+        }
+        data += written;
+        left -= written;
+    }
+    return {};
+}
+
+FileResult PosixFileSystem::sync(int handle) {
+    return systemResult(::fdatasync(handle));
+}
+
+void PosixFileSystem::close(int handle) {
+    ::close(handle);
+}
+
+ReadFile PosixFileSystem::readFile(const QString& path, qint64 maxBytes) {
+    ReadFile file;
+    struct stat info;
+    const int fd = openRegular(path, O_RDONLY, file.result, info);
+    if (fd < 0) {
+        return file;
+    }
+    if (info.st_size > maxBytes) {
+        ::close(fd);
+        file.result = moveError(EFBIG);
+        return file;
+    }
+    file.data.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < file.data.size()) {
+        const ssize_t got = ::read(fd, file.data.data() + done, size_t(file.data.size() - done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            file.result = moveError(errno);
+            break;
+        }
+        if (got == 0) {
+            break;  // the file became shorter meanwhile
+        }
+        done += got;
+    }
+    file.data.truncate(done);
+    ::close(fd);
+    return file;
+}
+
+FileResult PosixFileSystem::replace(const QString& from, const QString& to) {
+    return systemResult(::rename(pathToBytes(from).constData(), pathToBytes(to).constData()));
+}
+
+FileResult PosixFileSystem::remove(const QString& path) {
+    if (::unlink(pathToBytes(path).constData()) == 0 || errno == ENOENT) {
+        return {};
+    }
+    return moveError(errno);
+}
+
+FileResult PosixFileSystem::makeFolder(const QString& path) {
+    const QByteArray bytes = pathToBytes(path);
+    struct stat info;
+    if (::stat(bytes.constData(), &info) == 0) {
+        return S_ISDIR(info.st_mode) ? FileResult() : moveError(ENOTDIR);
+    }
+    // Each missing folder from the top down; a folder made meanwhile by another process is fine.
+    qsizetype slash = bytes.startsWith('/') ? 1 : 0;
+    while (true) {
+        slash = bytes.indexOf('/', slash);
+        const QByteArray part = slash < 0 ? bytes : bytes.left(slash);
+        if (!part.isEmpty() && ::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) {
+            return moveError(errno);
+        }
+        if (slash < 0) {
+            break;
+        }
+        ++slash;
+    }
+    if (::stat(bytes.constData(), &info) != 0) {
+        return moveError(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return moveError(ENOTDIR);
+    }
+    const qsizetype parent = bytes.lastIndexOf('/');
+    if (parent > 0) {
+        syncFolder(pathFromBytes(bytes.left(parent)));
+    }
+    return {};
+}
+
+FileResult PosixFileSystem::syncFolder(const QString& path) {
+    const int fd = ::open(pathToBytes(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return moveError(errno);
+    }
+    const FileResult result = systemResult(::fsync(fd));
+    ::close(fd);
+    return result;
 }

@@ -32,7 +32,7 @@ RenamePlan collectRenames(std::span<const FileEntry> entries) {
     plan.renames.reserve(changed.size());
     for (const FileEntry* entry : changed) {
         QString newPath = entry->folder + entry->newName;
-        const NameRefusal refusal = checkNewName(entry->newName);
+        const NameRefusal refusal = checkRename(entry->newName, entry->baseName, entry->ext);
         if (refusal == NameRefusal::None) {
             plan.renames.push_back(PlannedRename{entry->fullPath, std::move(newPath)});
         } else {

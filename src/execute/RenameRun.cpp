@@ -53,16 +53,35 @@ private:
         }
     }
     // A move whose two ends are one path needs no system call: the file is already there.
+    // A move that the observer cannot record stops the run before the next one.
     MoveResult move(const QString& from, const QString& to) {
         if (from == to) {
             return {};
         }
         MoveResult result = fileSystem_.moveNoReplace(from, to);
-        if (result.ok() && observer_ != nullptr) {
-            observer_->moved(from, to);
+        if (result.ok() && observer_ != nullptr && !observer_->moved(from, to)) {
+            stopped_ = true;
         }
         return result;
     }
+    // Tells the observer, before it happens, that a file leaves its phase's usual road; false
+    // (and the run stopped) when that cannot be recorded.
+    bool announce(const QString& from, const QString& to) {
+        if (observer_ != nullptr && !observer_->movingElsewhere(from, to)) {
+            stopped_ = true;
+        }
+        return !stopped_;
+    }
+    // A file that vanished from `from`, on its way to `to`: when something stands at either
+    // place, the observer is told, so that nobody takes that for the file.
+    void noteVanished(const QString& from, const QString& to) {
+        if (observer_ != nullptr && (fileSystem_.exists(from) || fileSystem_.exists(to)) &&
+            !observer_->vanished(from)) {
+            stopped_ = true;
+        }
+    }
+    // After a stop: every file that the run did not settle stays where it is.
+    void settleStopped();
     // Runs `attempt` on every move of a phase, then again on those that waited for another
     // file of the run, as long as some of them get on; the rest are settled by `giveUp`.
     template <typename AttemptFn, typename GiveUpFn>
@@ -74,8 +93,8 @@ private:
     bool moveToSpareTemporary(size_t i);
     void fail(size_t i, const QString& leftAt, RenameProblem problem, const MoveResult& result) {
         places_[i] = Place::Settled;
-        failures_[i] = RenameFailure{moves_[i].oldPath, moves_[i].newPath, leftAt,
-                                     problem,           NameRefusal::None, result.errorText};
+        failures_[i] = RenameFailure{moves_[i].oldPath, moves_[i].newPath, leftAt,      problem,
+                                     NameRefusal::None, result.errorText,  result.error};
     }
     // The move whose old path is `temporary`: only old paths that end like a temporary path
     // can be one, which keeps this index tiny in the usual run.
@@ -98,6 +117,7 @@ private:
     std::vector<QString> temporaries_;
     std::vector<Place> places_;
     std::vector<std::optional<RenameFailure>> failures_;  // by move, reported in list order
+    bool stopped_ = false;
     // Built only when a move finds its target taken, which is rare.
     std::optional<QHash<QString, size_t>> byOldPath_;
     std::optional<QHash<QString, size_t>> byPlace_;
@@ -123,15 +143,18 @@ std::optional<size_t> TwoPhaseMove::lookUp(std::optional<QHash<QString, size_t>>
 template <typename AttemptFn, typename GiveUpFn>
 void TwoPhaseMove::phase(qsizetype progressBase, AttemptFn attempt, GiveUpFn giveUp) {
     std::vector<size_t> waiting;
-    for (size_t i = 0; i < moves_.size(); ++i) {
+    for (size_t i = 0; i < moves_.size() && !stopped_; ++i) {
         if (attempt(i, true) == Attempt::Waiting) {
             waiting.push_back(i);
         }
         reportProgress(progressBase + qsizetype(i) + 1);
     }
-    while (!waiting.empty()) {
+    while (!waiting.empty() && !stopped_) {
         std::vector<size_t> still;
         for (const size_t i : waiting) {
+            if (stopped_) {
+                break;
+            }
             if (attempt(i, true) == Attempt::Waiting) {
                 still.push_back(i);
             }
@@ -139,6 +162,9 @@ void TwoPhaseMove::phase(qsizetype progressBase, AttemptFn attempt, GiveUpFn giv
         if (still.size() == waiting.size()) {
             // Nobody got on: they wait for each other in a circle.
             for (const size_t i : still) {
+                if (stopped_) {
+                    break;
+                }
                 giveUp(i);
             }
             break;
@@ -165,11 +191,13 @@ Attempt TwoPhaseMove::attemptFirst(size_t i, bool mayWait) {
             // This file now lies where another file of the run was to be found, so that one
             // had vanished; its first phase must not move this one.
             fail(*holder, QString(), RenameProblem::SourceMissing, moveError(ENOENT));
+            noteVanished(moves_[*holder].oldPath, temporaries_[*holder]);
         }
         return Attempt::Moved;
     }
     if (result.error == ENOENT) {
         fail(i, QString(), RenameProblem::SourceMissing, result);
+        noteVanished(planned.oldPath, temporaries_[i]);
         return Attempt::Settled;
     }
     if (result.error != EEXIST) {
@@ -181,6 +209,9 @@ Attempt TwoPhaseMove::attemptFirst(size_t i, bool mayWait) {
     }
     if (purpose_ == Purpose::Undo && moveToSpareTemporary(i)) {
         return Attempt::Moved;
+    }
+    if (stopped_) {
+        return Attempt::Settled;  // still where it was; settleStopped() reports it
     }
     const std::optional<size_t> first = lookUp(
         firstByNewPath_, [this](size_t j) { return moves_[j].newPath; },
@@ -199,6 +230,9 @@ bool TwoPhaseMove::moveToSpareTemporary(size_t i) {
                 byAnyOldPath_, [this](size_t j) { return moves_[j].oldPath; },
                 [](size_t) { return true; }, spare)) {
             continue;
+        }
+        if (!announce(planned.oldPath, spare)) {
+            return false;
         }
         const MoveResult result = move(planned.oldPath, spare);
         if (result.ok()) {
@@ -231,6 +265,7 @@ Attempt TwoPhaseMove::attemptSecond(size_t i, bool mayWait) {
     if (result.error == ENOENT) {
         // The file vanished: nothing to move back or undo.
         fail(i, QString(), RenameProblem::SourceMissing, result);
+        noteVanished(from, planned.newPath);
         return Attempt::Settled;
     }
     if (result.error == EEXIST && mayWait) {
@@ -244,12 +279,27 @@ Attempt TwoPhaseMove::attemptSecond(size_t i, bool mayWait) {
     }
     const RenameProblem problem =
         result.error == EEXIST ? RenameProblem::TargetExists : RenameProblem::SystemError;
-    const bool movedBack = move(from, planned.oldPath).ok();
+    const bool movedBack = (from == planned.oldPath || announce(from, planned.oldPath)) &&
+                           move(from, planned.oldPath).ok();
     if (!movedBack && purpose_ == Purpose::Run) {
         report_.journal.insert(from, planned.oldPath);
     }
     fail(i, movedBack ? planned.oldPath : from, problem, result);
     return Attempt::Settled;
+}
+
+void TwoPhaseMove::settleStopped() {
+    report_.stopped = true;
+    for (size_t i = 0; i < moves_.size(); ++i) {
+        if (places_[i] == Place::Start) {
+            fail(i, moves_[i].oldPath, RenameProblem::Stopped, MoveResult());
+        } else if (places_[i] == Place::Temporary) {
+            if (purpose_ == Purpose::Run) {
+                report_.journal.insert(temporaries_[i], moves_[i].oldPath);
+            }
+            fail(i, temporaries_[i], RenameProblem::Stopped, MoveResult());
+        }
+    }
 }
 
 void TwoPhaseMove::run() {
@@ -258,9 +308,17 @@ void TwoPhaseMove::run() {
     phase(
         0, [this](size_t i, bool mayWait) { return attemptFirst(i, mayWait); },
         [this](size_t i) { attemptFirst(i, false); });
-    phase(
-        count, [this](size_t i, bool mayWait) { return attemptSecond(i, mayWait); },
-        [this](size_t i) { attemptSecond(i, false); });
+    if (!stopped_ && observer_ != nullptr && !observer_->secondPhase()) {
+        stopped_ = true;
+    }
+    if (!stopped_) {
+        phase(
+            count, [this](size_t i, bool mayWait) { return attemptSecond(i, mayWait); },
+            [this](size_t i) { attemptSecond(i, false); });
+    }
+    if (stopped_) {
+        settleStopped();
+    }
     for (std::optional<RenameFailure>& failure : failures_) {
         if (failure) {
             report_.failures.push_back(std::move(*failure));
@@ -335,6 +393,28 @@ RunReport undoMoves(const std::vector<UndoMove>& moves, FileSystem& fileSystem,
     TwoPhaseMove(renames, std::move(temporaries), Purpose::Undo, fileSystem, observer, report)
         .run();
     return report;
+}
+
+std::vector<UndoMove> movesStillToUndo(const std::vector<UndoMove>& moves, const RunReport& report,
+                                       FileSystem& fileSystem) {
+    QHash<QString, const UndoMove*> byPlace;
+    for (const UndoMove& move : moves) {
+        byPlace.insert(move.from, &move);
+    }
+    std::vector<UndoMove> remaining;
+    for (const RenameFailure& failure : report.failures) {
+        const UndoMove* move = byPlace.value(failure.path);
+        if (move == nullptr) {
+            continue;
+        }
+        if (failure.problem == RenameProblem::SourceMissing &&
+            fileSystem.exists(failure.path.left(failure.path.lastIndexOf(u'/') + 1))) {
+            continue;
+        }
+        const QString& at = failure.leftAt.isEmpty() ? failure.path : failure.leftAt;
+        remaining.push_back(UndoMove{at, move->to, move->parked || at != move->from});
+    }
+    return remaining;
 }
 
 RunReport undoRenames(const UndoJournal& journal, FileSystem& fileSystem, RunObserver* observer) {

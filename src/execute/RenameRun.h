@@ -6,7 +6,10 @@
 // its own first phase moved (or, for undo, that lie parked under their run's temporary names),
 // so a file that already bore a temporary name is never touched; a file whose second-phase move
 // fails is moved back to where it was, and only if that fails too does it stay under its
-// temporary name (and the report says so).
+// temporary name (and the report says so). Each file moves at most once per phase on its usual
+// road (first phase: to its temporary path; second: to its target); any other move (back, or to
+// a spare temporary path) is announced to the observer before it happens. When the observer
+// cannot record a step, the run stops before its next move and every file stays where it is.
 #pragma once
 
 #include <QSet>
@@ -47,6 +50,12 @@ QString spareTemporaryPath(const QString& path, int number);
 // old name is free still goes back.
 RunReport undoMoves(const std::vector<UndoMove>& moves, FileSystem& fileSystem,
                     RunObserver* observer = nullptr);
+
+// What an undo of `moves` left to do, as moves for the next undo from where each file is now:
+// every file it did not put back, except one that vanished from a folder that is still there
+// (a folder that is gone, as on a medium taken out, may come back with the file).
+std::vector<UndoMove> movesStillToUndo(const std::vector<UndoMove>& moves, const RunReport& report,
+                                       FileSystem& fileSystem);
 
 // The moves that undo a journal kept in memory, in its order; the files at the paths in `parked`
 // lie under their run's temporary names.

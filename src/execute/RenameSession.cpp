@@ -5,7 +5,6 @@
 #include "execute/JournalStore.h"
 #include "execute/JournalWriter.h"
 #include "execute/RenamePlan.h"
-#include "execute/RenameRun.h"
 
 namespace {
 
@@ -24,6 +23,20 @@ void RenameSession::keep(const RunReport& report, const QString& runId) {
         undoJournal_ = report.journal;
         parked_ = parkedFiles(report);
         runId_ = runId;
+    }
+}
+
+void RenameSession::keepRemaining(const std::vector<UndoMove>& remaining) {
+    undoJournal_.clear();
+    parked_.clear();
+    for (const UndoMove& move : remaining) {
+        undoJournal_.insert(move.from, move.to);
+        if (move.parked) {
+            parked_.insert(move.from);
+        }
+    }
+    if (remaining.empty()) {
+        runId_.clear();
     }
 }
 
@@ -51,7 +64,7 @@ RunReport RenameSession::runWithJournal(std::span<const FileEntry> entries, RunO
         case LockResult::Unavailable:
             return refused(RunRefusal::JournalUnwritable, lock.errorText());
     }
-    JournalWriter writer(store);
+    JournalWriter writer(store, fileSystem_);
     RecordedRunObserver both(writer, observer);
     RunReport report = executeRenames(plan, fileSystem_, &both);
     if (report.cancelled && !writer.errorText().isEmpty()) {
@@ -61,21 +74,25 @@ RunReport RenameSession::runWithJournal(std::span<const FileEntry> entries, RunO
     if (report.cancelled) {
         return report;
     }
-    if (!writer.finish(report.successCount, !report.journal.isEmpty())) {
-        report.journalError = writer.errorText();
-    }
+    writer.finish(report.successCount);
+    writer.settle(!report.journal.isEmpty());
+    report.journalError = writer.errorText();
     keep(report, writer.runId());
     return report;
 }
 
 RunReport RenameSession::undo(RunObserver* observer) {
-    RunReport report = !journalFolder_.isEmpty() && !undoJournal_.isEmpty()
-                           ? undoWithJournal(observer)
-                           : undoMoves(undoMovesOf(undoJournal_, parked_), fileSystem_, observer);
+    if (!journalFolder_.isEmpty() && !undoJournal_.isEmpty()) {
+        return undoWithJournal(observer);
+    }
+    return undoFromMemory(observer);
+}
+
+RunReport RenameSession::undoFromMemory(RunObserver* observer) {
+    const std::vector<UndoMove> moves = undoMovesOf(undoJournal_, parked_);
+    RunReport report = undoMoves(moves, fileSystem_, observer);
     if (!report.cancelled) {
-        undoJournal_.clear();
-        parked_.clear();
-        runId_.clear();
+        keepRemaining(movesStillToUndo(moves, report, fileSystem_));
     }
     return report;
 }
@@ -87,25 +104,21 @@ RunReport RenameSession::undoWithJournal(RunObserver* observer) {
     if (locked == LockResult::HeldByAnother) {
         return refused(RunRefusal::JournalLocked, lock.errorText());
     }
-    // The journal file is written only while it holds this session's run; a later run of
-    // veskrename-cli has replaced it otherwise, and that run is its own to undo.
-    JournalWriter writer(store);
-    bool ours = false;
+    // While the journal file holds this session's run, undo works from it and records itself
+    // there; a later run of veskrename-cli has replaced it otherwise, and that run is its own to
+    // undo.
     if (locked == LockResult::Taken && !runId_.isEmpty()) {
         const RecoveredRun last = recoverLastRun(store, fileSystem_);
-        ours =
-            last.status == JournalStatus::Ok && last.runId == runId_ && writer.appendTo(last.path);
-    }
-    RecordedRunObserver both(writer, observer);
-    RunReport report =
-        undoMoves(undoMovesOf(undoJournal_, parked_), fileSystem_, ours ? &both : observer);
-    writer.close();
-    if (ours && !report.cancelled) {
-        report.journalError = writer.errorText();
-        QString error;
-        if (!store.retire(error) && report.journalError.isEmpty()) {
-            report.journalError = error;
+        if (last.status == JournalStatus::Ok && last.runId == runId_) {
+            JournalUndoResult result = undoRecoveredRun(store, fileSystem_, last, observer);
+            if (result.status == JournalStatus::Unwritable) {
+                return refused(RunRefusal::JournalUnwritable, result.message);
+            }
+            if (!result.report.cancelled) {
+                keepRemaining(result.remaining);
+            }
+            return result.report;
         }
     }
-    return report;
+    return undoFromMemory(observer);
 }

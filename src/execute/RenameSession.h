@@ -5,23 +5,26 @@
 //   1. save the settings (the front end's own business, before anything else);
 //   2. findRepeatedNewName(entries): if it finds one, ask repeatedNamesQuestion() and stop on
 //      No, with nothing touched and the journal as it was;
-//   3. run(entries): rename; show runRefusalMessage() when the run was refused, otherwise
-//      runCompletedMessage() when successCount > 0, and failureLines() for the failures.
-// The undo button: undo(), then show undoCompletedMessage() (or runRefusalMessage()) and the
-// failures. Neither changes the entries.
+//   3. run(entries): rename; show runRefusalMessage() when the run was refused,
+//      runStoppedMessage() when it stopped, otherwise runOutcomeMessage(), and failureLines()
+//      for the failures.
+// The undo button: undo(), then show undoOutcomeMessage() and the failures (or
+// undoRefusalMessage()). Neither changes the entries.
 //
 // Given a journal folder, the session also keeps the crash-safe journal file there, the same as
 // veskrename-cli's, so that `veskrename-cli --undo` restores every file after the window was
-// killed half-way through a run: a run holds the folder's lock, writes and syncs its plan before
-// its first move and records every move as it completes. Undo still works from memory; it
-// records its moves in the journal file while that file holds the run being undone, and then
-// retires it.
+// killed half-way through a run: a run holds the folder's lock and records itself (JournalWriter).
+// While the journal file holds this session's run, undo works from it, records its moves there,
+// and retires it only when every file is back; otherwise undo works from memory.
+// An undo that cannot put every file back keeps what is still to undo, in memory and in the
+// journal file, so that undo can be pressed again once the cause is gone.
 #pragma once
 
 #include <QSet>
 #include <span>
 
 #include "execute/FileSystem.h"
+#include "execute/RenameRun.h"
 #include "execute/RunObserver.h"
 #include "execute/RunReport.h"
 #include "execute/UndoJournal.h"
@@ -43,9 +46,11 @@ public:
     // its plan renames nothing and says why in `refusedBecause`.
     RunReport run(std::span<const FileEntry> entries, RunObserver* observer = nullptr);
 
-    // Moves the files of the journal back and empties it: one level of undo. With a journal
-    // folder, an undo that finds the lock held moves nothing, says so in `refusedBecause`, and
-    // can be tried again.
+    // Moves the files of the journal back: one level of undo. What it cannot put back stays in
+    // the journal for the next undo (a file that vanished from a folder that is still there is
+    // given up). With a journal folder, an undo that finds the lock held, or cannot record
+    // itself in the journal that holds this session's run, moves nothing, says so in
+    // `refusedBecause`, and can be tried again.
     RunReport undo(RunObserver* observer = nullptr);
 
     // Whether undo has anything to do: the undo button's state.
@@ -55,7 +60,9 @@ public:
 private:
     RunReport runWithJournal(std::span<const FileEntry> entries, RunObserver* observer);
     RunReport undoWithJournal(RunObserver* observer);
+    RunReport undoFromMemory(RunObserver* observer);
     void keep(const RunReport& report, const QString& runId);
+    void keepRemaining(const std::vector<UndoMove>& remaining);
 
     FileSystem& fileSystem_;
     QString journalFolder_;

@@ -17,6 +17,7 @@ struct RenameFailure {
     RenameProblem problem = RenameProblem::SystemError;
     NameRefusal refusal = NameRefusal::None;
     QString errorText;  // the system's text for the move that failed, when one failed
+    int error = 0;      // and its errno value
 };
 
 // Why a run or an undo that keeps the journal file touched no file at all.
@@ -28,10 +29,14 @@ enum class RunRefusal {
 
 struct RunReport {
     bool cancelled = false;  // the observer or the journal refused the plan: no file was touched
+    // The journal could not record a move (or what comes before one), so the run stopped before
+    // its next move; every file it had moved can still be undone, from memory and from the
+    // journal file alike. Files it did not reach are failures (RenameProblem::Stopped).
+    bool stopped = false;
     RunRefusal refusedBecause = RunRefusal::None;
     // What went wrong with the journal file (its path and the system's reason): why the run was
-    // refused, or, when it was not, a record that could not be written after the plan, so that
-    // undo after a crash may not restore every file. Empty when the journal is whole.
+    // refused or stopped, or that the journal could not be closed or retired. Empty when the
+    // journal is whole.
     QString journalError;
     int successCount = 0;                 // files that reached their target
     std::vector<RenameFailure> failures;  // refusals first, then the rest, each in list order

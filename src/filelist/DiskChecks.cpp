@@ -29,15 +29,38 @@ bool heldByAMovingEntry(const EntryMap& entries, const QString& target) {
            entries[holder].marks.refusal == NameRefusal::None;
 }
 
-// Asks the disk about one entry, file by file.
-void checkEntry(const EntryMap& entries, FileEntry& e) {
+// Asks the disk about one entry, file by file; `folder` is what its folder said (the file gone
+// says more than a folder that takes no new names, which says more than a target held).
+void checkEntry(const EntryMap& entries, FileEntry& e, DiskConflict folder) {
     const QString target = e.folder % e.newName;
     e.marks.disk = checkOnDisk(e.fullPath, target);
-    if (e.marks.disk == DiskConflict::TargetTaken && heldByAMovingEntry(entries, target)) {
+    if (e.marks.disk != DiskConflict::SourceMissing && folder != DiskConflict::None) {
+        e.marks.disk = folder;
+    } else if (e.marks.disk == DiskConflict::TargetTaken && heldByAMovingEntry(entries, target)) {
         e.marks.disk = DiskConflict::None;
     }
     e.marks.diskChecked = true;
 }
+
+// Whether the folders of the rows asked about take new names, each folder asked once.
+class FolderAnswers {
+public:
+    DiskConflict of(const FileEntry& e) {
+        for (const auto& [number, answer] : answers_) {
+            if (number == e.folderNumber) {
+                return answer;
+            }
+        }
+        const DiskConflict answer = checkFolderWritable(e.folder);
+        if (e.folderNumber >= 0) {
+            answers_.emplace_back(e.folderNumber, answer);
+        }
+        return answer;
+    }
+
+private:
+    std::vector<std::pair<qint32, DiskConflict>> answers_;  // a screenful has a few folders
+};
 
 // Whether the file system under an open folder compares names without regard to letter case:
 // the FAT family, NTFS and Windows shares, and folders with ext4's case folding.
@@ -109,12 +132,13 @@ RowRange checkRowsOnDisk(FileList& list, int first, int last) {
     RowRange changed{list.rowCount(), -1};
     first = std::max(first, 0);
     last = std::min(last, list.rowCount() - 1);
+    FolderAnswers folders;
     for (int row = first; row <= last; ++row) {
         FileEntry& e = entries[list.entryIdOfRow(row)];
         if (!needsDiskCheck(e.marks)) {
             continue;
         }
-        checkEntry(entries, e);
+        checkEntry(entries, e, folders.of(e));
         if (e.marks.disk != DiskConflict::None) {
             changed.first = std::min(changed.first, row);
             changed.last = std::max(changed.last, row);
@@ -133,27 +157,41 @@ void checkAllRowsOnDisk(FileList& list) {
         }
     }
     std::sort(asked.begin(), asked.end());
+    // One folder after another, each asked once whether it takes new names.
     for (auto from = asked.begin(); from != asked.end();) {
         const auto to = std::find_if(from, asked.end(),
                                      [&](const auto& item) { return item.first != from->first; });
-        const std::optional<FolderNames> names = namesIn(entries[from->second].folder);
+        const QString& folder = entries[from->second].folder;
+        const DiskConflict folderAnswer = checkFolderWritable(folder);
+        const std::optional<FolderNames> names = namesIn(folder);
         for (auto item = from; item != to; ++item) {
             FileEntry& e = entries[item->second];
             if (!names) {
-                checkEntry(entries, e);
+                checkEntry(entries, e, folderAnswer);
                 continue;
             }
             const QStringView name = QStringView(e.fullPath).sliced(e.folder.size());
             if (!names->contains(name)) {
                 e.marks.disk = DiskConflict::SourceMissing;
+            } else if (folderAnswer != DiskConflict::None) {
+                e.marks.disk = folderAnswer;
             } else if (names->contains(e.newName)) {
                 // Another file, or the file itself under a second name (a hard link): the
                 // disk tells which.
-                checkEntry(entries, e);
+                checkEntry(entries, e, folderAnswer);
                 continue;
             }
             e.marks.diskChecked = true;
         }
         from = to;
+    }
+}
+
+void forgetDiskAnswers(FileList& list) {
+    EntryMap& entries = list.entries();
+    for (EntryId id = 0; id < entries.size(); ++id) {
+        EntryMarks& marks = entries[id].marks;
+        marks.diskChecked = false;
+        marks.disk = DiskConflict::None;
     }
 }

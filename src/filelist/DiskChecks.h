@@ -1,7 +1,8 @@
-// The disk's part of the marks: whether a renamed entry's file is still at its path and whether
-// its target path is free. Asked only for the rows that someone shows (the rows on screen, or
-// every row of a report), once per pass: the answers stand in the entries' marks until the next
-// pass clears them, and reading the marks never touches the disk.
+// The disk's part of the marks: whether a renamed entry's file is still at its path, whether its
+// folder takes new names (asked once per folder) and whether its target path is free. Asked only
+// for the rows that someone shows (the rows on screen, or every row of a report), once per pass:
+// the answers stand in the entries' marks until the next pass clears them (or
+// forgetDiskAnswers), and reading the marks never touches the disk.
 #pragma once
 
 class FileList;
@@ -24,3 +25,7 @@ RowRange checkRowsOnDisk(FileList& list, int first, int last);
 // another. Folders on file systems that ignore letter case, or that cannot be read, are asked
 // file by file. Gives the marks that checkRowsOnDisk gives.
 void checkAllRowsOnDisk(FileList& list);
+
+// Forgets what the disk said about every entry, as after a run, an undo or any other change of
+// the disk: the rows are asked again when next shown.
+void forgetDiskAnswers(FileList& list);

@@ -1,6 +1,8 @@
 #include "filelist/DiskConflict.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -20,4 +22,20 @@ DiskConflict checkOnDisk(const QString& source, const QString& target) {
     const bool sameFile =
         targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino;
     return sameFile ? DiskConflict::None : DiskConflict::TargetTaken;
+}
+
+DiskConflict checkFolderWritable(const QString& folder) {
+    // Renaming makes and removes names in the folder: write and search permission, asked for
+    // the effective user as the rename will be.
+    if (::faccessat(AT_FDCWD, pathToBytes(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) {
+        return DiskConflict::None;
+    }
+    switch (errno) {
+        case EACCES:
+            return DiskConflict::FolderNoPermission;
+        case EROFS:
+            return DiskConflict::FolderReadOnly;
+        default:
+            return DiskConflict::None;
+    }
 }

@@ -21,17 +21,20 @@ enum class FindTrouble : quint8 {
     TooComplex,  // the engine gave up on this row or an earlier one, or the pass's steps ran out
 };
 
-// What stands against renaming an entry as the last preview pass named it. The pass writes what
-// the names alone tell and clears the rest; the disk checks fill in the disk's part for the rows
-// that are shown.
+// What stands against renaming an entry as the last preview pass named it. The pass writes
+// `renamed`, `repeated`, `refusal`, `notice` and `find` from the names alone and clears the rest;
+// the disk checks fill in `diskChecked` and `disk` for the rows that are shown. Five bytes, which
+// fit beside `found` and `checked` in front of `order`.
 struct EntryMarks {
-    bool renamed = false;   // ticked, and the new name differs from the present name
-    bool repeated = false;  // an earlier renamed entry (in a run's order) takes the same new path
+    bool renamed : 1 = false;   // ticked, and the new name differs from the present name
+    bool repeated : 1 = false;  // an earlier renamed entry (in a run's order) takes the same path
+    bool diskChecked : 1 = false;  // the disk was asked since the last pass
     NameRefusal refusal = NameRefusal::None;
-    bool diskChecked = false;  // the disk was asked since the last pass
     DiskConflict disk = DiskConflict::None;
+    NameNotice notice = NameNotice::None;  // of a name that is not refused
     FindTrouble find = FindTrouble::None;  // of a ticked entry, renamed or not
 };
+static_assert(sizeof(EntryMarks) <= 6, "the marks fit in front of FileEntry::order");
 
 struct FileEntry {
     bool found = false;   // the path could be split and the file's information was read

@@ -4,6 +4,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringView>
 
 enum class NameRefusal : quint8 {
     None,                  // the name is acceptable
@@ -14,6 +15,7 @@ enum class NameRefusal : quint8 {
     TooLong,               // more than nameByteLimit bytes in the file-name encoding
     TemporaryNameTooLong,  // the name fits, the name with ".tmp" appended does not
     GrewTooLong,           // find and replace made it far longer than any name: cut short
+    HalfACharacter,        // holds half of a character that takes two UTF-16 code units
 };
 
 // The longest file name, in bytes of the file-name encoding, that Linux file systems accept.
@@ -23,3 +25,22 @@ inline constexpr qsizetype nameByteLimit = 255;
 inline constexpr QLatin1String temporarySuffix{".tmp"};
 
 NameRefusal checkNewName(const QString& name);
+
+// Names that Linux takes differently from Windows, where the list's users come from: marked, yet
+// given as they are (what the list shows is what a run writes).
+enum class NameNotice : quint8 {
+    None,
+    HidesFile,           // begins with "." where the present name does not: a hidden file
+    EndsWithDotOrSpace,  // ends with "." or " " where the present name does not (Windows drops
+                         // them; Linux keeps them)
+};
+
+// The check of a rename that both the preview and a run make: checkNewName, then whether the
+// new name holds half of a character (a range that cut a surrogate pair in two). A lone
+// U+DC80 to U+DCFF stands for a byte of a name that is not UTF-8 (PathBytes.h) and is kept when
+// the present name (`oldBase`, `oldExt`) holds it so; anything else would reach the disk as a
+// replacement character or as a byte the name never had.
+NameRefusal checkRename(const QString& newName, QStringView oldBase, QStringView oldExt);
+
+// What a renamed entry's accepted new name does that a user may not expect.
+NameNotice noticeOfNewName(QStringView newName, QStringView oldBase, QStringView oldExt);

@@ -1,5 +1,9 @@
 #include "filelist/RenameProblem.h"
 
+#include <cerrno>
+
+#include "filelist/ErrorReasons.h"
+
 namespace {
 
 QString refusalText(NameRefusal refusal) {
@@ -22,6 +26,8 @@ QString refusalText(NameRefusal refusal) {
                 .arg(nameByteLimit);
         case NameRefusal::GrewTooLong:
             return QStringLiteral("名称太长");
+        case NameRefusal::HalfACharacter:
+            return QStringLiteral("名称含有不完整的字符");
     }
     return QString();
 }
@@ -42,6 +48,8 @@ QString problemText(RenameProblem problem, NameRefusal refusal, const QString& e
             return QStringLiteral("目标文件已存在");
         case RenameProblem::SystemError:
             return errorText;
+        case RenameProblem::Stopped:
+            return QStringLiteral("批量重命名已中止");
     }
     return errorText;
 }
@@ -71,11 +79,30 @@ QString problemOfEntry(const EntryMarks& marks) {
     if (marks.disk == DiskConflict::SourceMissing) {
         return problemText(RenameProblem::SourceMissing);
     }
+    // What the run would meet: the system's refusal to rename anything in the folder.
+    if (marks.disk == DiskConflict::FolderNoPermission) {
+        return errorReason(EACCES);
+    }
+    if (marks.disk == DiskConflict::FolderReadOnly) {
+        return errorReason(EROFS);
+    }
     if (marks.repeated) {
         return problemText(RenameProblem::SameNewName);
     }
     if (marks.disk == DiskConflict::TargetTaken) {
         return problemText(RenameProblem::TargetExists);
+    }
+    return {};
+}
+
+QString noticeOfEntry(const EntryMarks& marks) {
+    switch (marks.notice) {
+        case NameNotice::None:
+            break;
+        case NameNotice::HidesFile:
+            return QStringLiteral("新名称以点开头，文件将被隐藏");
+        case NameNotice::EndsWithDotOrSpace:
+            return QStringLiteral("新名称以点或空格结尾");
     }
     return {};
 }

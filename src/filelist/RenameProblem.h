@@ -14,6 +14,7 @@ enum class RenameProblem {
     SameNewName,     // an earlier file of the run took the same new full path
     TargetExists,    // the target path was taken; the file was moved back
     SystemError,     // the system refused the move; its own text says why
+    Stopped,         // the run stopped before this file's move (the journal could not record)
 };
 
 // The reason in one line, without the file's path. `refusal` is used for InvalidName,
@@ -26,6 +27,9 @@ QString findTroubleText(FindTrouble trouble);
 
 // Why renaming the entry as the last pass named it would fail, from its marks, or empty: find
 // and replace that could not do its work (on a ticked entry, renamed or not), a refused new name,
-// the file gone from its path, an earlier file with the same new full path, or the target path
-// held. The disk's two answers count only once the disk checks asked.
+// the file gone from its path, a folder that takes no new names, an earlier file with the same new
+// full path, or the target path held. The disk's answers count only once the disk checks asked.
 QString problemOfEntry(const EntryMarks& marks);
+// What the entry's new name does that the user may not expect though a run gives it (a hidden
+// file, a name ending in a dot or a space), from its marks, or empty.
+QString noticeOfEntry(const EntryMarks& marks);

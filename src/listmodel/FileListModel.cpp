@@ -17,6 +17,9 @@ namespace {
 
 const QChar upMarker(u'↑');
 const QChar downMarker(u'↓');
+// A name that a run gives, though perhaps not as meant: dark orange, apart from the red of
+// what a run would refuse or fail.
+const QColor noticeColour(0xB0, 0x58, 0x00);
 
 }  // namespace
 
@@ -54,11 +57,14 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             if (index.column() != NewNameColumn) {
                 return {};
             }
-            const QString problem = problemOfEntry(list_.entryAtRow(index.row())->marks);
-            if (problem.isEmpty()) {
-                return {};
+            const EntryMarks& marks = list_.entryAtRow(index.row())->marks;
+            if (const QString problem = problemOfEntry(marks); !problem.isEmpty()) {
+                return role == Qt::ToolTipRole ? QVariant(problem) : QVariant(QColor(Qt::red));
             }
-            return role == Qt::ToolTipRole ? QVariant(problem) : QVariant(QColor(Qt::red));
+            if (const QString notice = noticeOfEntry(marks); !notice.isEmpty()) {
+                return role == Qt::ToolTipRole ? QVariant(notice) : QVariant(noticeColour);
+            }
+            return {};
         }
         default:
             return {};
@@ -120,6 +126,16 @@ void FileListModel::checkRowsOnScreen(int first, int last) {
     const RowRange changed = checkRowsOnDisk(list_, first, last);
     if (!changed.isEmpty()) {
         marksChanged(changed.first, changed.last);
+    }
+}
+
+void FileListModel::recheckRowsOnScreen() {
+    forgetDiskAnswers(list_);
+    checkRowsOnDisk(list_, screenFirst_, screenLast_);
+    // Marks may have gone as well as come.
+    const int last = std::min(screenLast_, list_.rowCount() - 1);
+    if (screenFirst_ <= last) {
+        marksChanged(screenFirst_, last);
     }
 }
 

@@ -1,6 +1,7 @@
 // The file list as a Qt table model for the window's view: six columns, a check box per row in
 // the first, the sort marker in the sort column's title, red new names where the run could not
-// give them, and rows dragged within the list. It only adapts: the list holds entries, rows and
+// give them (dark orange where it gives a name the user may not mean), the reason as their
+// tooltip, and rows dragged within the list. It only adapts: the list holds entries, rows and
 // the sort, the preview pass names the entries, and every change of the list reaches the view
 // through the list's listener. data() reads what the pass and the disk checks found; the disk is
 // asked only for the rows the view shows (checkRowsOnScreen).
@@ -45,6 +46,9 @@ public:
     // The rows first..last are on screen: the disk is asked about them (once per pass), and
     // again for the same rows after every pass.
     void checkRowsOnScreen(int first, int last);
+    // The disk changed (a run, an undo, or maybe another program): forgets every answer of the
+    // disk and asks again about the rows on screen, at once.
+    void recheckRowsOnScreen();
 
     // Dragging rows within one list: the dragged rows travel as their row numbers, tagged with
     // the list they come from, so a drop elsewhere (another list, another program) moves nothing.

@@ -91,10 +91,12 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
             return;
         }
         e.marks.renamed = true;
-        e.marks.refusal = trouble == NameTrouble::GrewTooLong ? NameRefusal::GrewTooLong
-                                                              : checkNewName(e.newName);
+        e.marks.refusal = trouble == NameTrouble::GrewTooLong
+                              ? NameRefusal::GrewTooLong
+                              : checkRename(e.newName, e.baseName, e.ext);
         // A refused name never reaches the disk, so it takes no new path from a later entry.
         if (e.marks.refusal == NameRefusal::None) {
+            e.marks.notice = noticeOfNewName(e.newName, e.baseName, e.ext);
             candidate[std::size_t(id)] = 1;
             pathHashes[std::size_t(id)] = newPathHash(e.newName, e.folderNumber);
         }

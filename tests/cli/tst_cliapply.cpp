@@ -1,15 +1,17 @@
 // veskrename-cli renaming on disk and undoing, run as a black box on real folders: the exit
 // statuses, the messages, the files afterwards, and undo after normal and killed runs.
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "execute/ExecuteTexts.h"
+#include "execute/JournalLock.h"
+#include "execute/JournalRecords.h"
+#include "execute/RunObserver.h"
 #include "support/CliProcess.h"
 #include "support/FileTree.h"
+#include "support/JournalText.h"
+#include "support/LockedFolder.h"
 #include "support/SampleFiles.h"
 
 namespace {
@@ -24,35 +26,6 @@ QStringList expand(QStringList texts, const QString& dir) {
     return texts;
 }
 
-// A journal as a run leaves it, paths relative to `dir`: "begin N", "plan OLD NEW",
-// "move FROM TO", "end K"; "raw TEXT" is written as it is.
-QByteArray journal(const QString& dir, const QStringList& lines) {
-    QByteArray text;
-    for (const QString& line : lines) {
-        const QStringList w = line.split(u' ');
-        QJsonObject record;
-        if (w[0] == "raw") {
-            text += line.section(u' ', 1).toUtf8() + '\n';
-            continue;
-        }
-        if (w[0] == "begin") {
-            record = {{"t", "begin"}, {"v", 1}, {"n", w[1].toInt()}};
-        } else if (w[0] == "plan") {
-            record = {{"t", "plan"},
-                      {"old", QString(dir + u'/' + w[1])},
-                      {"new", QString(dir + u'/' + w[2])}};
-        } else if (w[0] == "move") {
-            record = {{"t", "move"},
-                      {"from", QString(dir + u'/' + w[1])},
-                      {"to", QString(dir + u'/' + w[2])}};
-        } else {
-            record = {{"t", "end"}, {"renamed", w[1].toInt()}};
-        }
-        text += QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
-    }
-    return text;
-}
-
 }  // namespace
 
 class TestCliApply : public QObject {
@@ -65,8 +38,11 @@ private Q_SLOTS:
     void undoUsesTheJournalLeftByAKilledRun_data();
     void undoUsesTheJournalLeftByAKilledRun();
     void aJournalThatCannotBeWrittenStopsTheRun();
+    void aFailingUndoKeepsWhatIsLeftForTheNext();
+    void aJournalThatFillsUpStopsTheRunBeforeItsNextMove();
     void aRunWaitsForNoOther_data();
     void aRunWaitsForNoOther();
+    void aReadOnlyFolderIsMarkedAndReportedInChinese();
 };
 
 void TestCliApply::applyRenamesOnDisk_data() {
@@ -101,22 +77,25 @@ void TestCliApply::applyRenamesOnDisk_data() {
         << QStringList{"发现重名的文件，是否继续执行？ [y/N]", "--yes"} << ab << false;
     QTest::addRow("repeated new names in one folder with --yes: the first in list order wins")
         << ab << QStringList{"-d", ".", "--name-mask", "X", "--apply", "--yes"} << 1
-        << QStringLiteral("批量重命名已完成，成功 1 个！\n") << QStringList{"{dir}/b.txt"}
-        << QStringList{"X.txt=a", "b.txt=b"} << true;
+        << QStringLiteral("批量重命名已完成，成功 1 个，1 个未能重命名。\n")
+        << QStringList{"{dir}/b.txt"} << QStringList{"X.txt=a", "b.txt=b"} << true;
     QTest::addRow("repeated new names in two folders with --yes are both renamed")
         << QStringList{"p/a.txt=a", "q/b.txt=b"}
         << QStringList{"-d", ".", "--name-mask", "X", "--yes", "--apply"} << 0 << completed2
         << QStringList{} << QStringList{"p/X.txt=a", "q/X.txt=b"} << true;
+    // The window's message when nothing was renamed; the failures follow on standard error.
+    const QString nothing1 = QStringLiteral("没有文件被重命名，1 个文件未能重命名。\n");
     QTest::addRow("a new name taken by a file outside the list is not overwritten")
         << QStringList{"a.txt=a", "taken.txt=t"}
-        << QStringList{"a.txt", "--name-mask", "taken", "--apply"} << 1 << QString()
+        << QStringList{"a.txt", "--name-mask", "taken", "--apply"} << 1 << nothing1
         << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "taken.txt=t"} << false;
     QTest::addRow("a file that bears the temporary name is left alone")
         << QStringList{"a.txt=a", "x.txt.tmp=keep"}
-        << QStringList{"a.txt", "--name-mask", "x", "--apply"} << 1 << QString()
+        << QStringList{"a.txt", "--name-mask", "x", "--apply"} << 1 << nothing1
         << QStringList{"{dir}/a.txt"} << QStringList{"a.txt=a", "x.txt.tmp=keep"} << false;
     QTest::addRow("a new name with a slash is refused before anything moves")
-        << ab << QStringList{"-d", ".", "--name-mask", "<N>/x", "--apply"} << 1 << QString()
+        << ab << QStringList{"-d", ".", "--name-mask", "<N>/x", "--apply"} << 1
+        << QStringLiteral("没有文件被重命名，2 个文件未能重命名。\n")
         << QStringList{"{dir}/a.txt", "{dir}/b.txt"} << ab << false;
     QTest::addRow("nothing to rename") << ab << QStringList{"-d", ".", "--apply"} << 0 << QString()
                                        << QStringList{} << ab << false;
@@ -158,44 +137,45 @@ void TestCliApply::undoRestoresTheLastRun_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("journalKept");
 
     const QStringList ab{"a.txt=a", "b.txt=b"};
     QTest::addRow("after a plain batch")
         << ab << QList<QStringList>{{"-d", ".", "--name-mask", "IMG_<C>", "--apply"}} << QString()
-        << 0 << undone << ab;
+        << 0 << undone << ab << false;
     QTest::addRow("after two files exchanged their names")
         << QStringList{"1.txt=one", "2.txt=two"}
         << QList<QStringList>{{"-d", ".", "--name-mask", "<C>", "--counter-start", "2",
                                "--counter-step", "-1", "--apply"}}
-        << QString() << 0 << undone << QStringList{"1.txt=one", "2.txt=two"};
+        << QString() << 0 << undone << QStringList{"1.txt=one", "2.txt=two"} << false;
     QTest::addRow("after a run where one of two equal new names failed")
         << ab << QList<QStringList>{{"-d", ".", "--name-mask", "X", "--apply", "--yes"}}
-        << QString() << 0 << undone << ab;
+        << QString() << 0 << undone << ab << false;
     QTest::addRow("only the last of two runs is undone")
         << ab
         << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"},
                               {"c.txt", "--name-mask", "d", "--apply"}}
-        << QString() << 0 << undone << QStringList{"b.txt=b", "c.txt=a"};
+        << QString() << 0 << undone << QStringList{"b.txt=b", "c.txt=a"} << false;
     QTest::addRow("a run whose names were declined keeps the earlier run's undo")
         << ab
         << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"},
                               {"-d", ".", "--name-mask", "X", "--apply"}}
-        << QString() << 0 << undone << ab;
+        << QString() << 0 << undone << ab << false;
     QTest::addRow("a file renamed from a temporary-looking name goes back to it")
         << QStringList{"x.txt.tmp=a"}
         << QList<QStringList>{{"x.txt.tmp", "--find", ".tmp", "--replace", "<清除>", "--apply"}}
-        << QString() << 0 << undone << QStringList{"x.txt.tmp=a"};
+        << QString() << 0 << undone << QStringList{"x.txt.tmp=a"} << false;
     QTest::addRow("a run in which every rename failed keeps the earlier run's undo")
         << QStringList{"a.txt=a", "b.txt=b", "taken.txt=t"}
         << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"},
                               {"b.txt", "--name-mask", "taken", "--apply"}}
-        << QString() << 0 << undone << QStringList{"a.txt=a", "b.txt=b", "taken.txt=t"};
+        << QString() << 0 << undone << QStringList{"a.txt=a", "b.txt=b", "taken.txt=t"} << false;
     QTest::addRow("a second undo finds nothing to undo")
         << ab << QList<QStringList>{{"-d", ".", "--name-mask", "IMG_<C>", "--apply"}, {"--undo"}}
-        << QString() << 2 << QString() << ab;
-    QTest::addRow("an old name taken since the run is not overwritten")
+        << QString() << 2 << QString() << ab << false;
+    QTest::addRow("an old name taken since the run is not overwritten, and the journal keeps it")
         << ab << QList<QStringList>{{"a.txt", "--name-mask", "c", "--apply"}} << "b.txt>a.txt" << 1
-        << undone << QStringList{"a.txt=b", "c.txt=a"};
+        << QString() << QStringList{"a.txt=b", "c.txt=a"} << true;
 }
 
 void TestCliApply::undoRestoresTheLastRun() {
@@ -205,6 +185,7 @@ void TestCliApply::undoRestoresTheLastRun() {
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QStringList, after);
+    QFETCH(bool, journalKept);
 
     QTemporaryDir temp;
     const QString dir = QDir(temp.path()).canonicalPath();
@@ -224,7 +205,7 @@ void TestCliApply::undoRestoresTheLastRun() {
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.exitCode, exitCode);
     QCOMPARE(testsupport::describeTree(dir), after);
-    QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
+    QCOMPARE(QFile::exists(testsupport::cliJournalPath(state.path())), journalKept);
     if (exitCode != 0) {
         QVERIFY(outcome.err.startsWith("veskrename-cli: "));
     }
@@ -243,7 +224,7 @@ void TestCliApply::undoUsesTheJournalLeftByAKilledRun_data() {
         << QStringList{"a.txt=a", "b.txt=b"};
     QTest::addRow("a run killed in its second phase")
         << QStringList{"x.txt=a", "y.txt.tmp=b"}
-        << plan + firstPhase + QStringList{"move x.txt.tmp x.txt"} << 0
+        << plan + firstPhase + QStringList{"phase", "move x.txt.tmp x.txt"} << 0
         << QStringList{"a.txt=a", "b.txt=b"};
     QTest::addRow("a run killed in its first phase")
         << QStringList{"x.txt.tmp=a", "b.txt=b"} << plan + firstPhase.mid(0, 1) << 0
@@ -253,7 +234,7 @@ void TestCliApply::undoUsesTheJournalLeftByAKilledRun_data() {
         << QStringList{"a.txt=a", "b.txt=b"};
     QTest::addRow("a damaged journal moves nothing")
         << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"}
-        << plan + QStringList{"raw not a record"} + firstPhase << 2
+        << plan + QStringList{"raw not a record"} + firstPhase + QStringList{"phase"} << 2
         << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"};
     QTest::addRow("no journal moves nothing")
         << QStringList{"x.txt.tmp=a"} << QStringList{} << 2 << QStringList{"x.txt.tmp=a"};
@@ -274,7 +255,7 @@ void TestCliApply::undoUsesTheJournalLeftByAKilledRun() {
         QVERIFY(QDir().mkpath(QFileInfo(journalPath).absolutePath()));
         QFile file(journalPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(::journal(dir, journal));
+        file.write(testsupport::journalText(dir, journal));
     }
 
     const testsupport::CliOutcome outcome = testsupport::runCli({"--undo"}, dir, state.path());
@@ -312,6 +293,84 @@ void TestCliApply::aJournalThatCannotBeWrittenStopsTheRun() {
     QCOMPARE(testsupport::describeTree(temp.path()), QStringList{"a.txt=a"});
 }
 
+void TestCliApply::aFailingUndoKeepsWhatIsLeftForTheNext() {
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(testsupport::makeFiles(dir, {"a.txt=a", "b.txt=b", "c.txt=c"}));
+    QTemporaryDir state;
+    QCOMPARE(
+        testsupport::runCli({"-d", ".", "--name-mask", "new_<C>", "--apply"}, dir, state.path())
+            .exitCode,
+        0);
+    // Two old names are taken since the run: those files cannot go back yet.
+    QVERIFY(testsupport::makeFiles(dir, {"a.txt=other a", "b.txt=other b"}));
+
+    const testsupport::CliOutcome failing = testsupport::runCli({"--undo"}, dir, state.path());
+
+    QVERIFY2(failing.finished, qPrintable(failing.err));
+    QCOMPARE(failing.exitCode, 1);
+    QCOMPARE(failing.out, QString());  // no "undone" when files are not back
+    const QStringList mentions{dir + "/new_1.txt: ", dir + "/new_2.txt: ",
+                               QStringLiteral("批量重命名已撤销，成功 1 个，2 个未能恢复。")};
+    for (const QString& mention : mentions) {
+        QVERIFY2(failing.err.contains(mention), qPrintable(failing.err));
+    }
+    QCOMPARE(
+        testsupport::describeTree(dir),
+        (QStringList{"a.txt=other a", "b.txt=other b", "c.txt=c", "new_1.txt=a", "new_2.txt=b"}));
+    QVERIFY(QFile::exists(testsupport::cliJournalPath(state.path())));
+
+    // Once the cause is gone, the next undo finishes the job.
+    QVERIFY(QFile::remove(dir + "/a.txt"));
+    QVERIFY(QFile::remove(dir + "/b.txt"));
+    const testsupport::CliOutcome finishing = testsupport::runCli({"--undo"}, dir, state.path());
+
+    QCOMPARE(finishing.exitCode, 0);
+    QCOMPARE(finishing.out, undone);
+    QCOMPARE(finishing.err, QString());
+    QCOMPARE(testsupport::describeTree(dir), (QStringList{"a.txt=a", "b.txt=b", "c.txt=c"}));
+    QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
+}
+
+// The journal's plan fits, its move records do not (as on a small, nearly full disk): the run
+// stops before the move after the first record that fails, says so instead of "completed", and
+// --undo then puts every file back, byte for byte.
+void TestCliApply::aJournalThatFillsUpStopsTheRunBeforeItsNextMove() {
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QStringList files;
+    qint64 planBytes = journalBeginLine(50, QString(36, u'x')).size();
+    for (int i = 1; i <= 50; ++i) {
+        const QString name = QStringLiteral("a rather long file name to fill the journal %1.txt")
+                                 .arg(i, 2, 10, QLatin1Char('0'));
+        files.append(name + "=content " + QString::number(i));
+        planBytes += journalPlanLine(dir + u'/' + name, dir + "/new_" + name).size();
+    }
+    QVERIFY(testsupport::makeFiles(dir, files));
+    const QStringList before = testsupport::describeTree(dir);
+    QTemporaryDir state;
+
+    const testsupport::CliOutcome stopped =
+        testsupport::runCli({"-d", ".", "--name-mask", "new_<N>", "--apply"}, dir, state.path(), {},
+                            planBytes + planBytes / 3);
+
+    QVERIFY2(stopped.finished, qPrintable(stopped.err));
+    QCOMPARE(stopped.exitCode, 1);
+    QCOMPARE(stopped.out, QString());
+    QVERIFY2(stopped.err.contains(runStoppedMessage(0)), qPrintable(stopped.err));
+    QVERIFY2(stopped.err.contains("--undo"), qPrintable(stopped.err));
+    // Stopped in its first phase: some files under temporary names, the rest untouched.
+    const qsizetype parked = testsupport::describeTree(dir).filter(".tmp=").size();
+    QVERIFY(parked > 0 && parked < 50);
+
+    const testsupport::CliOutcome undoneNow = testsupport::runCli({"--undo"}, dir, state.path());
+
+    QCOMPARE(undoneNow.exitCode, 0);
+    QCOMPARE(undoneNow.out, undone);
+    QCOMPARE(testsupport::describeTree(dir), before);
+    QVERIFY(!QFile::exists(testsupport::cliJournalPath(state.path())));
+}
+
 void TestCliApply::aRunWaitsForNoOther_data() {
     QTest::addColumn<QStringList>("arguments");
 
@@ -327,9 +386,9 @@ void TestCliApply::aRunWaitsForNoOther() {
     QVERIFY(testsupport::makeFiles(temp.path(), {"a.txt=a"}));
     QTemporaryDir state;
     const QString folder = QFileInfo(testsupport::cliJournalPath(state.path())).absolutePath();
-    QVERIFY(QDir().mkpath(folder));
-    QLockFile other(folder + "/journal.lock");
-    QVERIFY(other.tryLock(0));
+    const JournalStore store(folder);
+    JournalLock other(store);
+    QCOMPARE(other.take(), LockResult::Taken);
 
     const testsupport::CliOutcome outcome =
         testsupport::runCli(arguments, temp.path(), state.path());
@@ -339,6 +398,39 @@ void TestCliApply::aRunWaitsForNoOther() {
     QCOMPARE(outcome.out, QString());
     QVERIFY2(outcome.err.contains("locked"), qPrintable(outcome.err));
     QCOMPARE(testsupport::describeTree(temp.path()), QStringList{"a.txt=a"});
+}
+
+// A folder on a read-only file system: the preview marks its files with the window's reason,
+// and the run, which cannot rename them, reports each with the same Chinese reason (the English
+// diagnostics around it stay English).
+void TestCliApply::aReadOnlyFolderIsMarkedAndReportedInChinese() {
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(testsupport::makeFiles(dir, {"photos/a.txt=a", "photos/b.txt=b"}));
+    QTemporaryDir state;
+    const testsupport::LockedRun run =
+        testsupport::runWithFolderLocked(dir + "/photos", testsupport::FolderLock::ReadOnly, [&] {
+            const testsupport::CliOutcome preview =
+                testsupport::runCli({"-d", "photos", "--name-mask", "x<C>"}, dir, state.path());
+            const testsupport::CliOutcome apply = testsupport::runCli(
+                {"-d", "photos", "--name-mask", "x<C>", "--apply"}, dir, state.path());
+            return QStringList{preview.out, QString::number(apply.exitCode), apply.out, apply.err};
+        });
+    if (run.outcome == testsupport::LockedRun::CannotLock) {
+        QSKIP(qPrintable(run.why));
+    }
+    QVERIFY2(run.outcome == testsupport::LockedRun::Done, qPrintable(run.why));
+    const QStringList said = run.lines.join(u'\n').split(QStringLiteral("\n"));
+    QCOMPARE(said.filter(QStringLiteral("  ! 只读文件系统")).size(), 2);
+    QVERIFY2(said.contains(QStringLiteral("没有文件被重命名，2 个文件未能重命名。")),
+             qPrintable(said.join(u'\n')));
+    QVERIFY2(
+        said.contains(QStringLiteral("veskrename-cli: ") + dir + "/photos/a.txt: 只读文件系统"),
+        qPrintable(said.join(u'\n')));
+    QVERIFY2(
+        said.contains(QStringLiteral("veskrename-cli: ") + dir + "/photos/b.txt: 只读文件系统"),
+        qPrintable(said.join(u'\n')));
+    QCOMPARE(testsupport::describeTree(dir), (QStringList{"photos/a.txt=a", "photos/b.txt=b"}));
 }
 
 QTEST_GUILESS_MAIN(TestCliApply)

@@ -474,18 +474,22 @@ void TestListEditing::removesSelectedRows() {
     }
     QCOMPARE(rows(), expectedRows);
     QCOMPARE(window_->fileList().entryCount(), window_->fileList().rowCount());
-    QCOMPARE(selectedRows(), expectedSelection);
-    if (!expectedSelection.isEmpty()) {
-        QCOMPARE(window_->listModel().data(view_->currentIndex().siblingAtColumn(0)).toString(),
-                 expectedSelection);
-        QVERIFY(view_->hasFocus());
+    // With no row left, nothing can be selected or counted.
+    if (!expectedRows.isEmpty()) {
+        QCOMPARE(selectedRows(), expectedSelection);
+        if (!expectedSelection.isEmpty()) {
+            QCOMPARE(window_->listModel().data(view_->currentIndex().siblingAtColumn(0)).toString(),
+                     expectedSelection);
+            QVERIFY(view_->hasFocus());
+        }
+        // The counter closes up.
+        QStringList counters;
+        for (int i = 1; i <= window_->fileList().rowCount(); ++i) {
+            counters.append(QString::number(i) + ".txt");
+        }
+        QCOMPARE(newNames(), counters.join(u' '));
     }
-    // The counter closes up; the files stay on disk.
-    QStringList counters;
-    for (int i = 1; i <= window_->fileList().rowCount(); ++i) {
-        counters.append(QString::number(i) + ".txt");
-    }
-    QCOMPARE(newNames(), counters.join(u' '));
+    // The files stay on disk.
     for (const QString& path : paths) {
         QVERIFY(QFile::exists(path));
     }

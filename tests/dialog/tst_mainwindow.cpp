@@ -29,7 +29,6 @@ private Q_SLOTS:
     void tabLeavesTheList_data();
     void tabLeavesTheList();
     void listColumnsHaveTheirTitlesAndShares();
-    void readsCounterFields_data();
     void readsCounterFields();
     void startupPathsBecomeRows();
     void closes_data();
@@ -223,30 +222,10 @@ void TestMainWindow::listColumnsHaveTheirTitlesAndShares() {
     QVERIFY(view->showGrid());
 }
 
-void TestMainWindow::readsCounterFields_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("accepted");
-    QTest::addColumn<int>("value");
-
-    QTest::addRow("digits followed by letters") << "12abc" << true << 12;
-    QTest::addRow("a blank, a sign and digits") << " -3" << true << -3;
-    QTest::addRow("a plus sign") << "+7" << true << 7;
-    QTest::addRow("the largest number") << "2147483647" << true << 2147483647;
-    QTest::addRow("the smallest number") << "-2147483648" << true << int(-2147483648LL);
-    QTest::addRow("empty") << "" << false << 0;
-    QTest::addRow("a lone minus sign") << "-" << false << 0;
-    QTest::addRow("letters") << "abc" << false << 0;
-    QTest::addRow("digits after the 63rd character are not read")
-        << QString(62, u' ') + "12" << true << 1;
-    QTest::addRow("a number past the 63rd character is no number")
-        << QString(63, u' ') + "12" << false << 0;
-}
-
+// How texts become numbers is readCounterText's (tst_countertext); here the window's part: a
+// field it cannot read is refused with a message, keeps the focus with its text selected, and
+// neither it nor the fields after it change the rules.
 void TestMainWindow::readsCounterFields() {
-    QFETCH(QString, text);
-    QFETCH(bool, accepted);
-    QFETCH(int, value);
-
     Window window;
     QVERIFY(window.open());
     auto* start = window.find<QLineEdit>("counterStartEdit");
@@ -255,22 +234,15 @@ void TestMainWindow::readsCounterFields() {
         // Set the texts without their reactions, then read them as a sequence does.
         const QSignalBlocker quietStart(start);
         const QSignalBlocker quietStep(step);
-        start->setText(text);
+        start->setText(QStringLiteral("abc"));
         step->setText(QStringLiteral("5"));
     }
-    QCOMPARE(window.dialog->ReadControls(), accepted);
-    if (accepted) {
-        QCOMPARE(window.dialog->rules().counterStart, value);
-        QCOMPARE(window.dialog->rules().counterStep, 5);
-        QVERIFY(window.prompts.messages.isEmpty());
-    } else {
-        // The refused field and the ones after it keep their values.
-        QCOMPARE(window.dialog->rules().counterStart, 1);
-        QCOMPARE(window.dialog->rules().counterStep, 1);
-        QCOMPARE(window.prompts.messages, QStringList{QStringLiteral("请输入一个整数。")});
-        QCOMPARE(QApplication::focusWidget(), start);
-        QCOMPARE(start->selectedText(), text);
-    }
+    QVERIFY(!window.dialog->ReadControls());
+    QCOMPARE(window.dialog->rules().counterStart, 1);
+    QCOMPARE(window.dialog->rules().counterStep, 1);
+    QCOMPARE(window.prompts.messages, QStringList{QStringLiteral("请输入一个整数。")});
+    QCOMPARE(QApplication::focusWidget(), start);
+    QCOMPARE(start->selectedText(), QStringLiteral("abc"));
 }
 
 void TestMainWindow::startupPathsBecomeRows() {

@@ -16,6 +16,7 @@
 #include "execute/JournalLock.h"
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
+#include "filelist/RenameProblem.h"
 #include "support/FileTree.h"
 #include "support/TestSupport.h"
 
@@ -58,7 +59,19 @@ struct RunWindow {
         QTest::mouseClick(window.find<QPushButton>(button), Qt::LeftButton);
     }
     bool canUndo() const { return window.find<QPushButton>("undoButton")->isEnabled(); }
+
+    // What each row's new name says against renaming (its tooltip), top to bottom; "" for none.
+    QStringList marks() const {
+        QStringList result;
+        const FileListModel& list = window.dialog->listModel();
+        for (int row = 0; row < list.rowCount(); ++row) {
+            result.append(list.index(row, NewNameColumn).data(Qt::ToolTipRole).toString());
+        }
+        return result;
+    }
 };
+
+const QString gone = QStringLiteral("文件不存在");
 
 QString journalFolder() {
     return JournalStore::defaultFolder();
@@ -85,6 +98,12 @@ private Q_SLOTS:
     void startSavesTheSettingsFirst();
     void lockedJournalRenamesNothing();
     void runThatStopsHalfWayCanBeUndoneFromTheJournal();
+    void undoThatCannotRestoreEverythingKeepsTheRest();
+    void journalThatCannotBeWrittenStopsTheRun();
+    void marksFollowTheRunAndTheUndo();
+    void startAsksTheDiskAgainBeforeItsQuestion();
+    void returningToTheWindowAsksTheDiskAgain();
+    void partialRunSaysHowManyFailed();
 };
 
 void TestStartAndUndo::swapsTwoNamesAndUndoesTheSwap() {
@@ -174,7 +193,8 @@ void TestStartAndUndo::repeatedNewNamesAreAskedAbout() {
         return;
     }
     QCOMPARE(run.files(), (QMap<QString, qint64>{{"b.txt", 2}, {"x.txt", 1}}));
-    QCOMPARE(run.window.prompts.messages, QStringList{"批量重命名已完成，成功 1 个！"});
+    QCOMPARE(run.window.prompts.messages,
+             QStringList{"批量重命名已完成，成功 1 个，1 个未能重命名。"});
     const QString details = run.window.prompts.details.constFirst();
     QVERIFY2(details.startsWith(run.dir.filePath("b.txt") + ": "), qPrintable(details));
     QCOMPARE(details.count(u'\n'), 0);
@@ -211,10 +231,13 @@ void TestStartAndUndo::undoAfterAFileWasDeletedSaysWhichFailed() {
     QVERIFY(QFile::remove(run.dir.filePath("a_new.txt")));
     run.press("undoButton");
     QCOMPARE(run.files(), (QMap<QString, qint64>{{"b.txt", 2}}));
-    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    // Not "undone": one file is not back. It is gone, so there is nothing left to undo.
+    QCOMPARE(run.window.prompts.messages.last(),
+             QStringLiteral("批量重命名已撤销，成功 1 个，1 个未能恢复。"));
     const QString details = run.window.prompts.details.last();
     QVERIFY2(details.startsWith(run.dir.filePath("a_new.txt") + ": "), qPrintable(details));
     QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
 }
 
 void TestStartAndUndo::startSavesTheSettingsFirst() {
@@ -232,8 +255,6 @@ void TestStartAndUndo::lockedJournalRenamesNothing() {
     QVERIFY(run.window.open());
     run.typeNameMask("b");
     const JournalStore store(journalFolder());
-    QString error;
-    QVERIFY(store.makeFolder(error));
     JournalLock lock(store);
     QCOMPARE(lock.take(), LockResult::Taken);
     run.press("startButton");
@@ -262,6 +283,142 @@ void TestStartAndUndo::runThatStopsHalfWayCanBeUndoneFromTheJournal() {
     const JournalUndoResult undone = undoFromJournal(store, fileSystem);
     QCOMPARE(undone.status, JournalStatus::Ok);
     QCOMPARE(run.files(), before);
+}
+
+// Undo of a run whose files cannot all go back: no success message, the failures in the
+// details, the undo button still on, and the journal keeps exactly the rest, so that the next
+// undo, once the cause is gone, finishes the job.
+void TestStartAndUndo::undoThatCannotRestoreEverythingKeepsTheRest() {
+    RunWindow run({"a.txt", "b.txt", "c.txt"});
+    QVERIFY(run.window.open());
+    const QMap<QString, qint64> before = run.files();
+    run.typeNameMask("<N>_x");
+    run.press("startButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"a_x.txt", 1}, {"b_x.txt", 2}, {"c_x.txt", 3}}));
+
+    // The moves back of two files fail (as on a disk that went read-only).
+    run.window.fileSystem.failPath(run.dir.filePath("a_x.txt.tmp"));
+    run.window.fileSystem.failPath(run.dir.filePath("c_x.txt.tmp"));
+    run.press("undoButton");
+
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"a_x.txt", 1}, {"b.txt", 2}, {"c_x.txt", 3}}));
+    QCOMPARE(run.window.prompts.messages.last(),
+             QStringLiteral("批量重命名已撤销，成功 1 个，2 个未能恢复。"));
+    const QStringList lines = run.window.prompts.details.last().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(run.dir.filePath("a_x.txt") + ": 输入/输出错误"),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(run.dir.filePath("c_x.txt") + ": "), qPrintable(lines[1]));
+    QVERIFY(run.canUndo());
+    QVERIFY(QFile::exists(JournalStore(journalFolder()).filePath()));
+
+    run.window.fileSystem.clearFaults();
+    run.press("undoButton");
+    QCOMPARE(run.files(), before);
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+}
+
+// The journal's plan is written, a record after it is not (as when the disk fills up): the run
+// stops before its next move, says so, and undo puts back what it moved.
+void TestStartAndUndo::journalThatCannotBeWrittenStopsTheRun() {
+    RunWindow run({"a.txt", "b.txt", "c.txt"});
+    QVERIFY(run.window.open());
+    const QMap<QString, qint64> before = run.files();
+    run.typeNameMask("<N>_x");
+    int moveRecords = 0;
+    run.window.fileSystem.failOperationWhen([&moveRecords](const QString& call) {
+        return call.endsWith("journal.jsonl: move") && ++moveRecords == 2;
+    });
+    run.press("startButton");
+
+    QCOMPARE(run.window.fileSystem.calls(), 2);  // no move after the record that failed
+    QCOMPARE(run.window.prompts.messages,
+             QStringList{QStringLiteral(
+                 "无法写入撤销记录，批量重命名已中止（成功 0 个）。已移动的文件可以撤销。")});
+    const QString details = run.window.prompts.details.last();
+    QVERIFY2(details.contains(qt_error_string(ENOSPC)), qPrintable(details));
+    QVERIFY(run.canUndo());
+
+    run.window.fileSystem.clearFaults();
+    run.press("undoButton");
+    QCOMPARE(run.files(), before);
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+}
+
+// A run and an undo change the disk: the rows on screen say so at once, without a rule change.
+void TestStartAndUndo::marksFollowTheRunAndTheUndo() {
+    RunWindow run({"a.txt", "b.txt", "c.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("<N>_new");
+    QCOMPARE(run.marks(), (QStringList{"", "", ""}));
+
+    run.press("startButton");
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已完成，成功 3 个！"));
+    QCOMPARE(run.marks(), (QStringList{gone, gone, gone}));
+    const QModelIndex first = run.window.dialog->listModel().index(0, NewNameColumn);
+    QCOMPARE(first.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    run.press("undoButton");
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"a.txt", 1}, {"b.txt", 2}, {"c.txt", 3}}));
+    QCOMPARE(run.marks(), (QStringList{"", "", ""}));
+    QVERIFY(!first.data(Qt::ForegroundRole).isValid());
+}
+
+// A file that another program removed shows when 开始 is pressed, before its question.
+void TestStartAndUndo::startAsksTheDiskAgainBeforeItsQuestion() {
+    RunWindow run({"a.txt", "b.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("x");
+    QCOMPARE(run.marks(), (QStringList{"", problemText(RenameProblem::SameNewName)}));
+    QVERIFY(QFile::remove(run.dir.filePath("a.txt")));
+    QCOMPARE(run.marks(), (QStringList{"", problemText(RenameProblem::SameNewName)}));
+
+    run.window.prompts.answers = {false};
+    run.press("startButton");
+    QCOMPARE(run.window.prompts.questions, QStringList{repeatedNamesQuestion()});
+    QCOMPARE(run.marks(), (QStringList{gone, problemText(RenameProblem::SameNewName)}));
+}
+
+// Back in the window after working elsewhere: what changed on disk shows.
+void TestStartAndUndo::returningToTheWindowAsksTheDiskAgain() {
+    RunWindow run({"a.txt", "b.txt"});
+    QVERIFY(run.window.open());
+    run.window.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(run.window.dialog.get()));
+    run.typeNameMask("<N>_new");
+    QVERIFY(QFile::rename(run.dir.filePath("b.txt"), run.dir.filePath("b_moved.txt")));
+    QVERIFY(testsupport::writeFile(run.dir.filePath("a_new.txt"), 9));
+    QCOMPARE(run.marks(), (QStringList{"", ""}));
+
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(run.window.dialog.get(), &activation);
+    QCOMPARE(run.marks(), (QStringList{problemText(RenameProblem::TargetExists), gone}));
+}
+
+// Three of six renames fail: the message says how many were renamed and how many not, and the
+// details list the three with the reason in Chinese.
+void TestStartAndUndo::partialRunSaysHowManyFailed() {
+    RunWindow run({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("trip_<N>");
+    for (const char* name : {"2.jpg", "4.jpg", "6.jpg"}) {
+        run.window.fileSystem.failPath(run.dir.filePath(name));
+    }
+    run.press("startButton");
+
+    QCOMPARE(run.window.prompts.messages,
+             QStringList{QStringLiteral("批量重命名已完成，成功 3 个，3 个未能重命名。")});
+    QCOMPARE(run.window.prompts.details.last().split(u'\n'),
+             (QStringList{run.dir.filePath("2.jpg") + QStringLiteral(": 输入/输出错误"),
+                          run.dir.filePath("4.jpg") + QStringLiteral(": 输入/输出错误"),
+                          run.dir.filePath("6.jpg") + QStringLiteral(": 输入/输出错误")}));
+    // The renamed files are gone from the rows' paths; the others are where they were.
+    QCOMPARE(run.marks(), (QStringList{gone, "", gone, "", gone, ""}));
+    QVERIFY(run.canUndo());
 }
 
 QTEST_MAIN(TestStartAndUndo)

@@ -1,7 +1,6 @@
 // The journal file of a rename run: what undo restores from it after a finished run, after a run
-// or an undo that was killed half-way, and what it refuses to touch.
-#include <QJsonDocument>
-#include <QJsonObject>
+// or an undo that was killed half-way or lost records to a power cut, what it keeps when it
+// cannot restore everything, and what it refuses to touch.
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,55 +9,15 @@
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "support/FileTree.h"
+#include "support/JournalText.h"
 #include "support/SampleFiles.h"
+
+using testsupport::journalText;
 
 namespace {
 
-QByteArray record(const QJsonObject& object) {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-// Journal lines written the way a run leaves them, paths relative to `root`:
-// "begin N", "plan OLD NEW", "move FROM TO", "end K", "undo"; "raw TEXT" is written as it is and
-// "torn TEXT" without its line break, as a crash cuts the last record.
-QByteArray journalText(const QString& root, const QStringList& lines) {
-    QByteArray text;
-    for (const QString& line : lines) {
-        const QStringList words = line.split(u' ');
-        const QString kind = words[0];
-        if (kind == "raw" || kind == "torn") {
-            text += line.section(u' ', 1).toUtf8();
-            if (kind == "raw") {
-                text += '\n';
-            }
-            continue;
-        }
-        if (kind == "begin") {
-            text += record({{"t", "begin"}, {"v", 1}, {"n", words[1].toInt()}});
-        } else if (kind == "plan") {
-            text += record({{"t", "plan"},
-                            {"old", QString(root + u'/' + words[1])},
-                            {"new", QString(root + u'/' + words[2])}});
-        } else if (kind == "move") {
-            text += record({{"t", "move"},
-                            {"from", QString(root + u'/' + words[1])},
-                            {"to", QString(root + u'/' + words[2])}});
-        } else if (kind == "end") {
-            text += record({{"t", "end"}, {"renamed", words[1].toInt()}});
-        } else if (kind == "undo") {
-            text += record({{"t", "undo"}});
-        }
-        text += '\n';
-    }
-    return text;
-}
-
-void writeJournal(const QString& path, const QByteArray& text) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
+// A name of 251 bytes: the longest that still takes ".tmp", and none of the spare ".tmp.N".
+const QString longName = QString(247, u'n') + ".txt";
 
 }  // namespace
 
@@ -82,77 +41,89 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("restored");
     QTest::addColumn<QStringList>("failedPaths");
+    QTest::addColumn<bool>("journalKept");  // a file that undo can still move is not back
 
     const QStringList planXY{"begin 2", "plan a.txt x.txt", "plan b.txt y.txt"};
     const QStringList phase1{"move a.txt x.txt.tmp", "move b.txt y.txt.tmp"};
-    const QStringList phase2{"move x.txt.tmp x.txt", "move y.txt.tmp y.txt"};
+    const QStringList phase2{"phase", "move x.txt.tmp x.txt", "move y.txt.tmp y.txt"};
+    const QStringList finished = planXY + phase1 + phase2 + QStringList{"end 2"};
+    const QStringList ab{"a.txt=a", "b.txt=b"};
 
     QTest::addRow("a finished run is undone")
-        << QStringList{"x.txt=a", "y.txt=b"} << planXY + phase1 + phase2 + QStringList{"end 2"}
-        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
-    QTest::addRow("two exchanged names are exchanged back")
-        << QStringList{"a.txt=b", "b.txt=a"}
-        << QStringList{"begin 2",
-                       "plan a.txt b.txt",
-                       "plan b.txt a.txt",
-                       "move a.txt b.txt.tmp",
-                       "move b.txt a.txt.tmp",
-                       "move b.txt.tmp b.txt",
-                       "move a.txt.tmp a.txt",
-                       "end 2"}
-        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+        << QStringList{"x.txt=a", "y.txt=b"} << finished << ab << 2 << QStringList{} << false;
+    QTest::addRow("two exchanged names are exchanged back") << QStringList{"a.txt=b", "b.txt=a"}
+                                                            << QStringList{"begin 2",
+                                                                           "plan a.txt b.txt",
+                                                                           "plan b.txt a.txt",
+                                                                           "move a.txt b.txt.tmp",
+                                                                           "move b.txt a.txt.tmp",
+                                                                           "phase",
+                                                                           "move b.txt.tmp b.txt",
+                                                                           "move a.txt.tmp a.txt",
+                                                                           "end 2"}
+                                                            << ab << 2 << QStringList{} << false;
     QTest::addRow("a shift of names is shifted back")
         << QStringList{"f2=1", "f3=2"}
-        << QStringList{"begin 2",        "plan f1 f2",     "plan f2 f3",     "move f1 f2.tmp",
-                       "move f2 f3.tmp", "move f2.tmp f2", "move f3.tmp f3", "end 2"}
-        << QStringList{"f1=1", "f2=2"} << 2 << QStringList{};
+        << QStringList{"begin 2",        "plan f1 f2",     "plan f2 f3",
+                       "move f1 f2.tmp", "move f2 f3.tmp", "phase",
+                       "move f2.tmp f2", "move f3.tmp f3", "end 2"}
+        << QStringList{"f1=1", "f2=2"} << 2 << QStringList{} << false;
     QTest::addRow("a run killed between its phases")
-        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << planXY + phase1
-        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << planXY + phase1 << ab << 2 << QStringList{}
+        << false;
     QTest::addRow("a run killed half-way through its second phase")
-        << QStringList{"x.txt=a", "y.txt.tmp=b"} << planXY + phase1 + phase2.mid(0, 1)
-        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+        << QStringList{"x.txt=a", "y.txt.tmp=b"} << planXY + phase1 + phase2.mid(0, 2) << ab << 2
+        << QStringList{} << false;
     QTest::addRow("a run killed half-way through its first phase")
-        << QStringList{"x.txt.tmp=a", "b.txt=b"} << planXY + phase1.mid(0, 1)
-        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+        << QStringList{"x.txt.tmp=a", "b.txt=b"} << planXY + phase1.mid(0, 1) << ab << 1
+        << QStringList{} << false;
     QTest::addRow("a record cut short by the crash did not happen")
         << QStringList{"x.txt.tmp=a", "b.txt=b"}
-        << planXY + phase1.mid(0, 1) + QStringList{"torn {\"t\":\"move\",\"from\":\"/b.t"}
-        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+        << planXY + phase1.mid(0, 1) + QStringList{"torn {\"t\":\"move\",\"from\":\"/b.t"} << ab
+        << 1 << QStringList{} << false;
+    QTest::addRow("a garbled last line with its line break did not happen")
+        << QStringList{"x.txt.tmp=a", "b.txt=b"}
+        << planXY + phase1.mid(0, 1) + QStringList{"raw ]]garbage"} << ab << 1 << QStringList{}
+        << false;
+    QTest::addRow("moves after a garbled line in the unsynced end are dropped with it")
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"}
+        << planXY + QStringList{"raw \u0001\u0002", "move a.txt x.txt.tmp"} << ab << 2
+        << QStringList{} << false;
     QTest::addRow("a file that bore the temporary name before the run is left alone")
         << QStringList{"a.txt=a", "x.txt.tmp=foreign"}
-        << QStringList{"begin 1", "plan a.txt x.txt", "end 0"}
-        << QStringList{"a.txt=a", "x.txt.tmp=foreign"} << 0 << QStringList{};
+        << QStringList{"begin 1", "plan a.txt x.txt", "phase", "end 0"}
+        << QStringList{"a.txt=a", "x.txt.tmp=foreign"} << 0 << QStringList{} << false;
     QTest::addRow("of two files given one name only the renamed one goes back")
-        << QStringList{"x.txt=a", "b.txt=b"} << QStringList{"begin 2",
-                                                            "plan a.txt x.txt",
-                                                            "plan b.txt x.txt",
-                                                            "move a.txt x.txt.tmp",
-                                                            "move x.txt.tmp x.txt",
-                                                            "end 1"}
-        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
-    QTest::addRow("an old name taken since the run is not overwritten")
-        << QStringList{"x.txt=a", "y.txt=b", "a.txt=intruder"}
-        << planXY + phase1 + phase2 + QStringList{"end 2"}
-        << QStringList{"a.txt=intruder", "b.txt=b", "x.txt=a"} << 1 << QStringList{"x.txt"};
+        << QStringList{"x.txt=a", "b.txt=b"}
+        << QStringList{"begin 2",
+                       "plan a.txt x.txt",
+                       "plan b.txt x.txt",
+                       "move a.txt x.txt.tmp",
+                       "phase",
+                       "move x.txt.tmp x.txt",
+                       "end 1"}
+        << ab << 1 << QStringList{} << false;
+    QTest::addRow("an old name taken since the run is not overwritten and the journal keeps it")
+        << QStringList{"x.txt=a", "y.txt=b", "a.txt=intruder"} << finished
+        << QStringList{"a.txt=intruder", "b.txt=b", "x.txt=a"} << 1 << QStringList{"x.txt"} << true;
     QTest::addRow("a renamed file deleted since the run is passed over")
-        << QStringList{"y.txt=b"} << planXY + phase1 + phase2 + QStringList{"end 2"}
-        << QStringList{"b.txt=b"} << 1 << QStringList{"x.txt"};
+        << QStringList{"y.txt=b"} << finished << QStringList{"b.txt=b"} << 1 << QStringList{"x.txt"}
+        << false;
     QTest::addRow("an undo that was killed is finished by the next one")
         << QStringList{"a.txt=a", "y.txt.tmp=b"}
-        << planXY + phase1 + phase2 +
-               QStringList{"end 2", "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
-                           "move x.txt.tmp a.txt"}
-        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+        << finished + QStringList{"undo", "move x.txt x.txt.tmp", "move y.txt y.txt.tmp", "phase",
+                                  "move x.txt.tmp a.txt"}
+        << ab << 1 << QStringList{} << false;
     QTest::addRow("a file that the run moved back is left where it is")
         << QStringList{"a.txt=a", "x.txt=other"}
-        << QStringList{"begin 1", "plan a.txt x.txt", "move a.txt x.txt.tmp",
-                       "move x.txt.tmp a.txt", "end 0"}
-        << QStringList{"a.txt=a", "x.txt=other"} << 0 << QStringList{};
+        << QStringList{"begin 1", "plan a.txt x.txt",          "move a.txt x.txt.tmp",
+                       "phase",   "elsewhere x.txt.tmp a.txt", "move x.txt.tmp a.txt",
+                       "end 0"}
+        << QStringList{"a.txt=a", "x.txt=other"} << 0 << QStringList{} << false;
     QTest::addRow("a file renamed from its own temporary name goes back to it")
         << QStringList{"x.txt=a"}
-        << QStringList{"begin 1", "plan x.txt.tmp x.txt", "move x.txt.tmp x.txt", "end 1"}
-        << QStringList{"x.txt.tmp=a"} << 1 << QStringList{};
+        << QStringList{"begin 1", "plan x.txt.tmp x.txt", "phase", "move x.txt.tmp x.txt", "end 1"}
+        << QStringList{"x.txt.tmp=a"} << 1 << QStringList{} << false;
     QTest::addRow("a temporary name held by another file of the run is waited for")
         << QStringList{"a.txt=c", "a.txt.tmp=b"}
         << QStringList{"begin 2",
@@ -160,44 +131,86 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
                        "plan b.txt a.txt.tmp",
                        "move c.txt a.txt.tmp",
                        "move b.txt a.txt.tmp.tmp",
+                       "phase",
                        "move a.txt.tmp a.txt",
                        "move a.txt.tmp.tmp a.txt.tmp",
                        "end 2"}
-        << QStringList{"b.txt=b", "c.txt=c"} << 2 << QStringList{};
+        << QStringList{"b.txt=b", "c.txt=c"} << 2 << QStringList{} << false;
     QTest::addRow("a first-phase move that the killed run did not record")
-        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << planXY + phase1.mid(0, 1)
-        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << planXY + phase1.mid(0, 1) << ab << 2
+        << QStringList{} << false;
     QTest::addRow("a second-phase move that the killed run did not record")
-        << QStringList{"x.txt=a", "y.txt=b"} << planXY + phase1 + phase2.mid(0, 1)
-        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+        << QStringList{"x.txt=a", "y.txt=b"} << planXY + phase1 + phase2.mid(0, 2) << ab << 2
+        << QStringList{} << false;
+    QTest::addRow("records that miss the moves of two files")
+        << QStringList{"x.txt.tmp=a", "y.txt.tmp=b"} << planXY << ab << 2 << QStringList{} << false;
+    QTest::addRow("a second phase none of whose moves reached the disk")
+        << QStringList{"x.txt=a", "y.txt=b"} << planXY + phase1 + QStringList{"phase"} << ab << 2
+        << QStringList{} << false;
+    QTest::addRow("a chain of names cut back to the start of its second phase")
+        << QStringList{"2.txt=1", "3.txt.tmp=2", "4.txt.tmp=3"}
+        << QStringList{"begin 3",
+                       "plan 1.txt 2.txt",
+                       "plan 2.txt 3.txt",
+                       "plan 3.txt 4.txt",
+                       "move 1.txt 2.txt.tmp",
+                       "move 2.txt 3.txt.tmp",
+                       "move 3.txt 4.txt.tmp",
+                       "phase"}
+        << QStringList{"1.txt=1", "2.txt=2", "3.txt=3"} << 3 << QStringList{} << false;
+    QTest::addRow("a chain of names cut back to its plan in its first phase")
+        << QStringList{"2.txt.tmp=1", "3.txt.tmp=2", "3.txt=3"}
+        << QStringList{"begin 3", "plan 1.txt 2.txt", "plan 2.txt 3.txt", "plan 3.txt 4.txt"}
+        << QStringList{"1.txt=1", "2.txt=2", "3.txt=3"} << 2 << QStringList{} << false;
+    QTest::addRow("a file that moved into a place another left, both unrecorded")
+        << QStringList{"b.txt.tmp=a", "c.txt.tmp=bt"}
+        << QStringList{"begin 2", "plan a.txt b.txt", "plan b.txt.tmp c.txt"}
+        << QStringList{"a.txt=a", "b.txt.tmp=bt"} << 2 << QStringList{} << false;
     QTest::addRow("a move back that the killed run did not record")
         << QStringList{"a.txt=a", "x.txt=other", "y.txt=b"}
-        << planXY + phase1 + QStringList{"move y.txt.tmp y.txt"}
-        << QStringList{"a.txt=a", "b.txt=b", "x.txt=other"} << 1 << QStringList{};
+        << planXY + phase1 + QStringList{"phase", "elsewhere x.txt.tmp a.txt"}
+        << QStringList{"a.txt=a", "b.txt=b", "x.txt=other"} << 1 << QStringList{} << false;
     QTest::addRow("a move that the killed undo did not record")
         << QStringList{"a.txt=a", "y.txt=b"}
-        << planXY + phase1 + phase2 + QStringList{"end 2", "move x.txt x.txt.tmp"}
-        << QStringList{"a.txt=a", "b.txt=b"} << 1 << QStringList{};
+        << finished + QStringList{"undo", "move x.txt x.txt.tmp", "phase"} << ab << 1
+        << QStringList{} << false;
     QTest::addRow("a file bearing the temporary name since the run is gone around")
-        << QStringList{"x.txt=a", "x.txt.tmp=foreign", "y.txt=b"}
-        << planXY + phase1 + phase2 + QStringList{"end 2"}
-        << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{};
+        << QStringList{"x.txt=a", "x.txt.tmp=foreign", "y.txt=b"} << finished
+        << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
     QTest::addRow("an undo killed after going around a taken temporary name is finished")
         << QStringList{"x.txt.tmp=foreign", "x.txt.tmp.1=a", "y.txt.tmp=b"}
-        << planXY + phase1 + phase2 +
-               QStringList{"end 2", "undo", "move x.txt x.txt.tmp.1", "move y.txt y.txt.tmp"}
-        << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{};
+        << finished + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1", "move x.txt x.txt.tmp.1",
+                                  "move y.txt y.txt.tmp"}
+        << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
+    QTest::addRow("an undo killed while going around a taken temporary name, unrecorded")
+        << QStringList{"x.txt.tmp=foreign", "x.txt.tmp.1=a", "y.txt.tmp=b"}
+        << finished + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1"}
+        << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
     QTest::addRow("the first move of a killed undo that it did not record")
-        << QStringList{"x.txt.tmp=a", "y.txt=b"}
-        << planXY + phase1 + phase2 + QStringList{"end 2", "undo"}
-        << QStringList{"a.txt=a", "b.txt=b"} << 2 << QStringList{};
+        << QStringList{"x.txt.tmp=a", "y.txt=b"} << finished + QStringList{"undo"} << ab << 2
+        << QStringList{} << false;
     QTest::addRow("after a finished run a vanished file is not looked for elsewhere")
-        << QStringList{"x.txt.tmp=foreign", "y.txt=b"}
-        << planXY + phase1 + phase2 + QStringList{"end 2"}
-        << QStringList{"b.txt=b", "x.txt.tmp=foreign"} << 1 << QStringList{"x.txt"};
+        << QStringList{"x.txt.tmp=foreign", "y.txt=b"} << finished
+        << QStringList{"b.txt=b", "x.txt.tmp=foreign"} << 1 << QStringList{"x.txt"} << false;
+    QTest::addRow("a file that vanished before its move leaves a foreign temporary name alone")
+        << QStringList{"x.txt.tmp=foreign", "y.txt.tmp=b"}
+        << planXY + QStringList{"gone a.txt", "move b.txt y.txt.tmp"}
+        << QStringList{"b.txt=b", "x.txt.tmp=foreign"} << 1 << QStringList{} << false;
+    QTest::addRow("a file whose old name another file of the run took had vanished")
+        << QStringList{"b.txt.tmp=a"} << QStringList{"begin 2",
+                                                     "plan a.txt b.txt",
+                                                     "plan b.txt.tmp c.txt",
+                                                     "move a.txt b.txt.tmp",
+                                                     "phase",
+                                                     "end 0"}
+        << QStringList{"a.txt=a"} << 1 << QStringList{} << false;
+    QTest::addRow("a file parked under a temporary name at the length limit goes back")
+        << QStringList{longName + ".tmp=a"}
+        << QStringList{"begin 1", "plan a.txt " + longName, "move a.txt " + longName + ".tmp"}
+        << QStringList{"a.txt=a"} << 1 << QStringList{} << false;
     QTest::addRow("a run with nothing to rename leaves nothing to do")
-        << QStringList{"a.txt=a"} << QStringList{"begin 0", "end 0"} << QStringList{"a.txt=a"} << 0
-        << QStringList{};
+        << QStringList{"a.txt=a"} << QStringList{"begin 0", "phase", "end 0"}
+        << QStringList{"a.txt=a"} << 0 << QStringList{} << false;
 }
 
 void TestJournalUndo::undoRestoresWhatCompleted() {
@@ -206,12 +219,13 @@ void TestJournalUndo::undoRestoresWhatCompleted() {
     QFETCH(QStringList, after);
     QFETCH(int, restored);
     QFETCH(QStringList, failedPaths);
+    QFETCH(bool, journalKept);
 
     QTemporaryDir files;
     QTemporaryDir state;
     QVERIFY(testsupport::makeFiles(files.path(), before));
     const JournalStore store(state.path() + "/veskrename");
-    writeJournal(store.filePath(), journalText(files.path(), journal));
+    QVERIFY(testsupport::writeJournal(store.filePath(), journalText(files.path(), journal)));
 
     PosixFileSystem fileSystem;
     const JournalUndoResult result = undoFromJournal(store, fileSystem);
@@ -225,7 +239,18 @@ void TestJournalUndo::undoRestoresWhatCompleted() {
         QVERIFY(!failureReason(failure).isEmpty());
     }
     QCOMPARE(failed, failedPaths);
-    QVERIFY(!QFile::exists(store.filePath()));
+    QCOMPARE(QFile::exists(store.filePath()), journalKept);
+    QCOMPARE(result.remaining.empty(), !journalKept);
+    if (journalKept) {
+        // What the journal keeps is exactly what is left: once the cause is gone, the next undo
+        // finishes the job.
+        QVERIFY(QFile::remove(files.filePath("a.txt")));
+        const JournalUndoResult again = undoFromJournal(store, fileSystem);
+        QCOMPARE(again.status, JournalStatus::Ok);
+        QCOMPARE(again.report.successCount, int(result.remaining.size()));
+        QVERIFY(again.report.failures.empty());
+        QVERIFY(!QFile::exists(store.filePath()));
+    }
 }
 
 void TestJournalUndo::unusableJournalMovesNothing_data() {
@@ -233,28 +258,69 @@ void TestJournalUndo::unusableJournalMovesNothing_data() {
     QTest::addColumn<QStringList>("journal");
     QTest::addColumn<JournalStatus>("status");
 
+    const QStringList plan{"begin 1", "plan a.txt x.txt"};
+    const QString begin = "raw {\"t\":\"begin\",\"v\":2,\"id\":\"\",\"n\":";
+    const QString planLine = "raw {\"t\":\"plan\",\"old\":\"%1\",\"new\":\"%2\"}";
     QTest::addRow("no journal") << false << QStringList{} << JournalStatus::Missing;
     QTest::addRow("an empty journal") << true << QStringList{} << JournalStatus::Damaged;
-    QTest::addRow("garbage before the last record")
-        << true
-        << QStringList{"begin 1", "plan a.txt x.txt", "raw ]]garbage", "move a.txt x.txt.tmp"}
+    QTest::addRow("garbage before a record that was synced")
+        << true << plan + QStringList{"raw ]]garbage", "move a.txt x.txt.tmp", "phase"}
         << JournalStatus::Damaged;
     QTest::addRow("a plan cut short")
         << true << QStringList{"begin 2", "plan a.txt x.txt"} << JournalStatus::Damaged;
     QTest::addRow("a move that was not planned")
-        << true << QStringList{"begin 1", "plan a.txt x.txt", "move b.txt x.txt.tmp", "end 0"}
-        << JournalStatus::Damaged;
-    QTest::addRow("a move onto a place that another file holds")
+        << true << plan + QStringList{"move b.txt x.txt.tmp"} << JournalStatus::Damaged;
+    QTest::addRow("a move to a place that the plan never names")
+        << true << plan + QStringList{"move a.txt elsewhere.txt"} << JournalStatus::Damaged;
+    QTest::addRow("a move that is not the file's step in its phase")
+        << true << plan + QStringList{"move a.txt x.txt"} << JournalStatus::Damaged;
+    QTest::addRow("a second move of one file in one phase")
         << true
-        << QStringList{"begin 2", "plan a.txt x.txt", "plan x.txt.tmp y.txt",
-                       "move a.txt x.txt.tmp", "end 0"}
+        << plan + QStringList{"move a.txt x.txt.tmp", "phase", "move x.txt.tmp x.txt",
+                              "move x.txt x.txt.tmp"}
         << JournalStatus::Damaged;
-    QTest::addRow("records that miss the moves of two files")
+    QTest::addRow("two moves onto one place")
         << true
-        << QStringList{"begin 2", "plan a.txt x.txt", "plan b.txt w.txt", "move b.txt w.txt.tmp"}
+        << QStringList{"begin 2", "plan a.txt x.txt", "plan b.txt x.txt", "move a.txt x.txt.tmp",
+                       "move b.txt x.txt.tmp"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a second phase twice")
+        << true << plan + QStringList{"phase", "phase"} << JournalStatus::Damaged;
+    QTest::addRow("a move after the end of the run")
+        << true << plan + QStringList{"phase", "end 0", "move a.txt x.txt.tmp"}
         << JournalStatus::Damaged;
     QTest::addRow("a journal of an unknown version")
-        << true << QStringList{"raw {\"t\":\"begin\",\"v\":2,\"n\":0}", "end 0"}
+        << true
+        << QStringList{"raw {\"t\":\"begin\",\"v\":1,\"n\":0,\"id\":\"\"}", "phase", "end 0"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a count of renames far beyond the file")
+        << true << QStringList{begin + "1000000000000000000}", "plan a.txt x.txt"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a count of renames past 32 bits")
+        << true << QStringList{begin + "10000000000}", "plan a.txt x.txt"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a count of renames that is no whole number")
+        << true << QStringList{begin + "1e300}", "plan a.txt x.txt"} << JournalStatus::Damaged;
+    QTest::addRow("a negative count of renames")
+        << true << QStringList{begin + "-1}", "plan a.txt x.txt"} << JournalStatus::Damaged;
+    QTest::addRow("an end that counts more files than the plan")
+        << true
+        << plan + QStringList{"move a.txt x.txt.tmp", "phase",
+                              "raw {\"t\":\"end\",\"done\":1000000000000000000}"}
+        << JournalStatus::Damaged;
+    QTest::addRow("relative paths")
+        << true << QStringList{"begin 1", planLine.arg("a.txt", "x.txt")} << JournalStatus::Damaged;
+    QTest::addRow("a rename into another folder")
+        << true << QStringList{"begin 1", planLine.arg("{root}/a.txt", "{root}/sub/x.txt")}
+        << JournalStatus::Damaged;
+    QTest::addRow("a rename out of a renamed folder")
+        << true << QStringList{"begin 1", planLine.arg("{root}/old/a.txt", "{root}/new/x.txt")}
+        << JournalStatus::Damaged;
+    QTest::addRow("a path that climbs with ..")
+        << true << QStringList{"begin 1", planLine.arg("{root}/sub/../a.txt", "{root}/x.txt")}
+        << JournalStatus::Damaged;
+    QTest::addRow("a path with a NUL character")
+        << true << QStringList{"begin 1", planLine.arg("{root}/a.txt\\u0000/../b", "{root}/x.txt")}
         << JournalStatus::Damaged;
 }
 
@@ -265,12 +331,12 @@ void TestJournalUndo::unusableJournalMovesNothing() {
 
     QTemporaryDir files;
     QTemporaryDir state;
+    // Were the journal obeyed, x.txt.tmp would go back to a.txt.
     const QStringList before{"b.txt=b", "x.txt.tmp=a"};
     QVERIFY(testsupport::makeFiles(files.path(), before));
     const JournalStore store(state.path() + "/veskrename");
-    const QByteArray text = journalText(files.path(), journal);
     if (exists) {
-        writeJournal(store.filePath(), text);
+        QVERIFY(testsupport::writeJournal(store.filePath(), journalText(files.path(), journal)));
     }
 
     PosixFileSystem fileSystem;
@@ -336,16 +402,18 @@ void TestJournalUndo::recordedRunIsUndone() {
     PosixFileSystem fileSystem;
     const JournalStore store(folder);
     if (earlierRun) {
-        JournalWriter earlier(store);
+        JournalWriter earlier(store, fileSystem);
         QVERIFY(earlier.planned({{root + "c.txt", root + "z.txt"}}));
-        for (const auto& [from, to] : {std::pair{"c.txt", "z.txt.tmp"}, {"z.txt.tmp", "z.txt"}}) {
-            QVERIFY(fileSystem.moveNoReplace(root + from, root + to).ok());
-            earlier.moved(root + from, root + to);
-        }
-        QVERIFY(earlier.finish(1, true));
+        QVERIFY(fileSystem.moveNoReplace(root + "c.txt", root + "z.txt.tmp").ok());
+        QVERIFY(earlier.moved(root + "c.txt", root + "z.txt.tmp"));
+        QVERIFY(earlier.secondPhase());
+        QVERIFY(fileSystem.moveNoReplace(root + "z.txt.tmp", root + "z.txt").ok());
+        QVERIFY(earlier.moved(root + "z.txt.tmp", root + "z.txt"));
+        QVERIFY(earlier.finish(1));
+        earlier.settle(true);
     }
     if (killedEarly) {
-        JournalWriter killed(store);
+        JournalWriter killed(store, fileSystem);
         QVERIFY(killed.planned({{root + "a.txt", root + "q.txt"}}));
     }
 
@@ -356,18 +424,24 @@ void TestJournalUndo::recordedRunIsUndone() {
                                                {root + "b.txt.tmp", root + "b.txt"},
                                                {root + "a.txt.tmp", root + "a.txt"}};
     {
-        JournalWriter run(store);
+        JournalWriter run(store, fileSystem);
         QVERIFY(run.planned(plan));
         QVERIFY(QFile::exists(store.filePath()));
-        for (int i = 0; i < movesDone; ++i) {
+        bool secondPhase = false;
+        for (int i = 0; i < movesDone + (unrecorded ? 1 : 0); ++i) {
+            if (i == 2) {
+                QVERIFY(run.secondPhase());
+                secondPhase = true;
+            }
             QVERIFY(fileSystem.moveNoReplace(moves[i].first, moves[i].second).ok());
-            run.moved(moves[i].first, moves[i].second);
-        }
-        if (unrecorded) {
-            QVERIFY(fileSystem.moveNoReplace(moves[movesDone].first, moves[movesDone].second).ok());
+            if (i < movesDone) {
+                QVERIFY(run.moved(moves[i].first, moves[i].second));
+            }
         }
         if (finished) {
-            QVERIFY(run.finish(movesDone == 4 ? 2 : 0, movesDone > 0));
+            QVERIFY(secondPhase || run.secondPhase());
+            QVERIFY(run.finish(movesDone == 4 ? 2 : 0));
+            run.settle(movesDone > 0);
         }
         QVERIFY(run.errorText().isEmpty());
     }
@@ -404,14 +478,15 @@ void TestJournalUndo::anyNameSurvivesTheJournal() {
     PosixFileSystem fileSystem;
     const JournalStore store(state.path());
     {
-        JournalWriter run(store);
+        JournalWriter run(store, fileSystem);
         QVERIFY(run.planned({{root + name, root + "renamed"}}));
-        for (const auto& [from, to] : {std::pair{name, QString("renamed.tmp")},
-                                       std::pair{QString("renamed.tmp"), QString("renamed")}}) {
-            QVERIFY(fileSystem.moveNoReplace(root + from, root + to).ok());
-            run.moved(root + from, root + to);
-        }
-        QVERIFY(run.finish(1, true));
+        QVERIFY(fileSystem.moveNoReplace(root + name, root + "renamed.tmp").ok());
+        QVERIFY(run.moved(root + name, root + "renamed.tmp"));
+        QVERIFY(run.secondPhase());
+        QVERIFY(fileSystem.moveNoReplace(root + "renamed.tmp", root + "renamed").ok());
+        QVERIFY(run.moved(root + "renamed.tmp", root + "renamed"));
+        QVERIFY(run.finish(1));
+        run.settle(true);
     }
 
     const JournalUndoResult result = undoFromJournal(store, fileSystem);
@@ -425,10 +500,13 @@ void TestJournalUndo::planIsRefusedWhenTheFolderCannotBeMade() {
     QTemporaryDir state;
     QVERIFY(testsupport::makeFiles(state.path(), {"blocker=x"}));
     const JournalStore store(state.path() + "/blocker/veskrename");
-    JournalWriter journal(store);
+    PosixFileSystem fileSystem;
+    JournalWriter journal(store, fileSystem);
 
     QVERIFY(!journal.planned({{"/a", "/b"}}));
-    QVERIFY(!journal.errorText().isEmpty());
+    // The message says why, in the system's words.
+    QVERIFY2(journal.errorText().contains(qt_error_string(ENOTDIR)),
+             qPrintable(journal.errorText()));
 }
 
 QTEST_APPLESS_MAIN(TestJournalUndo)

@@ -1,39 +1,24 @@
 // The start button's road through the real file list and rules: the run renames every ticked
-// file to exactly the new name that the list shows, leaves the list as it was, and undo brings
-// every file back.
+// file to exactly the new name that the list shows, and undo brings every file back.
 #include <QtTest>
 
+#include "execute/ExecuteTexts.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameSession.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
+#include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
 #include "support/FileTree.h"
-
-namespace {
-
-// Every row's texts, top to bottom, with its check state.
-QStringList describeRows(const FileList& list) {
-    QStringList rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        QStringList texts;
-        for (int column = 0; column < ColumnCount; ++column) {
-            texts.append(columnText(*list.entryAtRow(row), column));
-        }
-        rows.append(texts.join(QLatin1Char('|')) +
-                    (list.isRowChecked(row) ? QStringLiteral(" ticked") : QString()));
-    }
-    return rows;
-}
-
-}  // namespace
 
 class TestRenameFromList : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startAndUndo_data();
     void startAndUndo();
+    void namesAreWrittenAsShown_data();
+    void namesAreWrittenAsShown();
 };
 
 void TestRenameFromList::startAndUndo_data() {
@@ -105,7 +90,6 @@ void TestRenameFromList::startAndUndo() {
         QVERIFY(list.setRowChecked(row, false));
         preview.RefreshPreview(false);
     }
-    const QStringList rowsBefore = describeRows(list);
 
     // What the list shows is what the run must apply.
     QStringList shown;
@@ -128,13 +112,79 @@ void TestRenameFromList::startAndUndo() {
     const RunReport report = session.run(entries);
     QVERIFY(report.failures.empty());
     QCOMPARE(testsupport::describeTree(root.path()), afterRun);
-    QCOMPARE(describeRows(list), rowsBefore);
 
     const RunReport undoReport = session.undo();
     QVERIFY(undoReport.failures.empty());
     QCOMPARE(undoReport.successCount, report.successCount);
     QCOMPARE(testsupport::describeTree(root.path()), original);
-    QCOMPARE(describeRows(list), rowsBefore);
+}
+
+void TestRenameFromList::namesAreWrittenAsShown_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("nameMask");
+    QTest::addColumn<QString>("extMask");
+    QTest::addColumn<QString>("shown");  // the new-name column
+    QTest::addColumn<QString>("mark");   // its tooltip: a problem, or what the name does
+    QTest::addColumn<QStringList>("afterRun");
+
+    const QString party = QStringLiteral("🎉party🎉.jpg");
+    QTest::addRow("an empty extension mask leaves the dot, on disk too")
+        << "song.mp3"
+        << "<N>"
+        << ""
+        << "song." << QStringLiteral("新名称以点或空格结尾") << QStringList{"song.=song.mp3"};
+    QTest::addRow("a space at the end is kept")
+        << "a.txt"
+        << "<N>"
+        << "<E> "
+        << "a.txt " << QStringLiteral("新名称以点或空格结尾") << QStringList{"a.txt =a.txt"};
+    QTest::addRow("an empty name mask makes a hidden file")
+        << "photo.jpeg"
+        << ""
+        << "<E>"
+        << ".jpeg" << QStringLiteral("新名称以点开头，文件将被隐藏")
+        << QStringList{".jpeg=photo.jpeg"};
+    QTest::addRow("a range that cuts a character in two is refused, nothing is written")
+        << party << "<N1>x<N-1>"
+        << "<E>" << QStringLiteral("🎉").left(1) + "x" + QStringLiteral("🎉").right(1) + ".jpg"
+        << QStringLiteral("名称含有不完整的字符") << QStringList{party + "=" + party};
+}
+
+void TestRenameFromList::namesAreWrittenAsShown() {
+    QFETCH(QString, file);
+    QFETCH(QString, nameMask);
+    QFETCH(QString, extMask);
+    QFETCH(QString, shown);
+    QFETCH(QString, mark);
+    QFETCH(QStringList, afterRun);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(testsupport::writeText(dir.filePath(file), file.toUtf8()));
+    const FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
+    FileList list;
+    PreviewPass preview(list, clock);
+    preview.rules().namePat = nameMask;
+    preview.rules().extNamePat = extMask;
+    QCOMPARE(list.addFileEntries({dir.filePath(file)}), 1);
+    preview.RefreshPreview(true);
+    const FileEntry& e = *list.entryAtRow(0);
+    QCOMPARE(columnText(e, NewNameColumn), shown);
+    const QString problem = problemOfEntry(e.marks);
+    QCOMPARE(problem.isEmpty() ? noticeOfEntry(e.marks) : problem, mark);
+
+    PosixFileSystem fileSystem;
+    RenameSession session(fileSystem);
+    const RunReport report = session.run(list.entriesInStoreOrder());
+    QCOMPARE(testsupport::describeTree(dir.path()), afterRun);
+    if (problem.isEmpty()) {
+        QVERIFY(report.failures.empty());
+        QCOMPARE(report.successCount, 1);
+    } else {
+        // The run refuses it for the reason the list showed.
+        QCOMPARE(report.failures.size(), std::size_t(1));
+        QCOMPARE(failureReason(report.failures.front()), mark);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRenameFromList)

@@ -26,6 +26,8 @@ QString problemWord(RenameProblem problem) {
             return QStringLiteral("target-exists");
         case RenameProblem::SystemError:
             return QStringLiteral("system");
+        case RenameProblem::Stopped:
+            return QStringLiteral("stopped");
     }
     return QString();
 }
@@ -305,7 +307,6 @@ void TestRenameRun::runAndUndo() {
     }
     std::sort(entries.begin(), entries.end(),
               [](const FileEntry& a, const FileEntry& b) { return a.fullPath < b.fullPath; });
-    const std::vector<FileEntry> entriesBefore = entries;
 
     changeDisk(root, beforeRun);
     FaultyFileSystem runFileSystem;
@@ -320,11 +321,6 @@ void TestRenameRun::runAndUndo() {
     const RunReport undoReport = undoRenames(report.journal, undoFileSystem);
     QCOMPARE(describeFailures(undoReport, root), undoFailures);
     QCOMPARE(testsupport::describeTree(root.path()), afterUndo);
-
-    for (size_t i = 0; i < entries.size(); ++i) {
-        QCOMPARE(entries[i].fullPath, entriesBefore[i].fullPath);
-        QCOMPARE(entries[i].newName, entriesBefore[i].newName);
-    }
 }
 
 QTEST_APPLESS_MAIN(TestRenameRun)

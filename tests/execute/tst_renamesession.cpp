@@ -20,8 +20,9 @@ public:
         }
         return accept_;
     }
-    void moved(const QString& from, const QString& to) override {
+    bool moved(const QString& from, const QString& to) override {
         moves.append(relative(from) + QLatin1Char('>') + relative(to));
+        return true;
     }
     void progress(qsizetype done, qsizetype total) override { steps.append({done, total}); }
 

@@ -5,7 +5,6 @@
 #include <csignal>
 
 #include <QCoreApplication>
-#include <QLockFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -29,7 +28,7 @@ constexpr int movesOfTheRun = 6;
 // The real file system, except that every move fails from move `failFrom` on until
 // stopFailing(), and that the process kills itself at move `killAt` counted from arm(): before
 // that move, or right after it (so the move happened but nobody heard of it).
-class KillingFileSystem final : public FileSystem {
+class KillingFileSystem final : public PosixFileSystem {
 public:
     KillingFileSystem(int failFrom, int killAt, bool afterTheMove)
         : failFrom_(failFrom), killAt_(killAt), after_(afterTheMove) {}
@@ -43,16 +42,14 @@ public:
         if (last && !after_) {
             std::raise(SIGKILL);
         }
-        const MoveResult result = fail ? moveError(EIO) : real_.moveNoReplace(from, to);
+        const MoveResult result = fail ? moveError(EIO) : PosixFileSystem::moveNoReplace(from, to);
         if (last) {
             std::raise(SIGKILL);
         }
         return result;
     }
-    bool exists(const QString& path) override { return real_.exists(path); }
 
 private:
-    PosixFileSystem real_;
     int failFrom_;
     int killAt_;
     bool after_;
@@ -211,10 +208,9 @@ void TestSessionJournal::refusedRunTouchesNothing() {
     QVERIFY(testsupport::makeFiles(files.path(), original));
     QVERIFY(testsupport::makeFiles(state.path(), {"blocker=x"}));
     const JournalStore store(state.path() + (locked ? "/veskrename" : "/blocker/veskrename"));
-    QLockFile other(store.lockPath());
+    JournalLock other(store);
     if (locked) {
-        QVERIFY(QDir().mkpath(store.folder()));
-        QVERIFY(other.tryLock(0));
+        QCOMPARE(other.take(), LockResult::Taken);
         QFile lockFile(store.lockPath());
         QVERIFY(lockFile.open(QIODevice::ReadOnly));
         QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-lockAge),
@@ -247,8 +243,8 @@ void TestSessionJournal::undoWaitsForTheLock() {
     const QStringList renamed = testsupport::describeTree(files.path());
 
     {
-        QLockFile other(store.lockPath());
-        QVERIFY(other.tryLock(0));
+        JournalLock other(store);
+        QCOMPARE(other.take(), LockResult::Taken);
         const RunReport refused = session.undo();
         QCOMPARE(refused.refusedBecause, RunRefusal::JournalLocked);
         QCOMPARE(testsupport::describeTree(files.path()), renamed);

@@ -8,6 +8,10 @@ class TestNameCheck : public QObject {
 private Q_SLOTS:
     void refusal_data();
     void refusal();
+    void halfACharacter_data();
+    void halfACharacter();
+    void notice_data();
+    void notice();
 };
 
 void TestNameCheck::refusal_data() {
@@ -49,6 +53,99 @@ void TestNameCheck::refusal() {
     QFETCH(QString, name);
     QFETCH(NameRefusal, refusal);
     QCOMPARE(checkNewName(name), refusal);
+}
+
+namespace {
+
+const QString party = QStringLiteral("🎉");  // U+1F389: D83C DF89
+const QString skull = QStringLiteral("💀");  // U+1F480: D83D DC80, its second half the value
+                                            // that also stands for the byte 0x80
+const QChar byte80(char16_t(0xDC80));       // the byte 0x80 of a name that is not UTF-8
+
+}  // namespace
+
+void TestNameCheck::halfACharacter_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("oldBase");
+    QTest::addColumn<QString>("oldExt");
+    QTest::addColumn<NameRefusal>("refusal");
+
+    QTest::addRow("whole characters are accepted")
+        << party + QStringLiteral("x") + party + QStringLiteral(".jpg") << party + "party" + party
+        << "jpg" << NameRefusal::None;
+    QTest::addRow("the first half of a character is refused")
+        << party.left(1) + QStringLiteral("x.jpg") << party + "party" + party << "jpg"
+        << NameRefusal::HalfACharacter;
+    QTest::addRow("the second half of a character is refused")
+        << QStringLiteral("x") + party.right(1) + QStringLiteral(".jpg") << party + "party" + party
+        << "jpg" << NameRefusal::HalfACharacter;
+    QTest::addRow("a half whose value stands for a byte is refused too")
+        << skull.right(1) + QStringLiteral(".txt") << skull + "a"
+        << "txt" << NameRefusal::HalfACharacter;
+    QTest::addRow("a byte of a name that is not UTF-8 is kept")
+        << QStringLiteral("b") + byte80 + QStringLiteral(".txt") << QStringLiteral("a") + byte80
+        << "txt" << NameRefusal::None;
+    QTest::addRow("a byte of the extension is kept in the name")
+        << QStringLiteral("a") + byte80 + QStringLiteral(".txt") << QStringLiteral("a")
+        << QStringLiteral("t") + byte80 << NameRefusal::None;
+    QTest::addRow("a byte the present name does not hold is refused")
+        << QStringLiteral("a") + QChar(char16_t(0xDC81)) + QStringLiteral(".txt")
+        << QStringLiteral("a") + byte80 << "txt" << NameRefusal::HalfACharacter;
+    QTest::addRow("a refusal by the name itself comes first")
+        << party.left(1) + QStringLiteral("/x") << party << "jpg" << NameRefusal::ContainsSlash;
+}
+
+void TestNameCheck::halfACharacter() {
+    QFETCH(QString, name);
+    QFETCH(QString, oldBase);
+    QFETCH(QString, oldExt);
+    QFETCH(NameRefusal, refusal);
+    QCOMPARE(checkRename(name, oldBase, oldExt), refusal);
+}
+
+void TestNameCheck::notice_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("oldBase");
+    QTest::addColumn<QString>("oldExt");
+    QTest::addColumn<NameNotice>("notice");
+
+    QTest::addRow("an ordinary name") << "song.mp3"
+                                      << "track 1"
+                                      << "mp3" << NameNotice::None;
+    QTest::addRow("an empty extension leaves a dot at the end")
+        << "song."
+        << "song"
+        << "mp3" << NameNotice::EndsWithDotOrSpace;
+    QTest::addRow("a space at the end") << "song.mp3 "
+                                        << "song"
+                                        << "mp3" << NameNotice::EndsWithDotOrSpace;
+    QTest::addRow("a present name that ends with a dot and keeps it") << "Song."
+                                                                      << "song"
+                                                                      << "" << NameNotice::None;
+    QTest::addRow("a present name ending with a dot that now ends with a space")
+        << "song. "
+        << "song"
+        << "" << NameNotice::EndsWithDotOrSpace;
+    QTest::addRow("an empty name mask hides the file") << ".jpeg"
+                                                       << "photo"
+                                                       << "jpeg" << NameNotice::HidesFile;
+    QTest::addRow("a hidden file stays hidden") << ".config.bak"
+                                                << ".config"
+                                                << "old" << NameNotice::None;
+    QTest::addRow("hiding is told before the end") << ". "
+                                                   << "a"
+                                                   << "b" << NameNotice::HidesFile;
+    QTest::addRow("dots inside the name are ordinary") << "a..b.txt"
+                                                       << "a"
+                                                       << "txt" << NameNotice::None;
+}
+
+void TestNameCheck::notice() {
+    QFETCH(QString, name);
+    QFETCH(QString, oldBase);
+    QFETCH(QString, oldExt);
+    QFETCH(NameNotice, notice);
+    QCOMPARE(noticeOfNewName(name, oldBase, oldExt), notice);
 }
 
 QTEST_APPLESS_MAIN(TestNameCheck)

@@ -40,8 +40,9 @@ void TestNaturalOrder::ordersPairs_data() {
                                                        << "/a/b/a.txt";
     QTest::addRow("folders compare before names") << "/a/z.txt"
                                                   << "/b/a.txt";
-    QTest::addRow("non-ASCII letters without regard to case") << "/d/É1"
-                                                              << "/d/é2";
+    // The small letter has the higher code, so only folding puts é1 first.
+    QTest::addRow("non-ASCII letters without regard to case") << "/d/é1"
+                                                              << "/d/É2";
     QTest::addRow("empty goes first") << ""
                                       << "a";
 }

@@ -10,6 +10,7 @@
 #include "filelist/FileList.h"
 #include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
+#include "support/LockedFolder.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ QString nameOf(const FileEntry& e) {
     return e.baseName + u'.' + e.ext;
 }
 
-// Every row's problem, the disk asked about all rows first (row by row, or folder by folder
-// as a report of the whole list asks), as "old name: reason".
+// Every row's problem (or, without one, what its name does that the user may not mean), the
+// disk asked about all rows first (row by row, or folder by folder as a report of the whole
+// list asks), as "old name: reason".
 QStringList marks(FileList& list, bool byFolder = false) {
     if (byFolder) {
         checkAllRowsOnDisk(list);
@@ -28,7 +30,10 @@ QStringList marks(FileList& list, bool byFolder = false) {
     QStringList result;
     for (int row = 0; row < list.rowCount(); ++row) {
         const FileEntry& e = *list.entryAtRow(row);
-        const QString reason = problemOfEntry(e.marks);
+        QString reason = problemOfEntry(e.marks);
+        if (reason.isEmpty()) {
+            reason = noticeOfEntry(e.marks);
+        }
         if (!reason.isEmpty()) {
             result.append(nameOf(e) + QStringLiteral(": ") + reason);
         }
@@ -63,11 +68,15 @@ QString reason(RenameProblem problem, NameRefusal refusal = NameRefusal::None) {
     return problemText(problem, refusal);
 }
 
+// What the folder of the files in `locked` is, for the rows that lock it.
+enum class Locked { Nothing, NoPermission, ReadOnly };
+
 }  // namespace
 
 class TestConflictMarks : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void marksWhatARunWouldRefuse_data();
     void marksWhatARunWouldRefuse();
@@ -78,6 +87,13 @@ private:
     QTemporaryDir dir_;
     FixedClock clock_{QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2))};
 };
+
+void TestConflictMarks::initTestCase() {
+    // A user that the rows with a locked folder become must reach the files below.
+    QVERIFY(QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther |
+                                                   QFile::ExeOther | QFile::ReadGroup |
+                                                   QFile::ExeGroup));
+}
 
 void TestConflictMarks::init() {
     QVERIFY(dir_.isValid());
@@ -92,65 +108,112 @@ void TestConflictMarks::marksWhatARunWouldRefuse_data() {
     QTest::addColumn<QString>("replaceStr");
     QTest::addColumn<int>("counterStep");      // counting from 1 (or 2 going down)
     QTest::addColumn<QStringList>("removed");  // listed files deleted before the pass
+    QTest::addColumn<Locked>("locked");        // the folder "locked/" as the disk is asked
     QTest::addColumn<QStringList>("expected");
+    const Locked open = Locked::Nothing;
 
     const QString same = reason(RenameProblem::SameNewName);
     const QString exists = reason(RenameProblem::TargetExists);
     QTest::addRow("the later of two rows with one new name is marked")
         << QStringList{"a.txt", "b.txt", "c.txt"} << QStringList{} << QStringList{} << ""
         << "a|b"
-        << "x" << 1 << QStringList{} << QStringList{"b.txt: " + same};
+        << "x" << 1 << QStringList{} << open << QStringList{"b.txt: " + same};
     QTest::addRow("an unticked row takes no new name")
         << QStringList{"a.txt", "b.txt"} << QStringList{} << QStringList{"a.txt"} << ""
         << "a|b"
-        << "x" << 1 << QStringList{} << QStringList{};
+        << "x" << 1 << QStringList{} << open << QStringList{};
     QTest::addRow("rows of different folders may share a new name")
         << QStringList{"a.txt", "sub/b.txt"} << QStringList{} << QStringList{} << ""
         << "a|b"
-        << "x" << 1 << QStringList{} << QStringList{};
+        << "x" << 1 << QStringList{} << open << QStringList{};
     QTest::addRow("a name of dots alone is refused")
         << QStringList{"a.txt"} << QStringList{} << QStringList{} << "."
         << "txt"
-        << "<清除>" << 1 << QStringList{}
+        << "<清除>" << 1 << QStringList{} << open
         << QStringList{"a.txt: " + reason(RenameProblem::InvalidName, NameRefusal::DotOrDotDot)};
     QTest::addRow("a name with a slash is refused")
         << QStringList{"a.txt"} << QStringList{} << QStringList{} << ""
         << "a"
-        << "d/e" << 1 << QStringList{}
+        << "d/e" << 1 << QStringList{} << open
         << QStringList{"a.txt: " + reason(RenameProblem::InvalidName, NameRefusal::ContainsSlash)};
     QTest::addRow("a name too long is refused")
         << QStringList{"a.txt"} << QStringList{} << QStringList{} << QString(300, u'x') << ""
-        << "" << 1 << QStringList{}
+        << "" << 1 << QStringList{} << open
         << QStringList{"a.txt: " + reason(RenameProblem::InvalidName, NameRefusal::TooLong)};
     QTest::addRow("a file outside the list holds the target")
         << QStringList{"a.txt"} << QStringList{"b.txt"} << QStringList{} << ""
         << "a"
-        << "b" << 1 << QStringList{} << QStringList{"a.txt: " + exists};
+        << "b" << 1 << QStringList{} << open << QStringList{"a.txt: " + exists};
     QTest::addRow("a listed file that keeps its name holds the target")
         << QStringList{"a.txt", "b.txt"} << QStringList{} << QStringList{"b.txt"} << ""
         << "a"
-        << "b" << 1 << QStringList{} << QStringList{"a.txt: " + exists};
+        << "b" << 1 << QStringList{} << open << QStringList{"a.txt: " + exists};
     QTest::addRow("a hidden file holds the target")
         << QStringList{"a.txt"} << QStringList{".b.txt"} << QStringList{} << ""
         << "a"
-        << ".b" << 1 << QStringList{} << QStringList{"a.txt: " + exists};
+        << ".b" << 1 << QStringList{} << open << QStringList{"a.txt: " + exists};
     QTest::addRow("two rows that swap names are not marked")
         << QStringList{"1.txt", "2.txt"} << QStringList{} << QStringList{} << "<C>"
         << ""
-        << "" << -1 << QStringList{} << QStringList{};
+        << "" << -1 << QStringList{} << open << QStringList{};
     QTest::addRow("a file gone from its path is marked")
         << QStringList{"a.txt", "b.txt"} << QStringList{} << QStringList{} << "new_<N>"
         << ""
-        << "" << 1 << QStringList{"a.txt"}
+        << "" << 1 << QStringList{"a.txt"} << open
         << QStringList{"a.txt: " + reason(RenameProblem::SourceMissing)};
     QTest::addRow("an unticked file gone from its path is not marked")
         << QStringList{"a.txt"} << QStringList{} << QStringList{"a.txt"} << "new_<N>"
         << ""
-        << "" << 1 << QStringList{"a.txt"} << QStringList{};
+        << "" << 1 << QStringList{"a.txt"} << open << QStringList{};
     QTest::addRow("a row that keeps its name is not marked")
         << QStringList{"a.txt"} << QStringList{} << QStringList{} << ""
         << ""
-        << "" << 1 << QStringList{"a.txt"} << QStringList{};
+        << "" << 1 << QStringList{"a.txt"} << open << QStringList{};
+    const QString half = reason(RenameProblem::InvalidName, NameRefusal::HalfACharacter);
+    QTest::addRow("a range that cuts a character in two is refused")
+        << QStringList{"🎉party🎉.jpg"} << QStringList{} << QStringList{} << "<N1>x<N-1>"
+        << ""
+        << "" << 1 << QStringList{} << open << QStringList{"🎉party🎉.jpg: " + half};
+    QTest::addRow("a range over whole characters is not marked")
+        << QStringList{"🎉party🎉.jpg"} << QStringList{} << QStringList{} << "<N1-2>x<N-2--1>"
+        << ""
+        << "" << 1 << QStringList{} << open << QStringList{};
+    QTest::addRow("an empty extension leaves a dot at the end")
+        << QStringList{"song.mp3"} << QStringList{} << QStringList{} << ""
+        << "mp3"
+        << "<清除>" << 1 << QStringList{} << open
+        << QStringList{"song.mp3: " + QStringLiteral("新名称以点或空格结尾")};
+    QTest::addRow("a present name ending with a dot keeps it unmarked")
+        << QStringList{"song."} << QStringList{} << QStringList{} << "<N>2"
+        << ""
+        << "" << 1 << QStringList{} << open << QStringList{};
+    QTest::addRow("a new name beginning with a dot hides the file")
+        << QStringList{"photo.jpeg"} << QStringList{} << QStringList{} << ".<N>"
+        << ""
+        << "" << 1 << QStringList{} << open
+        << QStringList{"photo.jpeg: " + QStringLiteral("新名称以点开头，文件将被隐藏")};
+    QTest::addRow("a name that also holds another file is marked for that")
+        << QStringList{"photo.jpeg"} << QStringList{".photo.jpeg"} << QStringList{} << ".<N>"
+        << ""
+        << "" << 1 << QStringList{} << open << QStringList{"photo.jpeg: " + exists};
+    QTest::addRow("a folder without write permission marks its renamed rows")
+        << QStringList{"locked/a.txt", "locked/b.txt", "locked/c.txt", "d.txt"} << QStringList{}
+        << QStringList{"c.txt"} << "new_<N>"
+        << ""
+        << "" << 1 << QStringList{} << Locked::NoPermission
+        << QStringList{"a.txt: 没有权限", "b.txt: 没有权限"};
+    QTest::addRow("a read-only file system marks its renamed rows")
+        << QStringList{"locked/a.txt", "locked/b.txt", "d.txt"} << QStringList{} << QStringList{}
+        << "new_<N>"
+        << ""
+        << "" << 1 << QStringList{} << Locked::ReadOnly
+        << QStringList{"a.txt: 只读文件系统", "b.txt: 只读文件系统"};
+    QTest::addRow("a file gone from a locked folder is gone first")
+        << QStringList{"locked/a.txt", "locked/b.txt"} << QStringList{} << QStringList{}
+        << "new_<N>"
+        << ""
+        << "" << 1 << QStringList{"locked/a.txt"} << Locked::ReadOnly
+        << QStringList{"a.txt: " + reason(RenameProblem::SourceMissing), "b.txt: 只读文件系统"};
 }
 
 void TestConflictMarks::marksWhatARunWouldRefuse() {
@@ -162,6 +225,7 @@ void TestConflictMarks::marksWhatARunWouldRefuse() {
     QFETCH(QString, replaceStr);
     QFETCH(int, counterStep);
     QFETCH(QStringList, removed);
+    QFETCH(Locked, locked);
     QFETCH(QStringList, expected);
 
     const QString folder = dir_.path() + u'/' + QString::fromUtf8(QTest::currentDataTag());
@@ -190,7 +254,22 @@ void TestConflictMarks::marksWhatARunWouldRefuse() {
         QVERIFY(QFile::remove(folder + u'/' + name));
     }
     pass.RefreshPreview(true);
-    QCOMPARE(marksBothWays(list, pass), expected);
+    if (locked == Locked::Nothing) {
+        QCOMPARE(marksBothWays(list, pass), expected);
+        return;
+    }
+    // The row's own folder takes new names from whoever asks, as its locked folder does not.
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    const testsupport::LockedRun run = testsupport::runWithFolderLocked(
+        folder + QStringLiteral("/locked"),
+        locked == Locked::ReadOnly ? testsupport::FolderLock::ReadOnly
+                                   : testsupport::FolderLock::NoPermission,
+        [&] { return marksBothWays(list, pass); });
+    if (run.outcome == testsupport::LockedRun::CannotLock) {
+        QSKIP(qPrintable(run.why));
+    }
+    QVERIFY2(run.outcome == testsupport::LockedRun::Done, qPrintable(run.why));
+    QCOMPARE(run.lines, expected);
 }
 
 void TestConflictMarks::diskAnswersHoldUntilTheNextPass() {

@@ -111,6 +111,10 @@ void TestMaskExpansion::expandsMask_data() {
     QTest::addRow("start before the first character keeps the length")
         << "<N-20-3>" << false << unchanged << "Holiday_201";
     QTest::addRow("comma form wins over dash form") << "<N2,3-9>" << false << unchanged << "oli";
+    QTest::addRow("a comma that begins the body makes no comma form")
+        << "<N,3>" << false << unchanged << "H";
+    QTest::addRow("a comma right after the sign makes no comma form")
+        << "<N-,3>" << false << unchanged << "H";
     QTest::addRow("white space and sign before numbers")
         << "<N +2, 3>" << false << unchanged << "oli";
     QTest::addRow("closing bracket after a placeholder is literal")

@@ -1,13 +1,24 @@
 #include "support/CliProcess.h"
 
+#include <sys/resource.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <csignal>
 
 namespace testsupport {
 
 CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
-                  const QString& stateHome, const QByteArray& input) {
+                  const QString& stateHome, const QByteArray& input, qint64 fileSizeLimit) {
     QProcess process;
+    if (fileSizeLimit >= 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            // A write past the limit then fails with EFBIG instead of killing the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", stateHome);
     environment.insert("XDG_DATA_HOME", stateHome + "/data");

@@ -1,7 +1,9 @@
-// A file system for tests: real moves through PosixFileSystem, except the moves chosen to fail,
-// by call number or by path. Every move attempted is logged.
+// A file system for tests: real moves and journal files through PosixFileSystem, except the calls
+// chosen to fail: moves by call number or by path, the journal's calls by what they do, and
+// everything from one call on, as when the power is cut there. Every call is logged in order.
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ public:
     // The error that injected failures report.
     static constexpr int injectedError = EIO;
 
-    // Fails the move with this 0-based call number.
+    // Fails the move with this 0-based call number (moves are counted on their own).
     void failCall(qsizetype call) { failingCalls_.insert(call); }
     // Fails every move from or to this path.
     void failPath(const QString& path) { failingPaths_.insert(path); }
@@ -25,22 +27,61 @@ public:
     void failWhen(std::function<bool(qsizetype, const QString&, const QString&)> rule) {
         rule_ = std::move(rule);
     }
+    // Called before every call of the journal's with its line in operations() (without the
+    // outcome); returning true fails it with `error`.
+    void failOperationWhen(std::function<bool(const QString&)> rule, int error = ENOSPC) {
+        operationRule_ = std::move(rule);
+        operationError_ = error;
+    }
+    // From the call with this 0-based number in operations() on, nothing reaches the disk: every
+    // call fails, as after a power cut.
+    void cutPowerAt(qsizetype operation) { powerCutAt_ = operation; }
     void clearFaults();
 
     MoveResult moveNoReplace(const QString& from, const QString& to) override;
     bool exists(const QString& path) override { return real_.exists(path); }
+    OpenedFile createFile(const QString& path) override;
+    OpenedFile openToAppend(const QString& path) override;
+    FileResult write(int handle, const QByteArray& bytes) override;
+    FileResult sync(int handle) override;
+    void close(int handle) override;
+    ReadFile readFile(const QString& path, qint64 maxBytes) override;
+    FileResult replace(const QString& from, const QString& to) override;
+    FileResult remove(const QString& path) override;
+    FileResult makeFolder(const QString& path) override;
+    FileResult syncFolder(const QString& path) override;
 
     qsizetype calls() const { return calls_; }
     // "from -> to" for every move attempted, failed ones marked with " (failed)".
     const QStringList& log() const { return log_; }
+    // Every call in order: "move FROM -> TO", "create PATH", "append PATH", "write PATH: TYPES"
+    // (the types of the records written, as "move phase"), "sync PATH", "close PATH",
+    // "read PATH", "replace FROM -> TO", "remove PATH", "make folder PATH", "sync folder PATH";
+    // failed ones end with " (failed)". Reads and existence checks change nothing and are not
+    // counted for cutPowerAt; reads are logged all the same.
+    const QStringList& operations() const { return operations_; }
+    // How many bytes the journal file now at `path` had when it was last synced; -1 when it
+    // never was.
+    qint64 syncedSize(const QString& path) const;
 
 private:
+    // Logs the call and says whether it is to fail.
+    bool failing(const QString& operation, bool changesDisk);
+    void logOutcome(bool ok);
+
     PosixFileSystem real_;
     QSet<qsizetype> failingCalls_;
     QSet<QString> failingPaths_;
     std::function<bool(qsizetype, const QString&, const QString&)> rule_;
+    std::function<bool(const QString&)> operationRule_;
+    int operationError_ = ENOSPC;
+    qsizetype powerCutAt_ = -1;
+    qsizetype changes_ = 0;
     qsizetype calls_ = 0;
     QStringList log_;
+    QStringList operations_;
+    QHash<int, QString> paths_;      // open handle -> its file's path
+    QHash<QString, qint64> synced_;  // a journal file's path -> its size at its last sync
 };
 
 }  // namespace testsupport

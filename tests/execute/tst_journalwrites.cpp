@@ -1,0 +1,370 @@
+// The journal's writes through the FileSystem seam: the order in which a run and an undo write,
+// sync and move (nothing that a move relies on is left unsynced before it), what a write that
+// fails does (before the first move the run touches nothing; later it stops before its next
+// move and every file can be put back), and a power cut at every step of a run and of an undo,
+// after which the journal, cut back to what was synced, still brings every file back.
+#include <QtTest>
+
+#include "execute/JournalRecovery.h"
+#include "execute/JournalStore.h"
+#include "execute/PosixFileSystem.h"
+#include "execute/RenameSession.h"
+#include "support/FaultyFileSystem.h"
+#include "support/FileTree.h"
+#include "support/SampleFiles.h"
+
+using testsupport::FaultyFileSystem;
+
+namespace {
+
+// Two files that exchange names and one that takes a new one: six moves in a whole run.
+const QStringList renames{"a.txt>b.txt", "b.txt>a.txt", "c.txt>d.txt"};
+const QStringList original{"a.txt=a", "b.txt=b", "c.txt=c"};
+
+// A folder of files and a journal folder, and the file system's calls with their paths made
+// short: file names without their folder, the journal folder as "journal folder".
+struct Scene {
+    QTemporaryDir files;
+    QTemporaryDir state;
+    JournalStore store{state.path() + "/veskrename"};
+
+    QString path(const QString& name) const { return files.path() + u'/' + name; }
+    QStringList shortened(const QStringList& operations) const {
+        QStringList lines;
+        for (QString line : operations) {
+            line.replace(files.path() + u'/', QString());
+            line.replace(store.folder() + u'/', QString());
+            line.replace(store.folder(), QStringLiteral("journal folder"));
+            lines.append(line);
+        }
+        return lines;
+    }
+};
+
+qsizetype movesIn(const QStringList& operations) {
+    return operations.filter(QRegularExpression(QStringLiteral("^move "))).size();
+}
+
+}  // namespace
+
+class TestJournalWrites : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void recordsComeBeforeTheMovesThatNeedThem_data();
+    void recordsComeBeforeTheMovesThatNeedThem();
+    void aWriteThatFailsStopsBeforeTheNextMove_data();
+    void aWriteThatFailsStopsBeforeTheNextMove();
+    void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
+    void aPowerCutAtAnyStepLeavesEveryFileRestorable();
+};
+
+void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("renames");
+    QTest::addColumn<QStringList>("beforeUndo");  // files that appear after the run
+    QTest::addColumn<bool>("undo");               // the calls of the undo, not of the run
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::addRow(
+        "a run: the plan synced and in place before the first move, the second phase "
+        "synced before its first move, the end synced")
+        << QStringList{"a.txt=a", "b.txt=b"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
+        << QStringList{} << false
+        << QStringList{"make folder journal folder",   "remove journal.jsonl.new",
+                       "create journal.jsonl.new",     "write journal.jsonl.new: begin plan plan",
+                       "sync journal.jsonl.new",       "replace journal.jsonl.new -> journal.jsonl",
+                       "sync folder journal folder",   "move a.txt -> b.txt.tmp",
+                       "write journal.jsonl: move",    "move b.txt -> a.txt.tmp",
+                       "write journal.jsonl: move",    "write journal.jsonl: phase",
+                       "sync journal.jsonl",           "move b.txt.tmp -> b.txt",
+                       "write journal.jsonl: move",    "move a.txt.tmp -> a.txt",
+                       "write journal.jsonl: move",    "write journal.jsonl: end",
+                       "sync journal.jsonl",           "close journal.jsonl",
+                       "remove journal.jsonl.earlier", "sync folder journal folder"};
+    QTest::addRow("a move back is announced and synced before it happens")
+        << QStringList{"a.txt=a", "x.txt=other"} << QStringList{"a.txt>x.txt"} << QStringList{}
+        << false
+        << QStringList{"make folder journal folder",
+                       "remove journal.jsonl.new",
+                       "create journal.jsonl.new",
+                       "write journal.jsonl.new: begin plan",
+                       "sync journal.jsonl.new",
+                       "replace journal.jsonl.new -> journal.jsonl",
+                       "sync folder journal folder",
+                       "move a.txt -> x.txt.tmp",
+                       "write journal.jsonl: move",
+                       "write journal.jsonl: phase",
+                       "sync journal.jsonl",
+                       "move x.txt.tmp -> x.txt (failed)",
+                       "write journal.jsonl: elsewhere",
+                       "sync journal.jsonl",
+                       "move x.txt.tmp -> a.txt",
+                       "write journal.jsonl: move",
+                       "write journal.jsonl: end",
+                       "sync journal.jsonl",
+                       "close journal.jsonl",
+                       "remove journal.jsonl",
+                       "sync folder journal folder"};
+    QTest::addRow(
+        "an undo: its start synced before its first move, a spare temporary name "
+        "announced before it is taken, the journal retired when all is back")
+        << QStringList{"a.txt=a"} << QStringList{"a.txt>x.txt"} << QStringList{"x.txt.tmp=other"}
+        << true
+        << QStringList{"read journal.jsonl",
+                       "append journal.jsonl",
+                       "write journal.jsonl: undo",
+                       "sync journal.jsonl",
+                       "move x.txt -> x.txt.tmp (failed)",
+                       "write journal.jsonl: elsewhere",
+                       "sync journal.jsonl",
+                       "move x.txt -> x.txt.tmp.1",
+                       "write journal.jsonl: move",
+                       "write journal.jsonl: phase",
+                       "sync journal.jsonl",
+                       "move x.txt.tmp.1 -> a.txt",
+                       "write journal.jsonl: move",
+                       "write journal.jsonl: end",
+                       "sync journal.jsonl",
+                       "close journal.jsonl",
+                       "remove journal.jsonl",
+                       "remove journal.jsonl.earlier",
+                       "sync folder journal folder"};
+}
+
+void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, renames);
+    QFETCH(QStringList, beforeUndo);
+    QFETCH(bool, undo);
+    QFETCH(QStringList, calls);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), files));
+    FaultyFileSystem fileSystem;
+    RenameSession session(fileSystem, scene.store.folder());
+    const RunReport run = session.run(testsupport::entriesFor(scene.files.path(), renames));
+    QVERIFY(run.journalError.isEmpty());
+    if (undo) {
+        QVERIFY(testsupport::makeFiles(scene.files.path(), beforeUndo));
+        const qsizetype runCalls = fileSystem.operations().size();
+        const RunReport undone = session.undo();
+        QVERIFY(undone.failures.empty());
+        QCOMPARE(scene.shortened(fileSystem.operations().mid(runCalls)), calls);
+    } else {
+        QCOMPARE(scene.shortened(fileSystem.operations()), calls);
+    }
+}
+
+void TestJournalWrites::aWriteThatFailsStopsBeforeTheNextMove_data() {
+    QTest::addColumn<QString>("failing");  // the call that fails, as operations() shows it
+    QTest::addColumn<int>("occurrence");   // the first such call is 1
+    QTest::addColumn<bool>("refused");     // the run touched no file
+    QTest::addColumn<int>("movesDone");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("byWindow");  // undone by the window's undo, not from the journal
+
+    for (const bool byWindow : {true, false}) {
+        const char* by = byWindow ? "the window" : "the journal";
+        QTest::addRow("the side file cannot be created; undone by %s", by)
+            << "create journal.jsonl.new" << 1 << true << 0 << false << byWindow;
+        QTest::addRow("the plan cannot be written; undone by %s", by)
+            << "write journal.jsonl.new: begin plan plan plan" << 1 << true << 0 << false
+            << byWindow;
+        QTest::addRow("the plan cannot be synced; undone by %s", by)
+            << "sync journal.jsonl.new" << 1 << true << 0 << false << byWindow;
+        QTest::addRow("the plan cannot take the journal's place; undone by %s", by)
+            << "replace journal.jsonl.new -> journal.jsonl" << 1 << true << 0 << false << byWindow;
+        QTest::addRow("the folder cannot be synced after the plan; undone by %s", by)
+            << "sync folder journal folder" << 1 << true << 0 << false << byWindow;
+        QTest::addRow("the record of the first move; undone by %s", by)
+            << "write journal.jsonl: move" << 1 << false << 1 << true << byWindow;
+        QTest::addRow("a record in the middle of the first phase; undone by %s", by)
+            << "write journal.jsonl: move" << 2 << false << 2 << true << byWindow;
+        QTest::addRow("the start of the second phase; undone by %s", by)
+            << "write journal.jsonl: phase" << 1 << false << 3 << true << byWindow;
+        QTest::addRow("the sync of the second phase's start; undone by %s", by)
+            << "sync journal.jsonl" << 1 << false << 3 << true << byWindow;
+        QTest::addRow("a record in the middle of the second phase; undone by %s", by)
+            << "write journal.jsonl: move" << 5 << false << 5 << true << byWindow;
+        QTest::addRow("the end of the run; undone by %s", by)
+            << "write journal.jsonl: end" << 1 << false << 6 << false << byWindow;
+    }
+}
+
+void TestJournalWrites::aWriteThatFailsStopsBeforeTheNextMove() {
+    QFETCH(QString, failing);
+    QFETCH(int, occurrence);
+    QFETCH(bool, refused);
+    QFETCH(int, movesDone);
+    QFETCH(bool, stopped);
+    QFETCH(bool, byWindow);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), original));
+    FaultyFileSystem fileSystem;
+    const QString failingCall = failing.replace("journal folder", scene.store.folder())
+                                    .replace("journal.jsonl", scene.store.filePath());
+    int seen = 0;
+    fileSystem.failOperationWhen(
+        [&](const QString& call) { return call == failingCall && ++seen == occurrence; });
+    RenameSession session(fileSystem, scene.store.folder());
+
+    const RunReport report = session.run(testsupport::entriesFor(scene.files.path(), renames));
+
+    const QStringList calls = fileSystem.operations();
+    const qsizetype failed = calls.indexOf(failingCall + " (failed)");
+    QVERIFY2(failed >= 0, qPrintable(scene.shortened(calls).join(u'\n')));
+    QCOMPARE(movesIn(calls.mid(failed)), 0);  // no move after the write that failed
+    QCOMPARE(movesIn(calls), movesDone);
+    QCOMPARE(report.refusedBecause != RunRefusal::None, refused);
+    QCOMPARE(report.stopped, stopped);
+    QVERIFY(!report.journalError.isEmpty());
+    QVERIFY(report.journalError.contains(qt_error_string(ENOSPC)));
+    if (refused) {
+        QCOMPARE(testsupport::describeTree(scene.files.path()), original);
+        QVERIFY(!QFile::exists(scene.store.filePath()));
+        QVERIFY(!session.canUndo());
+        return;
+    }
+    QCOMPARE(report.successCount, std::max(0, movesDone - 3));
+    QVERIFY(session.canUndo());
+
+    // Whatever the run did, both undos put every file back once the journal can be written.
+    fileSystem.clearFaults();
+    if (byWindow) {
+        const RunReport undone = session.undo();
+        QVERIFY(undone.failures.empty());
+    } else {
+        PosixFileSystem real;
+        const JournalUndoResult undone = undoFromJournal(scene.store, real);
+        QCOMPARE(undone.status, JournalStatus::Ok);
+        QVERIFY(undone.report.failures.empty());
+    }
+    QCOMPARE(testsupport::describeTree(scene.files.path()), original);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("renames");
+    QTest::addColumn<QString>("failingMove");     // "from>to": a move of the run that fails
+    QTest::addColumn<QStringList>("beforeUndo");  // files that appear after the run
+    QTest::addColumn<bool>("cutTheUndo");         // the power goes during the window's undo
+    QTest::addColumn<int>("cut");                 // the call at which it goes
+
+    struct Scenario {
+        const char* name;
+        QStringList files;
+        QStringList renames;
+        QString failingMove;
+        QStringList beforeUndo;
+        bool cutTheUndo;
+        int calls;  // calls that change the disk, counted by a run without a cut
+    };
+    const QList<Scenario> scenarios{
+        {"a chain of names 1 to 2, 2 to 3, 3 to 4",
+         {"1.txt=1", "2.txt=2", "3.txt=3"},
+         {"1.txt>2.txt", "2.txt>3.txt", "3.txt>4.txt"},
+         QString(),
+         {},
+         false,
+         0},
+        {"an exchange and a new name", original, renames, QString(), {}, false, 0},
+        {"a second-phase move that fails and goes back",
+         original,
+         renames,
+         "d.txt.tmp>d.txt",
+         {},
+         false,
+         0},
+        {"the window's undo of an exchange and a new name",
+         original,
+         renames,
+         QString(),
+         {},
+         true,
+         0},
+        {"the window's undo going around a taken temporary name",
+         original,
+         renames,
+         QString(),
+         {"d.txt.tmp=other"},
+         true,
+         0},
+    };
+    for (const Scenario& scenario : scenarios) {
+        // Counts the calls of the whole run (and undo) first, then cuts at each of them.
+        Scene scene;
+        if (!testsupport::makeFiles(scene.files.path(), scenario.files)) {
+            QFAIL("cannot make the files");
+        }
+        FaultyFileSystem fileSystem;
+        RenameSession session(fileSystem, scene.store.folder());
+        session.run(testsupport::entriesFor(scene.files.path(), scenario.renames));
+        if (scenario.cutTheUndo) {
+            testsupport::makeFiles(scene.files.path(), scenario.beforeUndo);
+            session.undo();
+        }
+        const qsizetype changes =
+            fileSystem.operations().size() -
+            fileSystem.operations().filter(QRegularExpression("^(read|close) ")).size();
+        for (int cut = 0; cut <= changes; ++cut) {
+            QTest::addRow("%s, the power cut at call %d", scenario.name, cut)
+                << scenario.files << scenario.renames << scenario.failingMove << scenario.beforeUndo
+                << scenario.cutTheUndo << cut;
+        }
+    }
+}
+
+// After the cut the journal holds only what was synced; the disk holds every move made.
+void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, renames);
+    QFETCH(QString, failingMove);
+    QFETCH(QStringList, beforeUndo);
+    QFETCH(bool, cutTheUndo);
+    QFETCH(int, cut);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), files));
+    FaultyFileSystem fileSystem;
+    if (!failingMove.isEmpty()) {
+        fileSystem.failWhen([&](qsizetype, const QString& from, const QString& to) {
+            return from == scene.path(failingMove.section(u'>', 0, 0)) &&
+                   to == scene.path(failingMove.section(u'>', 1));
+        });
+    }
+    RenameSession session(fileSystem, scene.store.folder());
+    if (!cutTheUndo) {
+        fileSystem.cutPowerAt(cut);
+    }
+    session.run(testsupport::entriesFor(scene.files.path(), renames));
+    if (cutTheUndo) {
+        QVERIFY(testsupport::makeFiles(scene.files.path(), beforeUndo));
+        const qsizetype runChanges =
+            fileSystem.operations().size() -
+            fileSystem.operations().filter(QRegularExpression("^(read|close) ")).size();
+        fileSystem.cutPowerAt(runChanges + cut);
+        session.undo();
+    }
+    // What the power cut took: every byte of the journal written after its last sync.
+    const qint64 synced = fileSystem.syncedSize(scene.store.filePath());
+    if (QFile::exists(scene.store.filePath())) {
+        QVERIFY(synced >= 0);
+        QVERIFY(QFile::resize(scene.store.filePath(), synced));
+    }
+
+    PosixFileSystem real;
+    const JournalUndoResult undone = undoFromJournal(scene.store, real);
+
+    QVERIFY2(undone.status == JournalStatus::Ok || undone.status == JournalStatus::Missing,
+             qPrintable(undone.message));
+    QVERIFY(undone.report.failures.empty());
+    QStringList expected = files + beforeUndo;
+    expected.sort();
+    QCOMPARE(testsupport::describeTree(scene.files.path()), expected);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+QTEST_APPLESS_MAIN(TestJournalWrites)
+#include "tst_journalwrites.moc"

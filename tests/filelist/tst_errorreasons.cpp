@@ -1,0 +1,48 @@
+// The reasons the system gives for a refused rename, in Chinese for the errors that renaming
+// meets, and the system's own text for the rest.
+#include <QtTest>
+#include <cerrno>
+
+#include "filelist/ErrorReasons.h"
+
+class TestErrorReasons : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void reason_data();
+    void reason();
+};
+
+void TestErrorReasons::reason_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("systemText");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("a folder without write permission")
+        << EACCES << "Permission denied" << QStringLiteral("没有权限");
+    QTest::addRow("a read-only mount")
+        << EROFS << "Read-only file system" << QStringLiteral("只读文件系统");
+    QTest::addRow("a full disk") << ENOSPC << "No space left on device"
+                                 << QStringLiteral("设备上没有空间");
+    QTest::addRow("a move to another file system")
+        << EXDEV << "Invalid cross-device link" << QStringLiteral("不能在两个文件系统之间移动");
+    QTest::addRow("a name too long for the file system")
+        << ENAMETOOLONG << "File name too long" << QStringLiteral("文件名过长");
+    QTest::addRow("the system's text is taken without asking again")
+        << EPERM << QString() << QStringLiteral("不允许的操作");
+    QTest::addRow("an error the table does not hold keeps the system's text")
+        << ENOTTY << "Inappropriate ioctl for device"
+        << "Inappropriate ioctl for device";
+    QTest::addRow("without a text the system is asked for one")
+        << ENOTTY << QString() << qt_error_string(ENOTTY);
+    QTest::addRow("no error, no reason") << 0 << QString() << QString();
+}
+
+void TestErrorReasons::reason() {
+    QFETCH(int, error);
+    QFETCH(QString, systemText);
+    QFETCH(QString, reason);
+    QCOMPARE(errorReason(error, systemText), reason);
+}
+
+QTEST_APPLESS_MAIN(TestErrorReasons)
+#include "tst_errorreasons.moc"
