@@ -63,6 +63,17 @@ QString journalFolder() {
     return JournalStore::defaultFolder();
 }
 
+// Presses undo with every move working again: every file is back as it was, the window says so,
+// and neither the undo button nor the journal is left.
+void undoPutsEverythingBack(RunWindow& run, const QMap<QString, qint64>& before) {
+    run.window.fileSystem.clearFaults();
+    run.press("undoButton");
+    QCOMPARE(run.files(), before);
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+}
+
 }  // namespace
 
 class TestStartAndUndo : public QObject {
@@ -254,12 +265,7 @@ void TestStartAndUndo::undoThatCannotRestoreEverythingKeepsTheRest() {
     QVERIFY(run.canUndo());
     QVERIFY(QFile::exists(JournalStore(journalFolder()).filePath()));
 
-    run.window.fileSystem.clearFaults();
-    run.press("undoButton");
-    QCOMPARE(run.files(), before);
-    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
-    QVERIFY(!run.canUndo());
-    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+    undoPutsEverythingBack(run, before);
 }
 
 // The journal's plan is written, a record after it is not (as when the disk fills up): the run
@@ -283,12 +289,7 @@ void TestStartAndUndo::journalThatCannotBeWrittenStopsTheRun() {
     QVERIFY2(details.contains(qt_error_string(ENOSPC)), qPrintable(details));
     QVERIFY(run.canUndo());
 
-    run.window.fileSystem.clearFaults();
-    run.press("undoButton");
-    QCOMPARE(run.files(), before);
-    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
-    QVERIFY(!run.canUndo());
-    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+    undoPutsEverythingBack(run, before);
 }
 
 QTEST_MAIN(TestStartAndUndo)
