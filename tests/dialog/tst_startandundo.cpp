@@ -170,8 +170,9 @@ void TestStartAndUndo::secondStartListsTheFilesItCouldNotFind() {
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(run.dir.filePath("a.txt") + ": "));
     QVERIFY(lines[1].startsWith(run.dir.filePath("b.txt") + ": "));
-    // The first run can still be undone.
+    // The first run can still be undone, from the journal too.
     QVERIFY(run.canUndo());
+    QVERIFY(QFile::exists(JournalStore(journalFolder()).filePath()));
     run.press("undoButton");
     QCOMPARE(run.files(), (QMap<QString, qint64>{{"a.txt", 1}, {"b.txt", 2}}));
 }
