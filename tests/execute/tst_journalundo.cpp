@@ -205,6 +205,17 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
                                                      "phase",
                                                      "end 0"}
         << QStringList{"a.txt=a"} << 1 << QStringList{} << false;
+    QTest::addRow("a file whose old name another file took had vanished, as the run records it")
+        << QStringList{"b.txt=a"}
+        << QStringList{"begin 2",
+                       "plan a.txt b.txt",
+                       "plan b.txt.tmp c.txt",
+                       "move a.txt b.txt.tmp",
+                       "gone b.txt.tmp",
+                       "phase",
+                       "move b.txt.tmp b.txt",
+                       "end 1"}
+        << QStringList{"a.txt=a"} << 1 << QStringList{} << false;
     QTest::addRow("a file parked under a temporary name at the length limit goes back")
         << QStringList{longName + ".tmp=a"}
         << QStringList{"begin 1", "plan a.txt " + longName, "move a.txt " + longName + ".tmp"}
