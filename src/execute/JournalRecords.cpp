@@ -120,6 +120,7 @@ private:
     int phase_ = 1;
     QHash<QString, size_t> at_;       // where a file is -> its entry
     QHash<QString, size_t> started_;  // where the phase found a file still to move -> its entry
+    QHash<QString, size_t> foundAt_;  // where the phase found each file -> its entry
 };
 
 bool JournalReader::isPlaceOf(const JournalEntry& entry, const QString& path) const {
@@ -153,8 +154,12 @@ QString JournalReader::usualDestination(const JournalEntry& entry) const {
 
 void JournalReader::startPhase() {
     started_.clear();
+    foundAt_.clear();
     for (size_t i = 0; i < journal_.entries.size(); ++i) {
         JournalEntry& entry = journal_.entries[i];
+        if (!entry.gone) {
+            foundAt_.insert(entry.current, i);
+        }
         entry.phaseStart = entry.current;
         entry.destination = usualDestination(entry);
         if (entry.destination == entry.current) {
@@ -269,14 +274,19 @@ bool JournalReader::read(const QJsonObject& record, qsizetype lineNo, qsizetype 
         return true;
     }
     if (type == "gone") {
+        // Any file that the phase found at `from` and that has not moved in it; one that a
+        // later arrival has shown to be gone already may be named again.
         const QString from = record.value("from").toString();
-        JournalEntry* entry = startedAt(from);
-        if (entry == nullptr) {
+        const auto found = foundAt_.constFind(from);
+        if (found == foundAt_.constEnd() || journal_.entries[found.value()].movedInPhase) {
             return fail("names a file that the run does not have there");
         }
-        entry->gone = true;
-        at_.remove(from);
-        started_.remove(from);
+        JournalEntry& entry = journal_.entries[found.value()];
+        if (!entry.gone) {
+            entry.gone = true;
+            at_.remove(from);
+            started_.remove(from);
+        }
         return true;
     }
     if (type == "phase") {

@@ -6,7 +6,8 @@
 //   {"t":"phase","n":2}                 the second phase begins
 //   {"t":"elsewhere","from":F,"to":T}   the file that the phase found at F goes to T next, not
 //                                       to its usual place (a move back, a spare temporary path)
-//   {"t":"gone","from":F}               the file that the phase found at F has vanished
+//   {"t":"gone","from":F}               the file that the phase found at F has vanished (before
+//                                       its move in the phase, if it has one)
 //   {"t":"end","done":K}                the run (or the undo) finished; K files reached their
 //                                       target
 //   {"t":"undo"}                        an undo starts; its records follow

@@ -9,10 +9,6 @@
 
 namespace {
 
-QString folderOf(const QString& path) {
-    return path.left(path.lastIndexOf(u'/') + 1);
-}
-
 RenameFailure lostFile(const JournalEntry& entry) {
     RenameFailure failure;
     failure.path = entry.current;
@@ -42,7 +38,7 @@ void takeJournal(ParsedJournal& journal, const JournalPlacing& placing, FileSyst
             }
             continue;
         }
-        if (vanished[i] && fileSystem.exists(folderOf(entry.current))) {
+        if (vanished[i] && fileSystem.exists(folderOfPath(entry.current))) {
             run.vanished.append(entry.current);
             if (entry.current != entry.oldPath) {
                 run.lost.push_back(lostFile(entry));

@@ -26,7 +26,10 @@ void JournalWriter::close() {
 
 bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
     if (appending_) {
-        return true;
+        // What was written since the undo began (files gone before it) is durable before its
+        // first move.
+        moving_ = true;
+        return !unsynced_ || append(QByteArray(), true);
     }
     close();
     QString error;
@@ -70,6 +73,7 @@ bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
         return false;
     }
     path_ = store_.filePath();
+    moving_ = true;
     return true;
 }
 
@@ -103,15 +107,19 @@ bool JournalWriter::append(const QByteArray& text, bool sync) {
         return false;  // after a lost record nothing more may be written
     }
     // Written straight to the kernel, so that a killed process leaves every completed record.
-    const FileResult written = fileSystem_.write(handle_, text);
-    if (!written.ok()) {
-        return fail(QStringLiteral("cannot write"), written);
+    if (!text.isEmpty()) {
+        const FileResult written = fileSystem_.write(handle_, text);
+        if (!written.ok()) {
+            return fail(QStringLiteral("cannot write"), written);
+        }
+        unsynced_ = true;
     }
     if (sync) {
         const FileResult synced = fileSystem_.sync(handle_);
         if (!synced.ok()) {
             return fail(QStringLiteral("cannot sync"), synced);
         }
+        unsynced_ = false;
     }
     return true;
 }
@@ -129,7 +137,8 @@ bool JournalWriter::movingElsewhere(const QString& from, const QString& to) {
 }
 
 bool JournalWriter::vanished(const QString& from) {
-    return append(journalGoneLine(from), true);
+    // Before the first move, planned() syncs it with the rest.
+    return append(journalGoneLine(from), moving_);
 }
 
 bool JournalWriter::finish(int done) {

@@ -61,6 +61,8 @@ private:
     int handle_ = -1;
     QString path_;
     bool appending_ = false;
+    bool moving_ = false;    // the plan is written (or the undo has begun): moves may follow
+    bool unsynced_ = false;  // written since the last sync
     QString runId_;
     QString error_;
 };

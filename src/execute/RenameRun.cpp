@@ -1,6 +1,7 @@
 #include "execute/RenameRun.h"
 
 #include <QHash>
+#include <QSet>
 #include <cerrno>
 #include <optional>
 
@@ -332,23 +333,55 @@ QString spareTemporaryPath(const QString& path, int number) {
     return path + temporarySuffix + QLatin1Char('.') + QString::number(number);
 }
 
+QString folderOfPath(const QString& path) {
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
 RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem, RunObserver* observer) {
     RunReport report;
     report.failures = plan.refused;
-    if (plan.renames.empty()) {
+    // Left out before the plan is written, failing as they would in the first phase: a file that
+    // is gone since the preview, and one whose temporary name something outside the run bears.
+    // So every planned file is at its old name and its temporary name is free or held by another
+    // file of the run, and a journal of the plan can say where each file is after a crash.
+    std::optional<QSet<QString>> oldPaths;  // made only when a temporary name is taken
+    std::vector<PlannedRename> renames;
+    std::vector<QString> temporaries;
+    renames.reserve(plan.renames.size());
+    temporaries.reserve(plan.renames.size());
+    for (const PlannedRename& rename : plan.renames) {
+        QString temporary = rename.newPath + temporarySuffix;
+        if (!fileSystem.exists(rename.oldPath)) {
+            report.failures.push_back(RenameFailure{rename.oldPath, rename.newPath, QString(),
+                                                    RenameProblem::SourceMissing, NameRefusal::None,
+                                                    moveError(ENOENT).errorText});
+            continue;
+        }
+        if (temporary != rename.oldPath && fileSystem.exists(temporary)) {
+            if (!oldPaths) {
+                oldPaths.emplace();
+                for (const PlannedRename& other : plan.renames) {
+                    oldPaths->insert(other.oldPath);
+                }
+            }
+            if (!oldPaths->contains(temporary)) {
+                report.failures.push_back(RenameFailure{
+                    rename.oldPath, rename.newPath, rename.oldPath, RenameProblem::TemporaryTaken,
+                    NameRefusal::None, moveError(EEXIST).errorText});
+                continue;
+            }
+        }
+        renames.push_back(rename);
+        temporaries.push_back(std::move(temporary));
+    }
+    if (renames.empty()) {
         return report;
     }
-    if (observer != nullptr && !observer->planned(plan.renames)) {
+    if (observer != nullptr && !observer->planned(renames)) {
         report.cancelled = true;
         return report;
     }
-    std::vector<QString> temporaries;
-    temporaries.reserve(plan.renames.size());
-    for (const PlannedRename& rename : plan.renames) {
-        temporaries.push_back(rename.newPath + temporarySuffix);
-    }
-    TwoPhaseMove(plan.renames, std::move(temporaries), Purpose::Run, fileSystem, observer, report)
-        .run();
+    TwoPhaseMove(renames, std::move(temporaries), Purpose::Run, fileSystem, observer, report).run();
     return report;
 }
 
@@ -375,16 +408,30 @@ QSet<QString> parkedFiles(const RunReport& report) {
 RunReport undoMoves(const std::vector<UndoMove>& moves, FileSystem& fileSystem,
                     RunObserver* observer) {
     RunReport report;
-    if (moves.empty()) {
-        return report;
-    }
     std::vector<PlannedRename> renames;
     std::vector<QString> temporaries;
     renames.reserve(moves.size());
     temporaries.reserve(moves.size());
     for (const UndoMove& move : moves) {
+        // A file gone from a folder that is there is left out, and the observer is told before
+        // anything moves, so that no one takes what may appear at its temporary name for it.
+        // One whose folder is gone too (a medium taken out) stays in: its move fails and it is
+        // still to undo when the folder is back.
+        if (!fileSystem.exists(move.from) && fileSystem.exists(folderOfPath(move.from))) {
+            report.failures.push_back(RenameFailure{move.from, move.to, QString(),
+                                                    RenameProblem::SourceMissing, NameRefusal::None,
+                                                    moveError(ENOENT).errorText});
+            if (observer != nullptr && !observer->vanished(move.from)) {
+                report.cancelled = true;
+                return report;
+            }
+            continue;
+        }
         renames.push_back(PlannedRename{move.from, move.to});
         temporaries.push_back(move.parked ? move.from : move.from + temporarySuffix);
+    }
+    if (renames.empty()) {
+        return report;
     }
     if (observer != nullptr && !observer->planned(renames)) {
         report.cancelled = true;
@@ -408,7 +455,7 @@ std::vector<UndoMove> movesStillToUndo(const std::vector<UndoMove>& moves, const
             continue;
         }
         if (failure.problem == RenameProblem::SourceMissing &&
-            fileSystem.exists(failure.path.left(failure.path.lastIndexOf(u'/') + 1))) {
+            fileSystem.exists(folderOfPath(failure.path))) {
             continue;
         }
         const QString& at = failure.leftAt.isEmpty() ? failure.path : failure.leftAt;

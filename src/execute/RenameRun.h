@@ -21,6 +21,9 @@
 #include "execute/RunReport.h"
 #include "execute/UndoJournal.h"
 
+// The folder of a full path, with its final "/".
+QString folderOfPath(const QString& path);
+
 // Renames the planned files: old -> new full path + ".tmp" -> new full path, in list order.
 // The report's journal holds every file that this run moved and did not move back. Refused
 // entries of the plan are reported as they are; none of them is touched.

@@ -71,8 +71,8 @@ RunReport RenameSession::runWithJournal(std::span<const FileEntry> entries, RunO
         // The plan could not be written: no file was touched.
         return refused(RunRefusal::JournalUnwritable, writer.errorText());
     }
-    if (report.cancelled) {
-        return report;
+    if (report.cancelled || writer.runId().isEmpty()) {
+        return report;  // nothing was planned: every file failed before the plan
     }
     writer.finish(report.successCount);
     writer.settle(!report.journal.isEmpty());

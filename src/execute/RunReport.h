@@ -39,7 +39,10 @@ struct RunReport {
     // journal is whole.
     QString journalError;
     int successCount = 0;                 // files that reached their target
-    std::vector<RenameFailure> failures;  // refusals first, then the rest, each in list order
+    // Those refused before anything moved first (names that cannot be file names; files gone
+    // since the preview or whose temporary names something else bears), then the rest, each in
+    // list order.
+    std::vector<RenameFailure> failures;
     // The files this run moved and did not move back: where each is now -> where it was.
     // Empty for an undo.
     UndoJournal journal;

@@ -290,6 +290,8 @@ void TestCliApply::aJournalThatCannotBeWrittenStopsTheRun() {
     QCOMPARE(outcome.out, QString());
     QVERIFY2(outcome.err.contains(runRefusalMessage(RunRefusal::JournalUnwritable)),
              qPrintable(outcome.err));
+    // With the system's reason.
+    QVERIFY2(outcome.err.contains(qt_error_string(ENOTDIR)), qPrintable(outcome.err));
     QCOMPARE(testsupport::describeTree(temp.path()), QStringList{"a.txt=a"});
 }
 

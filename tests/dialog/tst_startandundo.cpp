@@ -77,6 +77,17 @@ QString journalFolder() {
     return JournalStore::defaultFolder();
 }
 
+// Presses undo with every move working again: every file is back as it was, the window says so,
+// and neither the undo button nor the journal is left.
+void undoPutsEverythingBack(RunWindow& run, const QMap<QString, qint64>& before) {
+    run.window.fileSystem.clearFaults();
+    run.press("undoButton");
+    QCOMPARE(run.files(), before);
+    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
+    QVERIFY(!run.canUndo());
+    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+}
+
 }  // namespace
 
 class TestStartAndUndo : public QObject {
@@ -217,8 +228,9 @@ void TestStartAndUndo::secondStartListsTheFilesItCouldNotFind() {
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(run.dir.filePath("a.txt") + ": "));
     QVERIFY(lines[1].startsWith(run.dir.filePath("b.txt") + ": "));
-    // The first run can still be undone.
+    // The first run can still be undone, from the journal too.
     QVERIFY(run.canUndo());
+    QVERIFY(QFile::exists(JournalStore(journalFolder()).filePath()));
     run.press("undoButton");
     QCOMPARE(run.files(), (QMap<QString, qint64>{{"a.txt", 1}, {"b.txt", 2}}));
 }
@@ -312,12 +324,7 @@ void TestStartAndUndo::undoThatCannotRestoreEverythingKeepsTheRest() {
     QVERIFY(run.canUndo());
     QVERIFY(QFile::exists(JournalStore(journalFolder()).filePath()));
 
-    run.window.fileSystem.clearFaults();
-    run.press("undoButton");
-    QCOMPARE(run.files(), before);
-    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
-    QVERIFY(!run.canUndo());
-    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+    undoPutsEverythingBack(run, before);
 }
 
 // The journal's plan is written, a record after it is not (as when the disk fills up): the run
@@ -341,12 +348,7 @@ void TestStartAndUndo::journalThatCannotBeWrittenStopsTheRun() {
     QVERIFY2(details.contains(qt_error_string(ENOSPC)), qPrintable(details));
     QVERIFY(run.canUndo());
 
-    run.window.fileSystem.clearFaults();
-    run.press("undoButton");
-    QCOMPARE(run.files(), before);
-    QCOMPARE(run.window.prompts.messages.last(), QStringLiteral("批量重命名已撤销！"));
-    QVERIFY(!run.canUndo());
-    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+    undoPutsEverythingBack(run, before);
 }
 
 // A run and an undo change the disk: the rows on screen say so at once, without a rule change.

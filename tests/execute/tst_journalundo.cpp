@@ -33,6 +33,7 @@ private Q_SLOTS:
     void anyNameSurvivesTheJournal_data();
     void anyNameSurvivesTheJournal();
     void planIsRefusedWhenTheFolderCannotBeMade();
+    void filesInAFolderThatIsGoneWaitForTheNextUndo();
 };
 
 void TestJournalUndo::undoRestoresWhatCompleted_data() {
@@ -203,6 +204,17 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
                                                      "move a.txt b.txt.tmp",
                                                      "phase",
                                                      "end 0"}
+        << QStringList{"a.txt=a"} << 1 << QStringList{} << false;
+    QTest::addRow("a file whose old name another file took had vanished, as the run records it")
+        << QStringList{"b.txt=a"}
+        << QStringList{"begin 2",
+                       "plan a.txt b.txt",
+                       "plan b.txt.tmp c.txt",
+                       "move a.txt b.txt.tmp",
+                       "gone b.txt.tmp",
+                       "phase",
+                       "move b.txt.tmp b.txt",
+                       "end 1"}
         << QStringList{"a.txt=a"} << 1 << QStringList{} << false;
     QTest::addRow("a file parked under a temporary name at the length limit goes back")
         << QStringList{longName + ".tmp=a"}
@@ -507,6 +519,41 @@ void TestJournalUndo::planIsRefusedWhenTheFolderCannotBeMade() {
     // The message says why, in the system's words.
     QVERIFY2(journal.errorText().contains(qt_error_string(ENOTDIR)),
              qPrintable(journal.errorText()));
+}
+
+// A medium taken out after the run: its files cannot go back, but they are not lost either; the
+// journal keeps them, and the undo after the medium is back finishes the job.
+void TestJournalUndo::filesInAFolderThatIsGoneWaitForTheNextUndo() {
+    QTemporaryDir files;
+    QTemporaryDir state;
+    QVERIFY(testsupport::makeFiles(files.path(), {"card/x.txt=a", "here/y.txt=b"}));
+    const JournalStore store(state.path() + "/veskrename");
+    QVERIFY(testsupport::writeJournal(
+        store.filePath(),
+        journalText(files.path(),
+                    {"begin 2", "plan card/a.txt card/x.txt", "plan here/b.txt here/y.txt",
+                     "move card/a.txt card/x.txt.tmp", "move here/b.txt here/y.txt.tmp", "phase",
+                     "move card/x.txt.tmp card/x.txt", "move here/y.txt.tmp here/y.txt"})));
+    QVERIFY(QDir(files.path()).rename("card", "card taken out"));
+    PosixFileSystem fileSystem;
+
+    const JournalUndoResult first = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(first.status, JournalStatus::Ok);
+    QCOMPARE(first.report.successCount, 1);
+    QCOMPARE(first.report.failures.size(), size_t(1));
+    QCOMPARE(first.report.failures[0].path, files.filePath("card/x.txt"));
+    QVERIFY(QFile::exists(store.filePath()));
+
+    QVERIFY(QDir(files.path()).rename("card taken out", "card"));
+    const JournalUndoResult second = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(second.status, JournalStatus::Ok);
+    QCOMPARE(second.report.successCount, 1);
+    QVERIFY(second.report.failures.empty());
+    QCOMPARE(testsupport::describeTree(files.path()),
+             (QStringList{"card/a.txt=a", "here/b.txt=b"}));
+    QVERIFY(!QFile::exists(store.filePath()));
 }
 
 QTEST_APPLESS_MAIN(TestJournalUndo)

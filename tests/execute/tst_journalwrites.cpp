@@ -54,6 +54,7 @@ private Q_SLOTS:
     void recordsComeBeforeTheMovesThatNeedThem();
     void aWriteThatFailsStopsBeforeTheNextMove_data();
     void aWriteThatFailsStopsBeforeTheNextMove();
+    void anUndoThatCannotRecordItselfMovesNothing();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable();
 };
@@ -244,6 +245,33 @@ void TestJournalWrites::aWriteThatFailsStopsBeforeTheNextMove() {
     QVERIFY(!QFile::exists(scene.store.filePath()));
 }
 
+// While the journal holds the window's run, the window's undo records itself there too: when it
+// cannot, it moves nothing (so that the journal never says a file is where it is not) and can be
+// pressed again.
+void TestJournalWrites::anUndoThatCannotRecordItselfMovesNothing() {
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), original));
+    FaultyFileSystem fileSystem;
+    RenameSession session(fileSystem, scene.store.folder());
+    QCOMPARE(session.run(testsupport::entriesFor(scene.files.path(), renames)).successCount, 3);
+    const QStringList renamed = testsupport::describeTree(scene.files.path());
+    fileSystem.failOperationWhen([](const QString& call) { return call.startsWith("append "); });
+    const qsizetype before = fileSystem.operations().size();
+
+    const RunReport refused = session.undo();
+
+    QCOMPARE(refused.refusedBecause, RunRefusal::JournalUnwritable);
+    QVERIFY(refused.journalError.contains(qt_error_string(ENOSPC)));
+    QCOMPARE(movesIn(fileSystem.operations().mid(before)), 0);
+    QCOMPARE(testsupport::describeTree(scene.files.path()), renamed);
+    QVERIFY(session.canUndo());
+
+    fileSystem.clearFaults();
+    QVERIFY(session.undo().failures.empty());
+    QCOMPARE(testsupport::describeTree(scene.files.path()), original);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
 void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("renames");
@@ -270,6 +298,14 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
          false,
          0},
         {"an exchange and a new name", original, renames, QString(), {}, false, 0},
+        {"a file that vanished before the run, whose old name another file takes, beside a "
+         "foreign file at its temporary name",
+         {"a.txt=a", "c.txt.tmp=foreign"},
+         {"a.txt>b.txt", "b.txt.tmp>c.txt"},
+         QString(),
+         {},
+         false,
+         0},
         {"a second-phase move that fails and goes back",
          original,
          renames,

@@ -57,53 +57,49 @@ MoveResult FaultyFileSystem::moveNoReplace(const QString& from, const QString& t
     return result;
 }
 
-OpenedFile FaultyFileSystem::createFile(const QString& path) {
+template <typename Call>
+FileResult FaultyFileSystem::pass(const QString& operation, Call call) {
+    const FileResult result = failing(operation, true) ? moveError(operationError_) : call();
+    logOutcome(result.ok());
+    return result;
+}
+
+OpenedFile FaultyFileSystem::open(const QString& operation, const QString& path, bool create) {
     OpenedFile file;
-    file.result =
-        failing(QStringLiteral("create ") + path, true) ? moveError(operationError_) : FileResult();
-    if (file.result.ok()) {
-        file = real_.createFile(path);
-    }
+    file.result = pass(operation + path, [&] {
+        file = create ? real_.createFile(path) : real_.openToAppend(path);
+        return file.result;
+    });
     if (file.handle >= 0) {
         paths_.insert(file.handle, path);
     }
-    logOutcome(file.result.ok());
     return file;
+}
+
+OpenedFile FaultyFileSystem::createFile(const QString& path) {
+    return open(QStringLiteral("create "), path, true);
 }
 
 OpenedFile FaultyFileSystem::openToAppend(const QString& path) {
-    OpenedFile file;
-    file.result =
-        failing(QStringLiteral("append ") + path, true) ? moveError(operationError_) : FileResult();
-    if (file.result.ok()) {
-        file = real_.openToAppend(path);
-    }
-    if (file.handle >= 0) {
-        paths_.insert(file.handle, path);
-    }
-    logOutcome(file.result.ok());
-    return file;
+    return open(QStringLiteral("append "), path, false);
 }
 
 FileResult FaultyFileSystem::write(int handle, const QByteArray& bytes) {
-    const bool fail = failing(
+    return pass(
         QStringLiteral("write ") + paths_.value(handle) + QStringLiteral(": ") + recordTypes(bytes),
-        true);
-    const FileResult result = fail ? moveError(operationError_) : real_.write(handle, bytes);
-    logOutcome(result.ok());
-    return result;
+        [&] { return real_.write(handle, bytes); });
 }
 
 FileResult FaultyFileSystem::sync(int handle) {
     const QString path = paths_.value(handle);
-    const bool fail = failing(QStringLiteral("sync ") + path, true);
-    const FileResult result = fail ? moveError(operationError_) : real_.sync(handle);
-    struct stat info;
-    if (result.ok() && ::fstat(handle, &info) == 0) {
-        synced_.insert(path, qint64(info.st_size));
-    }
-    logOutcome(result.ok());
-    return result;
+    return pass(QStringLiteral("sync ") + path, [&] {
+        const FileResult result = real_.sync(handle);
+        struct stat info;
+        if (result.ok() && ::fstat(handle, &info) == 0) {
+            synced_.insert(path, qint64(info.st_size));
+        }
+        return result;
+    });
 }
 
 void FaultyFileSystem::close(int handle) {
@@ -123,47 +119,40 @@ ReadFile FaultyFileSystem::readFile(const QString& path, qint64 maxBytes) {
 }
 
 FileResult FaultyFileSystem::replace(const QString& from, const QString& to) {
-    const bool fail =
-        failing(QStringLiteral("replace ") + from + QStringLiteral(" -> ") + to, true);
-    const FileResult result = fail ? moveError(operationError_) : real_.replace(from, to);
-    if (result.ok()) {
-        // An open file keeps its handle under its new name.
-        for (auto it = paths_.begin(); it != paths_.end(); ++it) {
-            if (it.value() == from) {
-                it.value() = to;
+    return pass(QStringLiteral("replace ") + from + QStringLiteral(" -> ") + to, [&] {
+        const FileResult result = real_.replace(from, to);
+        if (result.ok()) {
+            // An open file keeps its handle under its new name.
+            for (auto it = paths_.begin(); it != paths_.end(); ++it) {
+                if (it.value() == from) {
+                    it.value() = to;
+                }
+            }
+            synced_.remove(to);
+            if (synced_.contains(from)) {
+                synced_.insert(to, synced_.take(from));
             }
         }
-        synced_.remove(to);
-        if (synced_.contains(from)) {
-            synced_.insert(to, synced_.take(from));
-        }
-    }
-    logOutcome(result.ok());
-    return result;
+        return result;
+    });
 }
 
 FileResult FaultyFileSystem::remove(const QString& path) {
-    const bool fail = failing(QStringLiteral("remove ") + path, true);
-    const FileResult result = fail ? moveError(operationError_) : real_.remove(path);
-    if (result.ok()) {
-        synced_.remove(path);
-    }
-    logOutcome(result.ok());
-    return result;
+    return pass(QStringLiteral("remove ") + path, [&] {
+        const FileResult result = real_.remove(path);
+        if (result.ok()) {
+            synced_.remove(path);
+        }
+        return result;
+    });
 }
 
 FileResult FaultyFileSystem::makeFolder(const QString& path) {
-    const bool fail = failing(QStringLiteral("make folder ") + path, true);
-    const FileResult result = fail ? moveError(operationError_) : real_.makeFolder(path);
-    logOutcome(result.ok());
-    return result;
+    return pass(QStringLiteral("make folder ") + path, [&] { return real_.makeFolder(path); });
 }
 
 FileResult FaultyFileSystem::syncFolder(const QString& path) {
-    const bool fail = failing(QStringLiteral("sync folder ") + path, true);
-    const FileResult result = fail ? moveError(operationError_) : real_.syncFolder(path);
-    logOutcome(result.ok());
-    return result;
+    return pass(QStringLiteral("sync folder ") + path, [&] { return real_.syncFolder(path); });
 }
 
 qint64 FaultyFileSystem::syncedSize(const QString& path) const {

@@ -68,6 +68,10 @@ private:
     // Logs the call and says whether it is to fail.
     bool failing(const QString& operation, bool changesDisk);
     void logOutcome(bool ok);
+    // A call of the journal's that changes the disk: logged, then failed or passed on to `call`.
+    template <typename Call>
+    FileResult pass(const QString& operation, Call call);
+    OpenedFile open(const QString& operation, const QString& path, bool create);
 
     PosixFileSystem real_;
     QSet<qsizetype> failingCalls_;
