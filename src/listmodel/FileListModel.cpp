@@ -10,6 +10,7 @@
 #include "filelist/DiskChecks.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
+#include "filelist/PhotoDateReading.h"
 #include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
 
@@ -54,11 +55,21 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             if (index.column() != NewNameColumn) {
                 return {};
             }
-            const QString problem = problemOfEntry(list_.entryAtRow(index.row())->marks);
-            if (problem.isEmpty()) {
-                return {};
+            const EntryMarks& marks = list_.entryAtRow(index.row())->marks;
+            const QString problem = problemOfEntry(marks);
+            if (role == Qt::ForegroundRole) {
+                return problem.isEmpty() ? QVariant() : QVariant(QColor(Qt::red));
             }
-            return role == Qt::ToolTipRole ? QVariant(problem) : QVariant(QColor(Qt::red));
+            // A name made with the modification date in place of the date taken is no problem,
+            // but the user should know why it shows that date.
+            QStringList lines;
+            if (!problem.isEmpty()) {
+                lines.append(problem);
+            }
+            if (marks.photoDateUnread) {
+                lines.append(photoDateUnreadText());
+            }
+            return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
         }
         default:
             return {};

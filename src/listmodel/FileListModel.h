@@ -1,6 +1,7 @@
 // The file list as a Qt table model for the window's view: six columns, a check box per row in
 // the first, the sort marker in the sort column's title, red new names where the run could not
-// give them, and rows dragged within the list. It only adapts: the list holds entries, rows and
+// give them (the reason as tooltip, with a note where the date taken was not read), and rows
+// dragged within the list. It only adapts: the list holds entries, rows and
 // the sort, the preview pass names the entries, and every change of the list reaches the view
 // through the list's listener. data() reads what the pass and the disk checks found; the disk is
 // asked only for the rows the view shows (checkRowsOnScreen).

@@ -1,6 +1,9 @@
 // Mask expansion. Hot path of the preview pass (twice per entry): both parts are written into
-// one buffer that serves name after name, counters written straight into it.
+// one buffer that serves name after name, counters and the entry's dates written straight into
+// it.
 #include "rules/MaskExpansion.h"
+
+#include <iterator>
 
 #include "rules/CaseConversion.h"
 
@@ -28,6 +31,50 @@ void appendCounter(QString& out, qint32 value, int digits) {
     }
     out.append(reinterpret_cast<const QChar*>(it), length);
 }
+
+// Two decimal digits of `value` (0 to 99).
+void appendTwoDigits(QString& out, qint64 value) {
+    const char16_t digits[2] = {char16_t(u'0' + value / 10), char16_t(u'0' + value % 10)};
+    out.append(reinterpret_cast<const QChar*>(digits), 2);
+}
+
+// The date of a yyyyMMddhhmmss stamp as <YMD> writes today's ("%4d%02d%02d"); nothing for no
+// stamp.
+void appendStampDate(QString& out, qint64 stamp) {
+    if (stamp <= 0) {
+        return;
+    }
+    const qint64 date = stamp / 1000000;
+    // The year: at least four characters, padded with blanks as "%4d" pads.
+    char16_t year[20];
+    char16_t* const end = year + std::size(year);
+    char16_t* it = end;
+    qint64 rest = date / 10000;
+    do {
+        *--it = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    while (end - it < 4) {
+        *--it = u' ';
+    }
+    out.append(reinterpret_cast<const QChar*>(it), end - it);
+    appendTwoDigits(out, date / 100 % 100);
+    appendTwoDigits(out, date % 100);
+}
+
+// The time of a yyyyMMddhhmmss stamp as <hms> writes the present one ("%02d%02d%02d").
+void appendStampTime(QString& out, qint64 stamp) {
+    if (stamp <= 0) {
+        return;
+    }
+    appendTwoDigits(out, stamp / 10000 % 100);
+    appendTwoDigits(out, stamp / 100 % 100);
+    appendTwoDigits(out, stamp % 100);
+}
+
+// Characters a date or time of a stamp takes, years beyond 9999 aside.
+constexpr qsizetype stampDateChars = 8;
+constexpr qsizetype stampTimeChars = 6;
 
 }  // namespace
 
@@ -89,6 +136,17 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
             case Kind::Time:
                 capacity += time.timeText.size();
                 break;
+            case Kind::ModifiedDate:
+            case Kind::TakenDate:
+                capacity += stampDateChars;
+                break;
+            case Kind::ModifiedTime:
+            case Kind::TakenTime:
+                capacity += stampTimeChars;
+                break;
+            case Kind::Folder:
+                capacity += entry.folder.size();
+                break;
             case Kind::Literal:
             case Kind::Nothing:
                 break;
@@ -115,6 +173,21 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
                 break;
             case Kind::Time:
                 out.append(time.timeText);
+                break;
+            case Kind::ModifiedDate:
+                appendStampDate(out, entry.dateStamp);
+                break;
+            case Kind::ModifiedTime:
+                appendStampTime(out, entry.dateStamp);
+                break;
+            case Kind::TakenDate:
+                appendStampDate(out, entry.takenOrModifiedStamp());
+                break;
+            case Kind::TakenTime:
+                appendStampTime(out, entry.takenOrModifiedStamp());
+                break;
+            case Kind::Folder:
+                out.append(entry.folderName());
                 break;
             case Kind::Range:
                 out.append(rangeOf(source, token.range));

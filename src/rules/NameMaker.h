@@ -13,6 +13,10 @@
 
 struct FileEntry;
 
+// Whether the masks of `rules` use the date the photo was taken: the front ends then read the
+// dates (readPhotoDates) before the pass.
+bool needsPhotoDates(const RenameRules& rules);
+
 class NameMaker {
 public:
     // `rules` must outlive the maker.
@@ -22,6 +26,8 @@ public:
     // gives up on a name ends the find and replace for that row and every later one. Otherwise
     // names may be made in any order, on several threads at once.
     bool needsRowOrder() const;
+    // Whether a mask uses the date the photo was taken (<XYMD>, <Xhms>).
+    bool usesPhotoDate() const { return usesPhotoDate_; }
 
     QString newName(const FileEntry& entry, qint32 counterIndex);
 
@@ -34,6 +40,7 @@ private:
     MaskTokens nameTokens_;
     MaskTokens extTokens_;
     MaskTime time_;
+    bool usesPhotoDate_ = false;
     std::optional<FindReplacer> replacer_;  // none: no find and replace (left)
     QString findProblem_;
 };

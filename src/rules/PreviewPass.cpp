@@ -73,11 +73,16 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
     const std::size_t count = std::size_t(entries.size());
     std::vector<char> candidate(count, 0);  // bytes, not bits: parts write side by side
     std::vector<quint32> pathHashes(count, 0);
+    const bool usesPhotoDate = names.usesPhotoDate();
     const auto name = [&](EntryId id) {
         FileEntry& e = entries[id];
         e.newName = names.newName(e, counterOf[std::size_t(id)]);
         e.marks = EntryMarks{};
-        if (!e.checked || keepsItsName(e)) {
+        if (!e.checked) {
+            return;
+        }
+        e.marks.photoDateUnread = usesPhotoDate && e.takenStamp == FileEntry::takenNotRead;
+        if (keepsItsName(e)) {
             return;
         }
         e.marks.renamed = true;
