@@ -1,6 +1,7 @@
 #include "filelist/PhotoDateReading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "filelist/AddProgress.h"
@@ -10,11 +11,11 @@
 
 namespace {
 
-// Files read between two reports: small enough that a stop is heard at once even on a slow disk,
-// large enough that starting the threads costs nothing next to the reading.
-constexpr std::size_t filesPerBatch = 64;
-// A batch is shared among the cores in parts of at least this many files.
-constexpr std::size_t filesPerPart = 16;
+// Files a reader takes at a time: few, so that the readers end together although one photo may
+// take much longer than another, and the calling thread reports often.
+constexpr std::size_t filesPerTake = 8;
+// A reader of its own only for at least this many files.
+constexpr std::size_t filesPerReader = 16;
 
 }  // namespace
 
@@ -27,21 +28,38 @@ bool readPhotoDates(FileList& list, AddProgress* progress) {
         }
     }
     const std::size_t total = unread.size();
-    for (std::size_t done = 0; done < total;) {
-        if (progress != nullptr && !progress->keepGoing(qsizetype(done), qsizetype(total))) {
-            return false;
-        }
-        const std::size_t batchEnd = std::min(total, done + filesPerBatch);
-        runInParts(batchEnd - done, filesPerPart, [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = done + from; i < done + to; ++i) {
+    if (total == 0) {
+        return true;
+    }
+    // The first report comes before any file is read, so a stop there reads none.
+    if (progress != nullptr && !progress->keepGoing(0, qsizetype(total))) {
+        return false;
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stopped{false};
+    // Each part is one reader that takes files until none are left or the user stops; the
+    // calling thread's reader (the part from 0) also reports how far the reading is.
+    runInParts(total, filesPerReader, [&](std::size_t from, std::size_t) {
+        const bool reports = from == 0 && progress != nullptr;
+        while (!stopped.load(std::memory_order_relaxed)) {
+            const std::size_t first = next.fetch_add(filesPerTake, std::memory_order_relaxed);
+            if (first >= total) {
+                break;
+            }
+            const std::size_t end = std::min(total, first + filesPerTake);
+            for (std::size_t i = first; i < end; ++i) {
                 FileEntry& e = entries[unread[i]];
                 const qint64 taken = readPhotoDate(e.fullPath);
                 e.takenStamp = taken > 0 ? taken : FileEntry::takenNone;
             }
-        });
-        done = batchEnd;
-    }
-    return true;
+            const std::size_t count = done.fetch_add(end - first) + (end - first);
+            if (reports && !progress->keepGoing(qsizetype(count), qsizetype(total))) {
+                stopped = true;
+            }
+        }
+    });
+    return done.load() == total;
 }
 
 QString photoDateUnreadText() {

@@ -8,10 +8,10 @@
 class AddProgress;
 class FileList;
 
-// Reads the date taken of every entry that has not been read yet (takenNotRead), in batches;
-// `progress`, when given, hears before each batch how many of them are done and can stop the
-// reading there: the entries read so far keep their dates, the rest stays unread. Returns whether
-// every entry has been read.
+// Reads the date taken of every entry that has not been read yet (takenNotRead). `progress`,
+// when given, hears on the calling thread how many of them are done, first before any is read,
+// and can stop the reading: the files being read then are finished, the entries read keep their
+// dates, the rest stays unread. Returns whether every entry has been read.
 bool readPhotoDates(FileList& list, AddProgress* progress = nullptr);
 
 // The note on an entry whose date taken was not read (EntryMarks::photoDateUnread).

@@ -173,7 +173,7 @@ void TestPhotoDate::readsEachEntryOnce() {
     QVERIFY(readPhotoDates(list, &progress));
     QCOMPARE(list.findEntry(photo)->takenStamp, july4);
     QCOMPARE(list.findEntry(added)->takenStamp, qint64(20020202020202));
-    QCOMPARE(progress.reports, (QList<QPair<qsizetype, qsizetype>>{{0, 1}}));
+    QCOMPARE(progress.reports, (QList<QPair<qsizetype, qsizetype>>{{0, 1}, {1, 1}}));
 }
 
 void TestPhotoDate::listPhotos(FileList& list, int count) {
@@ -202,7 +202,7 @@ void TestPhotoDate::stopsWhenTold_data() {
     QTest::addColumn<int>("stopAt");
 
     QTest::addRow("stopped at the first report reads nothing") << 1;
-    QTest::addRow("stopped at the third report keeps what was read before") << 3;
+    QTest::addRow("stopped at the third report keeps what was read") << 3;
     QTest::addRow("never stopped reads every entry") << 0;
 }
 
@@ -214,27 +214,31 @@ void TestPhotoDate::stopsWhenTold() {
     listPhotos(list, count);
     RecordingProgress progress(stopAt);
 
-    QCOMPARE(readPhotoDates(list, &progress), stopAt == 0);
+    const bool complete = readPhotoDates(list, &progress);
     int read = 0;
     for (const FileEntry& e : list.entriesInStoreOrder()) {
         if (e.takenStamp != FileEntry::takenNotRead) {
+            QCOMPARE(e.takenStamp, stampOfPhoto(e.baseName.mid(1).toInt()));
             ++read;
         }
     }
+    QCOMPARE(complete, read == count);
     QCOMPARE(progress.reports.front(), (QPair<qsizetype, qsizetype>(0, count)));
     if (stopAt == 0) {
         QCOMPARE(read, count);
     } else {
-        // Exactly the entries reported done when the stop came.
         QCOMPARE(progress.reports.size(), stopAt);
-        QCOMPARE(read, progress.reports.back().first);
-        QVERIFY(stopAt == 1 ? read == 0 : read > 0 && read < count);
+        // At least what was reported done; the files being read when the stop came are kept.
+        QVERIFY(read >= progress.reports.back().first);
+        if (stopAt == 1) {
+            QCOMPARE(read, 0);
+        }
     }
 
     // A later reading takes up the rest.
     QVERIFY(readPhotoDates(list));
     for (const FileEntry& e : list.entriesInStoreOrder()) {
-        QVERIFY(e.takenStamp > 0);
+        QCOMPARE(e.takenStamp, stampOfPhoto(e.baseName.mid(1).toInt()));
     }
 }
 
