@@ -32,44 +32,35 @@ void appendCounter(QString& out, qint32 value, int digits) {
     out.append(reinterpret_cast<const QChar*>(it), length);
 }
 
-// Two decimal digits of `value` (0 to 99).
-void appendTwoDigits(QString& out, qint64 value) {
-    const char16_t digits[2] = {char16_t(u'0' + value / 10), char16_t(u'0' + value % 10)};
-    out.append(reinterpret_cast<const QChar*>(digits), 2);
-}
-
-// The date of a yyyyMMddhhmmss stamp as <YMD> writes today's ("%4d%02d%02d"); nothing for no
-// stamp.
-void appendStampDate(QString& out, qint64 stamp) {
-    if (stamp <= 0) {
-        return;
-    }
-    const qint64 date = stamp / 1000000;
-    // The year: at least four characters, padded with blanks as "%4d" pads.
-    char16_t year[20];
-    char16_t* const end = year + std::size(year);
+// The digits of `value` with zeros in front up to `digits` characters, then blanks in front up
+// to `width` characters, in one append: a stamp's digits are its date's and time's texts.
+void appendStampPart(QString& out, qint64 value, int digits, int width) {
+    char16_t text[24];
+    char16_t* const end = text + std::size(text);
     char16_t* it = end;
-    qint64 rest = date / 10000;
-    do {
-        *--it = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
-    while (end - it < 4) {
+    for (int written = 0; written < digits || value > 0; ++written) {
+        *--it = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    while (end - it < width) {
         *--it = u' ';
     }
     out.append(reinterpret_cast<const QChar*>(it), end - it);
-    appendTwoDigits(out, date / 100 % 100);
-    appendTwoDigits(out, date % 100);
+}
+
+// The date of a yyyyMMddhhmmss stamp as <YMD> writes today's ("%4d%02d%02d": the year padded
+// with blanks); nothing for no stamp.
+void appendStampDate(QString& out, qint64 stamp) {
+    if (stamp > 0) {
+        appendStampPart(out, stamp / 1000000, 5, 8);
+    }
 }
 
 // The time of a yyyyMMddhhmmss stamp as <hms> writes the present one ("%02d%02d%02d").
 void appendStampTime(QString& out, qint64 stamp) {
-    if (stamp <= 0) {
-        return;
+    if (stamp > 0) {
+        appendStampPart(out, stamp % 1000000, 6, 6);
     }
-    appendTwoDigits(out, stamp / 10000 % 100);
-    appendTwoDigits(out, stamp / 100 % 100);
-    appendTwoDigits(out, stamp % 100);
 }
 
 // Characters a date or time of a stamp takes, years beyond 9999 aside.

@@ -274,6 +274,9 @@ void TestMaskExpansion::expandsTheFilesOwnDatesAndFolder_data() {
         << "<XYMD>_<Xhms>" << false << photos << none << unchanged << true << "20230801_093005";
     QTest::addRow("a date taken not read gives the modification date")
         << "<XYMD>_<Xhms>" << false << photos << notRead << unchanged << true << "20230801_093005";
+    QTest::addRow("a year before 1000 is padded with blanks as today's would be")
+        << "<XYMD>_<Xhms>" << false << photos << qint64(9990704000102) << unchanged << true
+        << " 9990704_000102";
     QTest::addRow("date taken in the extension mask")
         << "<E>_<XYMD>" << true << photos << taken << unchanged << true << "jpeg_20190704";
     QTest::addRow("the folder's name")
