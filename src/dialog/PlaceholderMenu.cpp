@@ -28,30 +28,37 @@ QList<PlaceholderItem> placeholderItems(bool extension) {
     return items;
 }
 
+namespace {
+
+// The field's own context menu with the placeholders below it, at `position` in the field.
+void showMenu(QLineEdit* edit, bool extension, const std::function<void(const QString&)>& insert,
+              const std::function<void()>& pickRange, const QPoint& position) {
+    QMenu* menu = edit->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    QMenu* placeholders = menu->addMenu(QStringLiteral("插入占位符"));
+    placeholders->setObjectName(QStringLiteral("placeholderMenu"));
+    for (const PlaceholderItem& item : placeholderItems(extension)) {
+        // The placeholder stands in the shortcut column, where the placeholders line up.
+        QAction* action = placeholders->addAction(item.description + u'\t' + item.token);
+        if (item.range) {
+            QObject::connect(action, &QAction::triggered, edit, pickRange);
+        } else {
+            QObject::connect(action, &QAction::triggered, edit,
+                             [insert, token = item.token] { insert(token); });
+        }
+    }
+    menu->popup(edit->mapToGlobal(position));
+}
+
+}  // namespace
+
 void addPlaceholderMenu(QLineEdit* edit, bool extension,
                         const std::function<void(const QString&)>& insert,
                         const std::function<void()>& pickRange) {
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(edit, &QWidget::customContextMenuRequested, edit,
                      [edit, extension, insert, pickRange](const QPoint& position) {
-                         QMenu* menu = edit->createStandardContextMenu();
-                         menu->setAttribute(Qt::WA_DeleteOnClose);
-                         menu->addSeparator();
-                         QMenu* placeholders = menu->addMenu(QStringLiteral("插入占位符"));
-                         placeholders->setObjectName(QStringLiteral("placeholderMenu"));
-                         for (const PlaceholderItem& item : placeholderItems(extension)) {
-                             // The description stands in the shortcut column, lined up beside the
-                             // tokens.
-                             QAction* action =
-                                 placeholders->addAction(item.token + u'\t' + item.description);
-                             if (item.range) {
-                                 QObject::connect(action, &QAction::triggered, edit,
-                                                  [pickRange] { pickRange(); });
-                             } else {
-                                 QObject::connect(action, &QAction::triggered, edit,
-                                                  [insert, token = item.token] { insert(token); });
-                             }
-                         }
-                         menu->popup(edit->mapToGlobal(position));
+                         showMenu(edit, extension, insert, pickRange, position);
                      });
 }

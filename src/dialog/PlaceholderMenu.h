@@ -1,5 +1,6 @@
 // The context menu of the two mask fields: the field's own editing entries, then "插入占位符"
-// with every placeholder the mask knows, each with a one-line description. Choosing a placeholder
+// with every placeholder the mask knows, each behind a one-line description (as shortcuts stand
+// behind the editing entries). Choosing a placeholder
 // inserts it as the placeholder buttons do; the range entry opens the range picker as the range
 // button does. The window's layout stays as it is: the menu is where the placeholders without a
 // button of their own are found.

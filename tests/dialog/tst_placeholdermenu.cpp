@@ -62,11 +62,15 @@ QMenu* openPlaceholderMenu(QLineEdit* edit) {
     return edit->findChild<QMenu*>(QStringLiteral("placeholderMenu"));
 }
 
-// The placeholder of each entry: its text up to the tab before the description.
+// The placeholder of an entry: its text after the description and a tab.
+QString tokenOf(const QAction* action) {
+    return action->text().section(u'\t', 1);
+}
+
 QStringList tokensOf(const QMenu* menu) {
     QStringList tokens;
     for (const QAction* action : menu->actions()) {
-        tokens.append(action->text().section(u'\t', 0, 0));
+        tokens.append(tokenOf(action));
     }
     return tokens;
 }
@@ -79,7 +83,7 @@ void choose(QMenu* placeholders, const QString& token) {
     menu->setActiveAction(placeholders->menuAction());
     QTRY_VERIFY(placeholders->isVisible());
     for (QAction* action : placeholders->actions()) {
-        if (action->text().section(u'\t', 0, 0) == token) {
+        if (tokenOf(action) == token) {
             QTest::mouseClick(placeholders, Qt::LeftButton, {},
                               placeholders->actionGeometry(action).center());
             QTRY_VERIFY(!menu->isVisible());
@@ -174,7 +178,7 @@ void TestPlaceholderMenu::menuListsEveryPlaceholder() {
     QCOMPARE(placeholders->title(), QStringLiteral("插入占位符"));
     QCOMPARE(tokensOf(placeholders), tokens);
     for (const QAction* action : placeholders->actions()) {
-        QVERIFY2(!action->text().section(u'\t', 1).isEmpty(), qPrintable(action->text()));
+        QVERIFY2(!action->text().section(u'\t', 0, 0).isEmpty(), qPrintable(action->text()));
     }
     // The field's own editing entries stay in the menu above it.
     auto* menu = qobject_cast<QMenu*>(placeholders->parent());
