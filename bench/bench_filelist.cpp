@@ -220,6 +220,35 @@ BENCHMARK(BM_RefreshAfterRuleChange)
     ->Iterations(10)
     ->Repetitions(5);
 
+// The pass with dates in the name mask: today's (0), the same text for every entry, against each
+// file's own date taken (1), kept with the entry as readPhotoDates leaves it, so the pass reads
+// no file; the counter start changes every time.
+void BM_RefreshWithDates(benchmark::State& state) {
+    const bool dateTaken = state.range(0) != 0;
+    RenameRules rules;
+    rules.namePat =
+        dateTaken ? QStringLiteral("<XYMD>_<Xhms>_<C>") : QStringLiteral("<YMD>_<hms>_<C>");
+    NamedList named(scanOrderFiles(), rules);
+    EntryMap& entries = named.list.entries();
+    for (EntryId id = 0; id < entries.size(); ++id) {
+        entries[id].takenStamp = 20190704101112 + id % 48;
+    }
+    for (auto _ : state) {
+        ++named.pass.rules().counterStart;
+        named.pass.RefreshPreview(true);
+    }
+    if (dateTaken && !named.list.entryAtRow(0)->newName.startsWith(u"20190704_1011")) {
+        state.SkipWithError("the dates taken were not used");
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+BENCHMARK(BM_RefreshWithDates)
+    ->ArgName("dateTaken")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5);
+
 // A check box flipped: the pass without re-sorting, counting down the rows, which are sorted
 // by base name and so far from memory order.
 void BM_CheckBoxFlip(benchmark::State& state) {

@@ -1,6 +1,8 @@
 // The window at scale: a keystroke in the name mask with 100,000 files listed, from the key
-// press to the list's visible rows painted again. Runs on the offscreen platform; the files are
-// made once on /dev/shm (or the temporary folder): 400 folders of camera-style names.
+// press to the list's visible rows painted again, with a plain mask and with one that uses the
+// date taken (read once before the keystrokes). Runs on the offscreen platform; the files are
+// made once on /dev/shm (or the temporary folder): 400 folders of camera-style names, each file a
+// small JPEG with its Exif date.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include "dialog/Prompts.h"
 #include "execute/PosixFileSystem.h"
 #include "rules/Clock.h"
+#include "support/PhotoFixtures.h"
 
 namespace {
 
@@ -36,6 +39,11 @@ public:
 };
 
 QStringList makeFiles(const QString& root) {
+    const QString model = root + "/model.jpg";
+    testsupport::writePhoto(model, testsupport::PhotoKind::Jpeg, "2019:07:04 10:11:12");
+    QFile modelFile(model);
+    modelFile.open(QIODevice::ReadOnly);
+    const QByteArray photo = modelFile.readAll();
     QStringList paths;
     paths.reserve(fileCount);
     for (int f = 0; f < folderCount; ++f) {
@@ -44,7 +52,9 @@ QStringList makeFiles(const QString& root) {
         for (int i = f; i < fileCount; i += folderCount) {
             const QString path =
                 folder + QStringLiteral("DSC_%1_holiday.jpg").arg(i, 6, 10, QChar(u'0'));
-            QFile(path).open(QIODevice::WriteOnly);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(photo);
             paths.append(path);
         }
     }
@@ -72,8 +82,14 @@ void BM_KeystrokeInNameMask(benchmark::State& state) {
     auto* nameMask = dialog.findChild<QComboBox*>(QStringLiteral("nameMaskCombo"));
     auto* view = dialog.findChild<QTableView*>(QStringLiteral("fileList"));
     QLineEdit* edit = nameMask->lineEdit();
-    edit->setText(QStringLiteral("IMG_<C>_<N5-10>"));
+    const bool dateTaken = state.range(0) != 0;
+    edit->setText(dateTaken ? QStringLiteral("<XYMD>_<Xhms>_<C>_<N5-10>")
+                            : QStringLiteral("IMG_<C>_<N5-10>"));
     edit->setFocus();
+    // A first keystroke and its undoing, untimed: with the date taken in the mask, the window
+    // reads every file's date then, once.
+    sendKey(edit, Qt::Key_X, QStringLiteral("x"));
+    sendKey(edit, Qt::Key_Backspace, QString());
     QApplication::processEvents();
     bool typeLetter = true;
     for (auto _ : state) {
@@ -87,9 +103,17 @@ void BM_KeystrokeInNameMask(benchmark::State& state) {
     }
     if (dialog.fileList().rowCount() != fileCount) {
         state.SkipWithError("not every file was listed");
+    } else if (dateTaken && !dialog.fileList().entryAtRow(0)->newName.startsWith(u"20190704_")) {
+        state.SkipWithError("the dates taken were not read");
     }
 }
-BENCHMARK(BM_KeystrokeInNameMask)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(3);
+BENCHMARK(BM_KeystrokeInNameMask)
+    ->ArgName("dateTaken")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(3);
 
 }  // namespace
 

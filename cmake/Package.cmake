@@ -48,7 +48,8 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian/strip-comment
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer with preview and undo (批量重命名软件)")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 VeskRename renames many files at once: name and extension masks with
-placeholders for the old name, a counter, the date and character ranges;
+placeholders for the old name, a counter, the date, the date a photo was
+taken (Exif), the folder's name and character ranges;
 find and replace with wildcards or regular expressions; case conversion.
 Every new name is shown before anything is touched, files can swap names,
 nothing is overwritten, and the last run can be undone, even after a crash.
@@ -56,7 +57,7 @@ The window's texts are Simplified Chinese; veskrename-cli does the same from
 scripts and terminals.]=])
 
 # dpkg-shlibdeps (package dpkg-dev) reads the libraries the programs link and writes the exact
-# dependencies; without it the Qt 6 runtime packages of Debian 12 are named here. Either way
+# dependencies; without it the Qt 6 and exiv2 runtime packages of Debian 12 are named here. Either way
 # libqt6gui6 brings the xcb and offscreen platform plugins. Beside them: a CJK font, without
 # which the window's captions cannot be read, and Qt's own Chinese texts (choosers, context
 # menus, message-box buttons), which the window always loads.
@@ -68,8 +69,9 @@ if(VESK_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS ${VESK_DEBIAN_EXTRA_DEPENDS})
 else()
     string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.1.2), "
-        "libqt6widgets6 (>= 6.1.2), libstdc++6 (>= 11), ${VESK_DEBIAN_EXTRA_DEPENDS}")
+        "libc6 (>= 2.34), libexiv2-27 (>= 0.27.6), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), "
+        "libqt6gui6 (>= 6.1.2), libqt6widgets6 (>= 6.1.2), libstdc++6 (>= 11), "
+        "${VESK_DEBIAN_EXTRA_DEPENDS}")
 endif()
 # Typing Chinese through fcitx5 needs its Qt 6 front end; Wayland sessions without XWayland
 # need Qt's Wayland plugin; file names with emoji need a colour emoji font.

@@ -21,6 +21,7 @@
 #include "filelist/FolderScan.h"
 #include "filelist/ListColumns.h"
 #include "filelist/PathBytes.h"
+#include "filelist/PhotoDateReading.h"
 #include "filelist/RenameProblem.h"
 #include "filelist/StartupPaths.h"
 #include "rules/Clock.h"
@@ -189,6 +190,9 @@ int previewOrApply(const CliOptions& options) {
     list->setSort(options.sortColumn, options.sortDescending);
     std::vector<EntryProblem> problems;
     list->addFileEntries(gathered->paths, nullptr, &problems);
+    if (needsPhotoDates(preview.rules())) {
+        readPhotoDates(*list);
+    }
     preview.RefreshPreview(true);
     reportPassedOver(*gathered, problems);
 

@@ -61,5 +61,6 @@ void AddProgressDialog::showCount(qsizetype done, qsizetype total) {
     }
     dialog_->setRange(0, int(total));
     dialog_->setValue(int(done));
-    dialog_->setLabelText(filesReadText(done, total));
+    dialog_->setLabelText(countText_ != nullptr ? countText_(done, total)
+                                                : filesReadText(done, total));
 }

@@ -1,10 +1,12 @@
-// The progress window of a long addition to the list (folder scans, then the batch add). It
-// appears once the work has run for a while, counts the files found or read, and offers
-// Cancel; while it is up the windows keep painting. Being window-modal, it keeps the user from
-// changing the list underneath the work.
+// The progress window of a long addition to the list (folder scans, then the batch add), or of
+// other long work on the list such as reading the dates photos were taken. It appears once the
+// work has run for a while, counts the files found or read, and offers Cancel; while it is up
+// the windows keep painting. Being window-modal, it keeps the user from changing the list
+// underneath the work.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <memory>
 
 #include "filelist/AddProgress.h"
@@ -22,6 +24,11 @@ public:
     bool cancelled() const { return cancelled_; }
     // Files found by earlier scans of the same addition, added to what a scan reports.
     void setFoundBefore(qsizetype found) { foundBefore_ = found; }
+    // The label for `done` of `total` items (other work than adding files, such as reading the
+    // dates photos were taken).
+    void setCountText(QString (*countText)(qsizetype done, qsizetype total)) {
+        countText_ = countText;
+    }
 
 private:
     void show();
@@ -33,5 +40,6 @@ private:
     QElapsedTimer sinceShown_;  // since the window last showed a new count
     std::unique_ptr<QProgressDialog> dialog_;
     qsizetype foundBefore_ = 0;
+    QString (*countText_)(qsizetype done, qsizetype total) = nullptr;
     bool cancelled_ = false;
 };

@@ -93,6 +93,7 @@ CVeskRenameDlg::CVeskRenameDlg(Prompts& prompts, FilePicker& filePicker, FileSys
       fileSystem_(fileSystem),
       previewPass_(fileList_, clock),
       listModel_(fileList_, previewPass_),
+      photoDates_(fileList_, this),
       // The same crash-safe journal as veskrename-cli's, so either can undo after a crash.
       session_(std::make_unique<RenameSession>(fileSystem, JournalStore::defaultFolder())),
       settings_(std::make_unique<SettingsStore>()) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "dialog/FileListView.h"
+#include "dialog/PhotoDatesBeforePass.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
 #include "listmodel/FileListModel.h"
@@ -59,7 +60,8 @@ public:
     FileListModel& listModel() { return listModel_; }
     const RenameRules& rules() const { return previewPass_.rules(); }
     RenameSession& session() { return *session_; }
-    // How long adding files runs before its progress window shows (tests show it at once).
+    // How long adding files or reading the dates photos were taken runs before its progress
+    // window shows (tests show it at once).
     void setProgressDelay(int milliseconds);
 
 protected:
@@ -141,6 +143,7 @@ private:
     FileList fileList_;
     PreviewPass previewPass_;
     FileListModel listModel_;
+    PhotoDatesBeforePass photoDates_;
     std::unique_ptr<RenameSession> session_;
     std::unique_ptr<SettingsStore> settings_;
     QStringList startupPaths_;

@@ -16,6 +16,7 @@
 
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/CounterArrows.h"
+#include "dialog/PlaceholderMenu.h"
 #include "rules/ClearMarker.h"
 
 void CVeskRenameDlg::connectControls() {
@@ -68,6 +69,15 @@ void CVeskRenameDlg::connectControls() {
     }
     connect(nameRangeButton_, &QPushButton::clicked, this, [this] { OnNameRange(); });
     connect(extRangeButton_, &QPushButton::clicked, this, [this] { OnExtRange(); });
+    // Every placeholder, also those without a button, in the mask fields' context menus.
+    addPlaceholderMenu(
+        nameMaskCombo_->lineEdit(), false,
+        [this](const QString& token) { Sequence3([this, token] { InsertIntoNameMask(token); }); },
+        [this] { OnNameRange(); });
+    addPlaceholderMenu(
+        extMaskEdit_, true,
+        [this](const QString& token) { Sequence3([this, token] { InsertIntoExtMask(token); }); },
+        [this] { OnExtRange(); });
 
     // The list and the action buttons.
     connect(fileListView_, &FileListView::rowsOnScreenChanged, &listModel_,
@@ -99,6 +109,7 @@ void CVeskRenameDlg::readUnboundRules() {
 
 void CVeskRenameDlg::Refresh() {
     readUnboundRules();
+    photoDates_.readFor(previewPass_.rules());
     previewPass_.RefreshPreview(true);
 }
 

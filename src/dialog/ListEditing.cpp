@@ -43,6 +43,7 @@ void CVeskRenameDlg::SetUpListEditing() {
 
 void CVeskRenameDlg::setProgressDelay(int milliseconds) {
     progressDelayMs_ = milliseconds;
+    photoDates_.setProgressDelay(milliseconds);
 }
 
 QString CVeskRenameDlg::chooserFolder() {
@@ -92,6 +93,7 @@ void CVeskRenameDlg::OnAddFolder() {
     // The rows stay at the end in scan order, named by a pass without re-sorting; the next
     // re-sorting pass places them.
     if (fileList_.addFileEntries(paths, &progress) > 0) {
+        photoDates_.readFor(previewPass_.rules());
         previewPass_.RefreshPreview(false);
     }
 }

@@ -31,3 +31,11 @@ QString FileEntry::dateText() const {
     return QString(reinterpret_cast<const QChar*>(text + at),
                    qsizetype(sizeof text / sizeof text[0]) - at);
 }
+
+QStringView FileEntry::folderName() const {
+    QStringView path(folder);
+    if (path.endsWith(u'/')) {
+        path.chop(1);
+    }
+    return path.sliced(path.lastIndexOf(u'/') + 1);
+}

@@ -1,6 +1,7 @@
 // One file of the list: its path split into folder, base name and extension, its size and
-// last-write time, its check state, its row position, the new name the preview pass computed and
-// what the pass and the disk checks found out about renaming it (its marks).
+// last-write time, the date the photo was taken once it was read, its check state, its row
+// position, the new name the preview pass computed and what the pass and the disk checks found
+// out about renaming it (its marks).
 // Invariant of a stored entry: fullPath == folder + baseName + "." + ext, folder ends with "/",
 // and folderKey + nameKey is the natural sort key of fullPath (see NaturalOrder.h), made once
 // when the entry is made so that the store and the sort never recompute it. The entries of one
@@ -21,14 +22,18 @@ enum class FindTrouble : quint8 {
     TooComplex,  // the engine gave up on this row or an earlier one, or the pass's steps ran out
 };
 
-// What stands against renaming an entry as the last preview pass named it. The pass writes
-// `renamed`, `repeated`, `refusal`, `notice` and `find` from the names alone and clears the rest;
-// the disk checks fill in `diskChecked` and `disk` for the rows that are shown. Five bytes, which
-// fit beside `found` and `checked` in front of `order`.
+// What stands against renaming an entry as the last preview pass named it, and what the name
+// stands on. The pass writes `renamed`, `repeated`, `refusal`, `notice`, `find` and
+// `photoDateUnread` from the names alone and clears the rest; the disk checks fill in
+// `diskChecked` and `disk` for the rows that are shown. Five bytes, which fit beside `found` and
+// `checked` in front of `order`.
 struct EntryMarks {
     bool renamed : 1 = false;   // ticked, and the new name differs from the present name
     bool repeated : 1 = false;  // an earlier renamed entry (in a run's order) takes the same path
     bool diskChecked : 1 = false;  // the disk was asked since the last pass
+    // Ticked, the masks use the date taken, and it was not read (the reading was stopped): the
+    // modification date stands in for it.
+    bool photoDateUnread : 1 = false;
     NameRefusal refusal = NameRefusal::None;
     DiskConflict disk = DiskConflict::None;
     NameNotice notice = NameNotice::None;  // of a name that is not refused
@@ -52,6 +57,11 @@ struct FileEntry {
     // The last-write time in local time as the number yyyyMMddhhmmss (20221112013005), so that
     // numbers order as the date texts do; 0: none.
     qint64 dateStamp = 0;
+    // The date the photo was taken, as dateStamp, once readPhotoDates has read it from the file;
+    // takenNotRead: not read yet; takenNone: read, and the file has none.
+    static constexpr qint64 takenNotRead = 0;
+    static constexpr qint64 takenNone = -1;
+    qint64 takenStamp = takenNotRead;
 
     QString folderNaturalKey;   // natural key of folder
     QString nameNaturalKey;     // natural key of baseName + "." + natural key of ext
@@ -61,6 +71,10 @@ struct FileEntry {
     QString sizeText() const;
     // The last-write time as "yyyy/MM/dd hh:mm:ss"; empty without one.
     QString dateText() const;
+    // The date taken where the file has one, else the last-write time.
+    qint64 takenOrModifiedStamp() const { return takenStamp > 0 ? takenStamp : dateStamp; }
+    // The name of the folder that holds the file ("照片" for "/home/li/照片/"); empty for "/".
+    QStringView folderName() const;
 
     QStringView folderKey() const { return folderNaturalKey; }
     QStringView baseNameKey() const {

@@ -85,7 +85,8 @@ public:
     // tells the listener what the pass changed.
     void beginPass(bool resort);
     void endPass(bool resort);
-    // The entries for writing: new names and marks, by the pass and the disk checks only.
+    // The entries for writing: new names and marks by the pass and the disk checks, dates taken
+    // by readPhotoDates, nothing else.
     EntryMap& entries() { return entryMap; }
     const EntryMap& entries() const { return entryMap; }
     const std::vector<Row>& rows() const { return rowIndex; }

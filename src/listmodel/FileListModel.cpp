@@ -10,6 +10,7 @@
 #include "filelist/DiskChecks.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
+#include "filelist/PhotoDateReading.h"
 #include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
 
@@ -58,13 +59,23 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
                 return {};
             }
             const EntryMarks& marks = list_.entryAtRow(index.row())->marks;
-            if (const QString problem = problemOfEntry(marks); !problem.isEmpty()) {
-                return role == Qt::ToolTipRole ? QVariant(problem) : QVariant(QColor(Qt::red));
+            const QString problem = problemOfEntry(marks);
+            const QString notice = problem.isEmpty() ? noticeOfEntry(marks) : QString();
+            if (role == Qt::ForegroundRole) {
+                return !problem.isEmpty()  ? QVariant(QColor(Qt::red))
+                       : !notice.isEmpty() ? QVariant(noticeColour)
+                                           : QVariant();
             }
-            if (const QString notice = noticeOfEntry(marks); !notice.isEmpty()) {
-                return role == Qt::ToolTipRole ? QVariant(notice) : QVariant(noticeColour);
+            // A name made with the modification date in place of the date taken is no problem,
+            // but the user should know why it shows that date.
+            QStringList lines;
+            if (!problem.isEmpty() || !notice.isEmpty()) {
+                lines.append(problem.isEmpty() ? notice : problem);
             }
-            return {};
+            if (marks.photoDateUnread) {
+                lines.append(photoDateUnreadText());
+            }
+            return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
         }
         default:
             return {};

@@ -1,7 +1,8 @@
 // The file list as a Qt table model for the window's view: six columns, a check box per row in
 // the first, the sort marker in the sort column's title, red new names where the run could not
 // give them (dark orange where it gives a name the user may not mean), the reason as their
-// tooltip, and rows dragged within the list. It only adapts: the list holds entries, rows and
+// tooltip (with a note where the date taken was not read), and rows dragged within the list. It
+// only adapts: the list holds entries, rows and
 // the sort, the preview pass names the entries, and every change of the list reaches the view
 // through the list's listener. data() reads what the pass and the disk checks found; the disk is
 // asked only for the rows the view shows (checkRowsOnScreen).

@@ -1,6 +1,9 @@
 // Mask expansion. Hot path of the preview pass (twice per entry): both parts are written into
-// one buffer that serves name after name, counters written straight into it.
+// one buffer that serves name after name, counters and the entry's dates written straight into
+// it.
 #include "rules/MaskExpansion.h"
+
+#include <iterator>
 
 #include "rules/CaseConversion.h"
 
@@ -28,6 +31,41 @@ void appendCounter(QString& out, qint32 value, int digits) {
     }
     out.append(reinterpret_cast<const QChar*>(it), length);
 }
+
+// The digits of `value` with zeros in front up to `digits` characters, then blanks in front up
+// to `width` characters, in one append: a stamp's digits are its date's and time's texts.
+void appendStampPart(QString& out, qint64 value, int digits, int width) {
+    char16_t text[24];
+    char16_t* const end = text + std::size(text);
+    char16_t* it = end;
+    for (int written = 0; written < digits || value > 0; ++written) {
+        *--it = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    while (end - it < width) {
+        *--it = u' ';
+    }
+    out.append(reinterpret_cast<const QChar*>(it), end - it);
+}
+
+// The date of a yyyyMMddhhmmss stamp as <YMD> writes today's ("%4d%02d%02d": the year padded
+// with blanks); nothing for no stamp.
+void appendStampDate(QString& out, qint64 stamp) {
+    if (stamp > 0) {
+        appendStampPart(out, stamp / 1000000, 5, 8);
+    }
+}
+
+// The time of a yyyyMMddhhmmss stamp as <hms> writes the present one ("%02d%02d%02d").
+void appendStampTime(QString& out, qint64 stamp) {
+    if (stamp > 0) {
+        appendStampPart(out, stamp % 1000000, 6, 6);
+    }
+}
+
+// Characters a date or time of a stamp takes, years beyond 9999 aside.
+constexpr qsizetype stampDateChars = 8;
+constexpr qsizetype stampTimeChars = 6;
 
 }  // namespace
 
@@ -89,6 +127,17 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
             case Kind::Time:
                 capacity += time.timeText.size();
                 break;
+            case Kind::ModifiedDate:
+            case Kind::TakenDate:
+                capacity += stampDateChars;
+                break;
+            case Kind::ModifiedTime:
+            case Kind::TakenTime:
+                capacity += stampTimeChars;
+                break;
+            case Kind::Folder:
+                capacity += entry.folder.size();
+                break;
             case Kind::Literal:
             case Kind::Nothing:
                 break;
@@ -115,6 +164,21 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
                 break;
             case Kind::Time:
                 out.append(time.timeText);
+                break;
+            case Kind::ModifiedDate:
+                appendStampDate(out, entry.dateStamp);
+                break;
+            case Kind::ModifiedTime:
+                appendStampTime(out, entry.dateStamp);
+                break;
+            case Kind::TakenDate:
+                appendStampDate(out, entry.takenOrModifiedStamp());
+                break;
+            case Kind::TakenTime:
+                appendStampTime(out, entry.takenOrModifiedStamp());
+                break;
+            case Kind::Folder:
+                out.append(entry.folderName());
                 break;
             case Kind::Range:
                 out.append(rangeOf(source, token.range));

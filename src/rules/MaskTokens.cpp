@@ -1,6 +1,7 @@
 // Splitting and classifying mask tokens, and the character ranges that range tokens pick.
 #include "rules/MaskTokens.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -60,6 +61,16 @@ MaskToken classify(QString text) {
         token.kind = Kind::Date;
     } else if (text == u"<hms>") {
         token.kind = Kind::Time;
+    } else if (text == u"<MYMD>") {
+        token.kind = Kind::ModifiedDate;
+    } else if (text == u"<Mhms>") {
+        token.kind = Kind::ModifiedTime;
+    } else if (text == u"<XYMD>") {
+        token.kind = Kind::TakenDate;
+    } else if (text == u"<Xhms>") {
+        token.kind = Kind::TakenTime;
+    } else if (text == u"<P>") {
+        token.kind = Kind::Folder;
     } else if (!text.startsWith(u'<')) {
         token.kind = Kind::Literal;
     } else if (text.startsWith(u"<N") || text.startsWith(u"<E")) {
@@ -87,6 +98,11 @@ QStringList MaskTokens::texts() const {
         result.append(token.text);
     }
     return result;
+}
+
+bool MaskTokens::uses(MaskToken::Kind kind) const {
+    return std::any_of(tokens.cbegin(), tokens.cend(),
+                       [kind](const MaskToken& token) { return token.kind == kind; });
 }
 
 MaskTokens SplitMask(const QString& mask) {

@@ -1,4 +1,4 @@
-// A mask split into tokens: literal runs and bracket tokens such as <N>, <C> or <N2-5>.
+// A mask split into tokens: literal runs and bracket tokens such as <N>, <C>, <XYMD> or <N2-5>.
 // A mask is split once per preview pass; each token is classified and a range token's numbers
 // are read at that time, so expanding a mask for each entry does no parsing.
 // Invariant: `text` of every token is non-empty; a literal run never begins with "<"; a bracket
@@ -20,13 +20,18 @@ struct MaskRange {
 
 struct MaskToken {
     enum class Kind : quint8 {
-        Literal,  // the token itself
-        Source,   // <N> or <E>: the whole source text
-        Counter,  // <C>
-        Date,     // <YMD>
-        Time,     // <hms>
-        Range,    // <N…> or <E…>: part of the source text
-        Nothing,  // any other bracket token, an unterminated one included
+        Literal,       // the token itself
+        Source,        // <N> or <E>: the whole source text
+        Counter,       // <C>
+        Date,          // <YMD>: today
+        Time,          // <hms>: now
+        ModifiedDate,  // <MYMD>: the file's last-write date
+        ModifiedTime,  // <Mhms>
+        TakenDate,     // <XYMD>: the date the photo was taken, else the last-write date
+        TakenTime,     // <Xhms>
+        Folder,        // <P>: the name of the folder that holds the file
+        Range,         // <N…> or <E…>: part of the source text
+        Nothing,       // any other bracket token, an unterminated one included
     };
     QString text;
     Kind kind = Kind::Literal;
@@ -39,6 +44,7 @@ struct MaskTokens {
     qsizetype literalLength = 0;
 
     QStringList texts() const;
+    bool uses(MaskToken::Kind kind) const;
 };
 
 // Splits `mask` into tokens: "<" starts a bracket token that runs to the next ">"; a ">" outside

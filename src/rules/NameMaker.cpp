@@ -11,13 +11,22 @@ constexpr qsizetype bufferRoom = 512;
 // are named on several threads at once, and kept, so that its room serves name after name.
 thread_local QString nameBuffer;
 
+bool usesDateTaken(const MaskTokens& tokens) {
+    return tokens.uses(MaskToken::Kind::TakenDate) || tokens.uses(MaskToken::Kind::TakenTime);
+}
+
 }  // namespace
+
+bool needsPhotoDates(const RenameRules& rules) {
+    return usesDateTaken(SplitMask(rules.namePat)) || usesDateTaken(SplitMask(rules.extNamePat));
+}
 
 NameMaker::NameMaker(const RenameRules& rules, const QDateTime& now)
     : rules_(rules),
       nameTokens_(SplitMask(rules.namePat)),
       extTokens_(SplitMask(rules.extNamePat)),
-      time_(MaskTime::at(now)) {
+      time_(MaskTime::at(now)),
+      usesPhotoDate_(usesDateTaken(nameTokens_) || usesDateTaken(extTokens_)) {
     if (!rules_.findStr.isEmpty()) {
         if (FindReplacer replacer(rules_); replacer.isActive()) {
             replacer_ = std::move(replacer);

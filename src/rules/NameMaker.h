@@ -21,6 +21,10 @@ enum class NameTrouble : quint8 {
                   // or the pass spent its steps: find and replace left it alone
 };
 
+// Whether the masks of `rules` use the date the photo was taken: the front ends then read the
+// dates (readPhotoDates) before the pass.
+bool needsPhotoDates(const RenameRules& rules);
+
 class NameMaker {
 public:
     // `rules` must outlive the maker.
@@ -30,6 +34,8 @@ public:
     // gives up on a name ends the find and replace for that row and every later one. Otherwise
     // names may be made in any order, on several threads at once.
     bool needsRowOrder() const;
+    // Whether a mask uses the date the photo was taken (<XYMD>, <Xhms>).
+    bool usesPhotoDate() const { return usesPhotoDate_; }
 
     // The new name of `entry`; `trouble`, when given, hears what kept it from being what the
     // rules describe.
@@ -47,6 +53,7 @@ private:
     MaskTokens nameTokens_;
     MaskTokens extTokens_;
     MaskTime time_;
+    bool usesPhotoDate_ = false;
     std::optional<FindReplacer> replacer_;  // none: no find and replace (left)
     bool patternInvalid_ = false;
     bool gaveUp_ = false;  // the engine gave up: no find and replace from then on

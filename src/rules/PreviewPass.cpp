@@ -78,6 +78,7 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
     std::vector<quint32> pathHashes(count, 0);
     const FindTrouble everyRow =
         names.patternInvalid() ? FindTrouble::PatternInvalid : FindTrouble::None;
+    const bool usesPhotoDate = names.usesPhotoDate();
     const auto name = [&](EntryId id) {
         FileEntry& e = entries[id];
         NameTrouble trouble = NameTrouble::None;
@@ -87,6 +88,7 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
             return;
         }
         e.marks.find = trouble == NameTrouble::TooComplex ? FindTrouble::TooComplex : everyRow;
+        e.marks.photoDateUnread = usesPhotoDate && e.takenStamp == FileEntry::takenNotRead;
         if (keepsItsName(e)) {
             return;
         }

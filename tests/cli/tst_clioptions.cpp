@@ -69,6 +69,7 @@ private Q_SLOTS:
     void helpDescribesEveryOption();
     void versionIsShown_data();
     void versionIsShown();
+    void helpListsEveryPlaceholder();
 };
 
 void TestCliOptions::optionsAreRead_data() {
@@ -249,6 +250,16 @@ void TestCliOptions::versionIsShown() {
 
     QCOMPARE(result.outcome, CliParseResult::Outcome::Help);
     QCOMPARE(result.text, "veskrename-cli " + QString::fromLatin1(veskVersion) + "\n");
+}
+
+void TestCliOptions::helpListsEveryPlaceholder() {
+    const CliParseResult result = parseCliOptions(withProgram({"--help"}));
+
+    for (const char* placeholder : {"<N>", "<E>", "<N2-5>", "<C>", "<YMD>", "<hms>", "<MYMD>",
+                                    "<Mhms>", "<XYMD>", "<Xhms>", "<P>"}) {
+        QVERIFY2(result.text.contains(QLatin1String(placeholder)), placeholder);
+    }
+    QVERIFY(result.text.contains("IMG_1234.JPG to 20190704_101112.JPG"));
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)

@@ -7,6 +7,7 @@
 #include "VeskVersion.h"
 #include "support/CliProcess.h"
 #include "support/FileTree.h"
+#include "support/PhotoFixtures.h"
 #include "support/SampleFiles.h"
 
 namespace {
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void badUsageStopsWithStatusTwo();
     void helpAndVersionAreShown_data();
     void helpAndVersionAreShown();
+    void namesPhotosByTheDateTaken_data();
+    void namesPhotosByTheDateTaken();
 };
 
 void TestCliPreview::previewIsPrinted_data() {
@@ -314,6 +317,42 @@ void TestCliPreview::helpAndVersionAreShown() {
         QCOMPARE(outcome.out, expectedStart);
     }
     QCOMPARE(outcome.err, QString());
+}
+
+void TestCliPreview::namesPhotosByTheDateTaken_data() {
+    QTest::addColumn<bool>("apply");
+    QTest::addRow("the preview shows the dates taken") << false;
+    QTest::addRow("--apply renames to them") << true;
+}
+
+void TestCliPreview::namesPhotosByTheDateTaken() {
+    QFETCH(bool, apply);
+
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    // A photo with its date taken, and a text file that has only its modification date.
+    QVERIFY(testsupport::writePhoto(dir + "/IMG_1234.JPG", testsupport::PhotoKind::Jpeg,
+                                    "2019:07:04 10:11:12"));
+    QVERIFY(testsupport::makeFiles(dir, {"notes.txt=n@2024-03-05 14:15:02"}));
+    QTemporaryDir state;
+    QStringList arguments{"-d", dir, "--name-mask", "<XYMD>_<Xhms>", "--format", "tsv"};
+    if (apply) {
+        arguments.append("--apply");
+    }
+
+    const testsupport::CliOutcome outcome = testsupport::runCli(arguments, dir, state.path());
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.err, QString());
+    QCOMPARE(outcome.exitCode, 0);
+    if (apply) {
+        QCOMPARE(QDir(dir).entryList(QDir::Files),
+                 (QStringList{"20190704_101112.JPG", "20240305_141502.txt"}));
+    } else {
+        QCOMPARE(
+            testsupport::tsvRenames(outcome.out),
+            (QStringList{"IMG_1234.JPG>20190704_101112.JPG", "notes.txt>20240305_141502.txt"}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliPreview)

@@ -3,29 +3,13 @@
 // it was.
 #include <QtTest>
 
-#include "filelist/AddProgress.h"
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
 #include "support/PassRecorder.h"
+#include "support/RecordingProgress.h"
 
-namespace {
-
-// Records every report and says stop at the `stopAt`-th one (never when 0).
-class RecordingProgress final : public AddProgress {
-public:
-    explicit RecordingProgress(int stopAt) : stopAt_(stopAt) {}
-    QList<QPair<qsizetype, qsizetype>> reports;
-    bool keepGoing(qsizetype done, qsizetype total) override {
-        reports.append({done, total});
-        return reports.size() != stopAt_;
-    }
-
-private:
-    int stopAt_;
-};
-
-}  // namespace
+using testsupport::RecordingProgress;
 
 class TestAddProgress : public QObject {
     Q_OBJECT

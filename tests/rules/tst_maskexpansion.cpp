@@ -40,6 +40,8 @@ private Q_SLOTS:
     void counterWrapsAtThe32BitEnds();
     void timeIsLocal_data();
     void timeIsLocal();
+    void expandsTheFilesOwnDatesAndFolder_data();
+    void expandsTheFilesOwnDatesAndFolder();
 };
 
 void TestMaskExpansion::splitsMaskIntoTokens_data() {
@@ -251,6 +253,69 @@ void TestMaskExpansion::timeIsLocal() {
     const MaskTime maskTime = MaskTime::at(time);
     QCOMPARE(maskTime.dateText, dateText);
     QCOMPARE(maskTime.timeText, timeText);
+}
+
+void TestMaskExpansion::expandsTheFilesOwnDatesAndFolder_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("extension");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<qint64>("takenStamp");
+    QTest::addColumn<int>("wordCase");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("expected");
+
+    // Holiday_2019.jpeg, last written 2023-08-01 09:30:05; taken 2019-07-04 10:11:12 when read.
+    const qint64 taken = 20190704101112;
+    const qint64 none = FileEntry::takenNone;
+    const qint64 notRead = FileEntry::takenNotRead;
+    const QString photos = QStringLiteral("/home/li/photos/");
+    const int unchanged = int(WordCase::Unchanged);
+    QTest::addRow("modification date and time")
+        << "<MYMD>_<Mhms>" << false << photos << taken << unchanged << true << "20230801_093005";
+    QTest::addRow("date and time taken")
+        << "<XYMD>_<Xhms>" << false << photos << taken << unchanged << true << "20190704_101112";
+    QTest::addRow("a file without a date taken gives its modification date")
+        << "<XYMD>_<Xhms>" << false << photos << none << unchanged << true << "20230801_093005";
+    QTest::addRow("a date taken not read gives the modification date")
+        << "<XYMD>_<Xhms>" << false << photos << notRead << unchanged << true << "20230801_093005";
+    QTest::addRow("a year before 1000 is padded with blanks as today's would be")
+        << "<XYMD>_<Xhms>" << false << photos << qint64(9990704000102) << unchanged << true
+        << " 9990704_000102";
+    QTest::addRow("date taken in the extension mask")
+        << "<E>_<XYMD>" << true << photos << taken << unchanged << true << "jpeg_20190704";
+    QTest::addRow("the folder's name")
+        << "<P>-<N>" << false << photos << taken << unchanged << true << "photos-Holiday_2019";
+    QTest::addRow("a folder with a Chinese name")
+        << "<P>" << false << "/tmp/照片 2019/" << taken << unchanged << true << "照片 2019";
+    QTest::addRow("a file at the root has no folder name")
+        << "a<P>b" << false << "/" << taken << unchanged << true << "ab";
+    QTest::addRow("the folder's name is case-converted with the rest")
+        << "<P>_<N>" << false << "/x/Trip/" << taken << int(WordCase::AllUpper) << true
+        << "TRIP_HOLIDAY_2019";
+    QTest::addRow("an unchecked entry keeps its name")
+        << "<XYMD><P>" << false << photos << taken << unchanged << false << "Holiday_2019";
+    QTest::addRow("unknown and wrongly cased date placeholders give nothing")
+        << "a<X><ymd><MYD><xymd><XHMS><p>b" << false << photos << taken << unchanged << true
+        << "ab";
+}
+
+void TestMaskExpansion::expandsTheFilesOwnDatesAndFolder() {
+    QFETCH(QString, mask);
+    QFETCH(bool, extension);
+    QFETCH(QString, folder);
+    QFETCH(qint64, takenStamp);
+    QFETCH(int, wordCase);
+    QFETCH(bool, checked);
+    QFETCH(QString, expected);
+
+    FileEntry entry = holidayEntry(checked);
+    entry.folder = folder;
+    entry.dateStamp = 20230801093005;
+    entry.takenStamp = takenStamp;
+    RenameRules rules;
+    rules.wordCase = WordCase(wordCase);
+    QCOMPARE(ExpandMask(entry, SplitMask(mask), extension, 1, rules, workedExampleTime()),
+             expected);
 }
 
 QTEST_APPLESS_MAIN(TestMaskExpansion)

@@ -1,0 +1,37 @@
+// The window's reading of the dates photos were taken, before the pass that needs them: every
+// entry not read yet when the rules come to use <XYMD> or <Xhms>, and the entries added since
+// while they do. A reading that runs longer than the progress delay shows a progress window with
+// 取消; after a cancel the entries not read keep the modification date (the pass marks them, and
+// their new-name tooltip says so) until the rules come to use the date taken anew or more files
+// are added. A keystroke that changes nothing of that reads nothing.
+#pragma once
+
+#include "filelist/FileListListener.h"
+
+class FileList;
+class QWidget;
+struct RenameRules;
+
+class PhotoDatesBeforePass final : private FileListListener {
+public:
+    // `window` owns the progress window; the list must outlive this.
+    PhotoDatesBeforePass(FileList& list, QWidget* window);
+    ~PhotoDatesBeforePass() override;
+    PhotoDatesBeforePass(const PhotoDatesBeforePass&) = delete;
+    PhotoDatesBeforePass& operator=(const PhotoDatesBeforePass&) = delete;
+
+    // How long reading runs before its progress window shows.
+    void setProgressDelay(int milliseconds) { progressDelayMs_ = milliseconds; }
+
+    // Call before every pass with the rules it will use: reads what it needs, as said above.
+    void readFor(const RenameRules& rules);
+
+private:
+    void rowsInserted() override { entriesAdded_ = true; }
+
+    FileList& list_;
+    QWidget* window_;
+    int progressDelayMs_ = 500;
+    bool wanted_ = false;        // the last pass's rules used the date taken
+    bool entriesAdded_ = false;  // entries came into the list since the last reading
+};

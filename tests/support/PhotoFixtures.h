@@ -1,0 +1,23 @@
+// Photos for tests, made by exiv2 itself: a blank one-pixel picture with the Exif dates asked
+// for, in a real file. No photo is kept in the repository.
+#pragma once
+
+#include <QString>
+
+namespace testsupport {
+
+enum class PhotoKind {
+    Jpeg,
+    Png,
+};
+
+// Writes a photo of `kind` to `path` (replacing any file there) with DateTimeOriginal and
+// DateTimeDigitized set to the given texts ("2019:07:04 10:11:12"); an empty text leaves that
+// tag out, two empty texts leave out the Exif data altogether. Returns false on failure.
+bool writePhoto(const QString& path, PhotoKind kind, const QString& dateTimeOriginal,
+                const QString& dateTimeDigitized = QString());
+
+// A JPEG whose Exif block is cut off halfway: the file ends inside it.
+bool writeDamagedJpeg(const QString& path);
+
+}  // namespace testsupport
