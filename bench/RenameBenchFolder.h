@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder that the rename benchmarks work on: 10,000 empty files photo_NNNNN.jpg on tmpfs,
 // each listed with the new name IMG_NNNNN.jpg, and the raw paths for plain system calls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The add-folder button at scale: 100,000 files in 400 folders (on /dev/shm) scanned and listed
 // with their new names, as the window does it: the scan and the batch add report to a progress
 // that looks at the clock on every file, the add's one pass names the rows without re-sorting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rename run over 10,000 files in one folder on tmpfs, against a plain loop of the same
 // 20,000 renameat2 calls; the files are renamed back between iterations, outside the timing.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file list at scale: adding 100,000 real files in one batch, re-sorting them, and the
 // preview pass after a rule change. The files are made once on /dev/shm (or the temporary
 // folder) before any timing starts: 300 folders with camera, document and music style names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the journal file (kept by the window and the command-line tool) costs a rename run:
 // 10,000 files renamed in one folder on tmpfs, without a journal and with one kept on tmpfs or on
 // the disk under /tmp (plan synced, moves written one by one, the start of the second phase and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the dates photos were taken: 10,000 small JPEGs (a one-pixel picture with its Exif
 // date, as exiv2 writes it) on /dev/shm, read for a list on every core as a front end reads them
 // before the pass, and one after another on one thread for the cost of a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rename rules on 100,000 names, as one preview pass computes them: both masks split once,
 // then for every entry the name and extension masks expanded and find and replace applied,
 // through the pass's own per-entry maker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window at scale: a keystroke in the name mask with 100,000 files listed, from the key
 // press to the list's visible rows painted again, with a plain mask and with one that uses the
 // date taken (read once before the keystrokes). Runs on the offscreen platform; the files are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # veskrename-cli's preview of a tree of empty files beside `find` listing the same files with
 # their size, date and folder. The two commands run in turn, RUNS times each; the script prints
 # every wall time, the medians, the median processor times (user + system), the ratio of the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where: the two programs, their manual pages, the desktop entry, the
 # AppStream metainfo, the icon, the file managers' actions and the shell completions. Tests and
 # benchmarks stay in the build tree. The Debian package (cmake/Package.cmake) installs the same.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in the build folder gives veskrename_<version>-<revision>_<arch>.deb
 # with what cmake/Install.cmake installs, plus the files a Debian package carries in
 # /usr/share/doc/veskrename (component debian).

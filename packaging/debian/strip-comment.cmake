@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack on the staged package, after CPack's own strip: also drops the compilers'
 # version notes (.comment, .note), as Debian's dh_strip does.
 file(GLOB_RECURSE programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/usr/bin/*")

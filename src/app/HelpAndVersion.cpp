@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/HelpAndVersion.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veskrename --help and --version: answered on standard output before any window or display is
 // touched, so both work on a machine without a display (help2man reads them at build time).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's process entry: checks that there is a display, loads Qt's Chinese texts, names
 // the settings store, takes the files after "-f" from the command line and runs the main window.
 #include <QApplication>

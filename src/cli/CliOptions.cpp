@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QCommandLineParser checks the options and their values; the order in which PATHs and
 // folders were given, which it does not keep, is read from the arguments in a second walk.
 #include "cli/CliOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of veskrename-cli read into a plain record, with every value checked. Pure:
 // nothing here touches the disk or the terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing UTF-8 text to the standard streams.
 #include "cli/CliOutput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where veskrename-cli writes: results on standard output, problems on standard error, always in
 // UTF-8 and flushed at once so that both streams interleave as they happen.
 #pragma once

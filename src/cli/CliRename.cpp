@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renaming and undo for veskrename-cli: the question about repeated names, the session with the
 // journal file, progress on a terminal, and the failures on standard error.
 #include "cli/CliRename.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renaming on disk and undo for veskrename-cli: the same run as the dialog's start button,
 // watched by the journal that lets a later --undo put everything back.
 #pragma once

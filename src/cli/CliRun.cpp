@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main flow of veskrename-cli. It only gathers input and prints: the files go into the same
 // file list as in the dialog, names come from the same preview pass, and renames and undo go
 // through the same run, with the journal watching.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What veskrename-cli does with its command line: preview, rename or undo, printing the
 // results on standard output and what went wrong on standard error.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/HugePageMalloc.h"
 
 #include <unistd.h>

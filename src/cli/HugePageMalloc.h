@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A preview of 100,000 files holds some 80 MB in small blocks. On virtual machines a page fault
 // per 4 KB page of them costs more than the work done in those pages, so veskrename-cli runs
 // with glibc's malloc asking for transparent huge pages (the tunable glibc.malloc.hugetlb=1).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview table, tab-separated rows and JSON, built row by row.
 #include "cli/PreviewFormat.h"
 

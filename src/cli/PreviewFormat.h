@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview as veskrename-cli prints it: a readable table, tab-separated columns or JSON.
 // Pure: rows in, text out. Tabs, line breaks and backslashes in names are escaped in the table
 // as in the tab-separated form, so one row stays one line.

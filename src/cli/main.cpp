@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry of veskrename-cli: a console application without a display.
 #include <QCoreApplication>
 

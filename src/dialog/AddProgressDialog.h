@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress window of a long addition to the list (folder scans, then the batch add), or of
 // other long work on the list such as reading the dates photos were taken. It appears once the
 // work has run for a while, counts the files found or read, and offers Cancel; while it is up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the rule controls, the file list and the action buttons. It is a front end:
 // it reads its controls into the rules (ReadControls), asks the core's file list to run the
 // preview pass, and shows the list; renaming and undo go through the core's RenameSession.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reactions of the rule controls: every change shows at once in the new-name column.
 // Each reaction is one of four sequences around ReadControls, WriteControls and the preview
 // pass; a refused value does not stop a sequence. The program's own writes into a control may

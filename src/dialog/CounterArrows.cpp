@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialog/CounterArrows.h"
 
 #include <QKeyEvent>

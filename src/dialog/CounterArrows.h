@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The up-down arrows beside a counter field: a small control with an upper and a lower arrow,
 // attached to no edit box and keeping no number of its own. The upper arrow and the Up key ask
 // for +1, the lower arrow and the Down key for -1; the window changes the counter itself.

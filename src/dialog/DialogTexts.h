@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's own texts that appear in more than one place or come from code: validation
 // messages, progress labels and the add-files filters. Control captions live where the controls
 // are made; the texts that the range picker shows too are in uikit/SharedTexts.h.

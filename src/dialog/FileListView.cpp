@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialog/FileListView.h"
 
 #include <QDrag>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file list's view: a table over FileListModel in which the selected rows are moved by
 // dragging them within the list, and onto which a file manager can drop files.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file and folder choosers of the add buttons, behind an interface so that tests can
 // answer them.
 #pragma once

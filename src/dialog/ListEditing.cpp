@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files in and out of the list: the add buttons, drops from the file manager, removing and
 // clearing, and the list's drag reordering. Nothing on disk is touched.
 #include <QDragEnterEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's reading of the dates photos were taken, before the pass that needs them: every
 // entry not read yet when the rules come to use <XYMD> or <Xhms>, and the entries added since
 // while they do. A reading that runs longer than the progress delay shows a progress window with

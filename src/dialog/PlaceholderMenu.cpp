@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialog/PlaceholderMenu.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The context menu of the two mask fields: the field's own editing entries, then "插入占位符"
 // with every placeholder the mask knows, each behind a one-line description (as shortcuts stand
 // behind the editing entries). Choosing a placeholder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's message boxes, behind an interface so that tests can answer them. Every box has
 // the caption "批量重命名" and no icon.
 #pragma once

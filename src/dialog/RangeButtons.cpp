@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range buttons: pick characters of a sample name in the range picker and insert the
 // matching range placeholder into a mask.
 #include <QItemSelectionModel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialog/RangePicker.h"
 
 #include "rangepicker/CSelectTextRangeDlg.h"

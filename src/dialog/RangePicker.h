@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range picker behind an interface, so that tests of the main window can answer it.
 #pragma once
 

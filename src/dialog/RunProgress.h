@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress of a rename run or an undo in the window: a progress dialog that appears when the
 // work takes longer than about half a second, with no cancel (a half-done run is worse than a
 // finished one). While it shows, the window keeps repainting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialog/SettingsStore.h"
 
 #include <QCoreApplication>

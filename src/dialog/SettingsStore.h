@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user store of the window's settings: the rules of the last run, the histories of the
 // name-mask, find and replace fields, the window's placement and the choosers' folder. It lives in
 // QSettings' native format under the organisation "VeskNebrik" and the application name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start and undo buttons, over the core's RenameSession: the settings are saved first,
 // repeated new names are asked about, and the outcome is reported with every file that was
 // not renamed or not restored listed in the message's details. A run or an undo that could not

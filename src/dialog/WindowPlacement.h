@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the window was when it was last closed, and putting it back there when it opens.
 // The placement is the window's frame rectangle in screen pixels (right and bottom exclusive)
 // and whether it was maximised or minimised, and with it how much larger the frame was than the

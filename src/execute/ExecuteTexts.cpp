@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "execute/ExecuteTexts.h"
 
 #include "filelist/ErrorReasons.h"

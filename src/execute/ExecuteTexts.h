@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts that front ends show about rename runs and undo, each written in one place.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "execute/FileSystem.h"
 
 MoveResult moveError(int error) {

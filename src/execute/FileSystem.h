@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seam through which rename runs and their journal touch the disk. Every move refuses to
 // replace an existing file; the journal's files are opened without following links. A test
 // double can make chosen calls fail and see the order in which they come.

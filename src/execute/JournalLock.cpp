@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "execute/JournalLock.h"
 
 #include <fcntl.h>

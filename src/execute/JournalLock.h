@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lock that keeps two runs or undos (of the window, of veskrename-cli, or one of each) from
 // writing one journal over the other. Whoever runs or undoes with the journal holds it for the
 // whole run: an flock on journal.lock, which the system releases when the holder's process ends,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each file of a journal is when the journal's last phase may have moved files whose
 // records never reached the disk (a power cut; a killed process keeps what it wrote). In a phase
 // every file moves at most once, from where the phase found it to its destination, so a file

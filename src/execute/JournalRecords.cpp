@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's records as JSON lines, and reading a journal back into its planned renames and
 // the places that its records give the files.
 #include "execute/JournalRecords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records of the journal file, one JSON object per line, and reading a journal back: which
 // renames were planned and where the records put each file.
 //   {"t":"begin","v":2,"n":N,"id":ID}   a run's plan follows: N records; ID names the run

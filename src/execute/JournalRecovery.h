@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the journal back after a run, also one that was killed half-way or cut short by a power
 // cut, and undoing from it. The plan, the synced records and the disk say where every file is
 // (JournalPlaces.h); every file of the run that is not under its old name becomes a move for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing and retiring the journal's files; every change of a name is synced with the folder.
 #include "execute/JournalStore.h"
 

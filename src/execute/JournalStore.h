@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files of the journal in its folder, and how they take one another's place:
 //   journal.jsonl          the last run that moved files: its plan and moves (JournalRecords.h)
 //   journal.jsonl.new      a plan being written; it becomes the journal only when whole and synced

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the journal of a run as the run's observer, so that undo works after a crash: the plan,
 // whole and synced, before the first move; then every move as it completes, written straight to
 // the kernel (a killed process keeps it); and, each synced before the next move, the start of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real file system: renameat2 with RENAME_NOREPLACE, and link + unlink for a regular file
 // where a file system refuses that flag. A file is never copied and deleted. The journal's files
 // are opened with O_NOFOLLOW, created with O_EXCL and mode 0600, and read only when regular.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of a rename run before any file is touched: the check for repeated new names, and
 // the rename list in list order with the entries whose new names are refused set apart.
 // Entries come in store order, exactly as the last preview pass left them; none is changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving files on disk for a rename run and for its undo, in two phases through temporary
 // names so that files of one run can exchange names:
 //   first phase:  every file to its temporary path;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "execute/RenameSession.h"
 
 #include "execute/JournalLock.h"

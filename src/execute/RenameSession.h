@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start and undo buttons' work for a front end that keeps one level of undo in memory (the
 // main dialog): it owns `undoJournal`, the record of the last run that renamed anything.
 //

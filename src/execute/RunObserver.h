@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a rename run or an undo tells whoever watches it: the plan before the first move, every
 // move that completed, the moment its second phase begins, every move that leaves the usual road
 // of its phase, every file that vanished where another now stands, and progress. The crash-safe

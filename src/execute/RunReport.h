@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a rename run or an undo did: how many files reached their target, and for every file
 // that did not, where it is, where it should have gone and why it did not.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long additions to the list (a folder scan, a batch add) report how far they are and
 // learn that the user wants them stopped. The core knows no window: a front end implements
 // this, for example with a progress dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/DiskChecks.h"
 
 #include <dirent.h>

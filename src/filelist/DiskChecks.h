@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The disk's part of the marks: whether a renamed entry's file is still at its path, whether its
 // folder takes new names (asked once per folder) and whether its target path is free. Asked only
 // for the rows that someone shows (the rows on screen, or every row of a report), once per pass:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/DiskConflict.h"
 
 #include <fcntl.h>

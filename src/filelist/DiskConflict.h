@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the disk says against renaming one file: the file is gone from its path, its folder
 // takes no new names, or its target path is held by something else. Read with lstat, as a run
 // moves links, not what they name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry store: every file of the list once, keyed by its full path, visited in store order
 // (the natural order of the full paths). Entries live in slots addressed by EntryId; an id is
 // stable until an erase or an arrangement in store order, which report where every id went.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list's sort order: ticked entries first, by the sort column in the sort direction;
 // unticked entries after them, always by base name ascending. Columns as in ListColumns.h; the
 // new-name column never sorts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/ErrorReasons.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why the system refused something, in Chinese: one table of the reasons a rename, an undo or
 // the disk checks of the list run into, shared by the window and veskrename-cli so that both
 // say the same. The system's own texts are English.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/FileEntry.h"
 
 QString FileEntry::sizeText() const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One file of the list: its path split into folder, base name and extension, its size and
 // last-write time, the date the photo was taken once it was read, its check state, its row
 // position, the new name the preview pass computed and what the pass and the disk checks found

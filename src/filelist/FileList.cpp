@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/FileList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file list: the entry store (entryMap), the rows in display order (rowIndex: row -> entry
 // and check box) and the sort state. Front ends add, remove, tick, drag and sort through it; the
 // preview pass names its entries between beginPass and endPass. Whoever shows the list hears of

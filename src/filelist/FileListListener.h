@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a FileList tells whoever shows it: each change announced before it happens where a view
 // must know the old rows (insertions, removals, a reset, a new arrangement), and after it
 // happens. Every function does nothing by default.

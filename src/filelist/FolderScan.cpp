@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folder scan on readdir, which gives, on most file systems, each item's type without a stat
 // call. readdir's order is the file system's own (hash order on most), so each folder's items
 // are put in natural name order before they are visited.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Collecting every file below a folder, for the add-folder action and the command-line tool.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/HugePages.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/ListColumns.h"
 
 #include "filelist/FileEntry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The columns of the file list, by number: the view's cells, the sort column and the
 // command-line tool's tables all use these names, never bare numbers.
 #pragma once

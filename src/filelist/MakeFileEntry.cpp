@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/MakeFileEntry.h"
 
 #include <fcntl.h>

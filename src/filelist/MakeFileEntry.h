@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds a file entry from a path: splits it into folder, base name and extension and reads
 // the file's size and last-write time with one stat call. A path that cannot be split (no "/",
 // no extension, a name starting with its only dot) or that names nothing gives found == false.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/NameCheck.h"
 
 #include "filelist/PathBytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a new name can be a file name in its folder. A refused name would otherwise move the
 // file into another folder, or pass the first phase of a run and fail half-way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/NaturalOrder.h"
 
 #include <algorithm>

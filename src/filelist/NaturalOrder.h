@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The natural order of texts used by the file store and by sorting: letters without regard to
 // case, runs of ASCII digits by their numeric value. Ties are broken (fewer leading zeros first,
 // then plain UTF-16 code-unit order), so the order is strict and total: two texts are equivalent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Work on a long list shared among the processor's cores: [0, count) cut into consecutive parts,
 // the first run by the caller, the others each on a thread of its own, all finished on return.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names on Linux are bytes. Paths go into QString and back through this pair, which keeps
 // every byte sequence: valid UTF-8 decodes as usual, and each byte that is not part of valid
 // UTF-8 becomes the lone code point U+DC80 to U+DCFF (0x80 to 0xFF) and turns back into that

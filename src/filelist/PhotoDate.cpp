@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the date taken with exiv2. The library keeps process-wide state that must be set up
 // before several threads use it (its XMP parser, its log level, HEIF support): done once, by
 // whichever call comes first, while the others wait.

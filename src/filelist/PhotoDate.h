@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date and time a photo was taken, from the Exif data in the file: DateTimeOriginal, else
 // DateTimeDigitized, as the camera wrote it (its local time). Read with exiv2, which knows JPEG,
 // TIFF, PNG, WebP, HEIF and the common raw formats; the file is only read, never written.

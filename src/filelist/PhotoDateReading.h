@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dates photos were taken, read for a whole list before a preview pass that needs them: each
 // entry's file is read once (the date is kept with the entry), on every core. A pass never reads
 // a file; where no date was read it uses the modification date.

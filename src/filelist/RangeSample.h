@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample text that the range picker shows: the longest text of one column among some rows.
 #pragma once
 

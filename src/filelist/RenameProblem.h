@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a rename cannot happen or did not, and the one line that says so. The preview marks its
 // rows with these reasons and a run reports its failures with them, so both use the same texts.
 #pragma once

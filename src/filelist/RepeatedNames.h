@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The new full paths that an earlier entry of a run already takes. In linear time: every
 // candidate's new full path is hashed once, by the caller while the name is at hand, and filed
 // in an open-addressing table; folders come as numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files named on the window's command line, and making a path given there absolute.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "listmodel/FileListModel.h"
 
 #include <QColor>

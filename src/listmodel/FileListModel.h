@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file list as a Qt table model for the window's view: six columns, a check box per row in
 // the first, the sort marker in the sort column's title, red new names where the run could not
 // give them (dark orange where it gives a name the user may not mean), the reason as their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rangepicker/CROEdit.h"
 
 #include <QFocusEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range picker's sample box: a read-only line edit that looks like an ordinary white edit
 // box, keeps showing its selection while the user clicks elsewhere in the picker, and says
 // whenever its selection may have changed.

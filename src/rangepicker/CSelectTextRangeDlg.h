@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text range picker: shows a sample name in a read-only box, lets the user select
 // characters of it with the mouse or the keyboard, and shows the range placeholder's body for
 // the selection, in the form chosen by three check boxes. Opened modally by the range buttons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Case conversion: ASCII letters only, so accented, full-width and CJK characters never change.
 #include "rules/CaseConversion.h"
 

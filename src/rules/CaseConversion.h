@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Case conversion of an expanded mask: the five WordCase modes. Only the 52 ASCII letters ever
 // change; every other UTF-16 code unit is kept, so the result always has the text's length.
 #pragma once

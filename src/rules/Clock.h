@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the mask placeholders <YMD> and <hms> get the current time: a seam so tests are exact.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find and replace on one name. Plain mode runs the alternatives in order, each on the name the
 // ones before it left; regular-expression mode runs one replace.
 #include "rules/FindReplacer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find and replace for one new name at a time, in plain mode (wildcard alternatives) or in
 // regular-expression mode. Built once per preview pass from the rule set: the alternatives are
 // split and the pattern compiled once, then apply() runs for every name of the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mask expansion. Hot path of the preview pass (twice per entry): both parts are written into
 // one buffer that serves name after name, counters and the entry's dates written straight into
 // it.

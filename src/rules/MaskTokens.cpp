@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting and classifying mask tokens, and the character ranges that range tokens pick.
 #include "rules/MaskTokens.h"
 

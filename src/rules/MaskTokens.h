@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mask split into tokens: literal runs and bracket tokens such as <N>, <C>, <XYMD> or <N2-5>.
 // A mask is split once per preview pass; each token is classified and a range token's numbers
 // are read at that time, so expanding a mask for each entry does no parsing.

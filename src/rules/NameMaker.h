@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule set made ready for one preview pass: the masks split, the clock read once (so every
 // entry of a pass shows the same moment) and the find pattern compiled; then the new name of
 // any entry from the two masks and its counter index, with find and replace over it.

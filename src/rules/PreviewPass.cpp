@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/PreviewPass.h"
 
 #include "filelist/FileList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview pass: every entry of a file list named from the two masks and the counter, then
 // find and replace over it, and marked where a run could not give it that name. Front ends run it
 // after every change of a rule or of the list. The masks are split, the clock read and the find

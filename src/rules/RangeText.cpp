@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/RangeText.h"
 
 QString UpdateRangeText(const RangeSelection& selection) {

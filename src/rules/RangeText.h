@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The body of a range placeholder (<N…> or <E…>) for a selection in a sample text: what the
 // range picker shows and inserts. Positions are counted in UTF-16 code units, as the masks
 // count them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Regular-expression replace with std::wregex. Lower state limit than the library's default
 // (100,000): the engine's recursion along a chain of states that consume nothing is not
 // guarded, so the limit keeps such chains well inside the stack margin below. The limit only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Regular-expression replace over whole Unicode characters: the ECMAScript grammar of std::wregex
 // (32-bit wchar_t, a surrogate pair is one character), the ECMAScript replacement rules ($&, $1 to
 // $99, $`, $', $$), and case-insensitive matching that folds the ASCII letters only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule set: everything that decides how a new name is computed from an old one.
 // Rules only read it; the front ends fill it from their controls or options.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wildcard matching, iterative. A pattern is a sequence of star-free segments separated by star
 // runs. Searching each segment at its leftmost place after the previous one gives exactly the
 // "shortest star run, leftmost match" meaning: if a later segment cannot be found after the

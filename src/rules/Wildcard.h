@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain-mode find: "|"-separated alternatives and wildcard patterns with "*" and "?".
 // Positions and lengths count UTF-16 code units; "?" matches one code unit. Without case
 // sensitivity only the ASCII letters A-Z and a-z fold; every other character matches only itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uikit/DialogUnits.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units, the measure in which the window's layout is written, measured from a font the
 // way Windows measures them: the horizontal base unit is the average width of the 52 Latin
 // letters A-Z and a-z, the vertical one the font's height. A horizontal dialog unit is a quarter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uikit/SharedTexts.h"
 
 QString messageCaption() {

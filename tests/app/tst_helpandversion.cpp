@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veskrename --help and --version, run as a user runs them: on a machine with no display at
 // all, the answer on standard output, status 0, and no window.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's program started where there is no display: it says so in one line that points to
 // veskrename-cli and exits with status 1, instead of Qt's abort.
 #include <QProcess>

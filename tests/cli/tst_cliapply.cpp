@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veskrename-cli renaming on disk and undoing, run as a black box on real folders: the exit
 // statuses, the messages, the files afterwards, and undo after normal and killed runs.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names that are not valid UTF-8 (here the byte 0xFF, as in names from old archives): the
 // tool lists them, shows them in each format, renames them and puts their exact bytes back.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading veskrename-cli's command line: what each option sets, the order of PATHs and folders,
 // and the one-line errors for bad values.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What veskrename-cli says about what it passes over: a path named on the command line or on
 // standard input that does not become an entry gets one line on standard error, a folder to
 // scan that is none stops everything, and so does a regular expression that does not compile or

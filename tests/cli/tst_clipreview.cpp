@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veskrename-cli run as a black box on real folders: the preview in its three formats, what
 // each option does to the list, and bad usage.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three preview formats of veskrename-cli, character for character.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window's tests share: scripted message boxes and file choosers, and a window made
 // with them over the real file system, with settings in the test location.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application icon comes out of the window library's resources at every size the desktop
 // asks for, each size its own drawing rather than a scaled copy of another.
 #include <QGuiApplication>

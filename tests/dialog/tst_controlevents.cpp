@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule controls react at once: placeholder buttons, the counter arrows and fields, the
 // find and replace fields, and the check boxes of the rules and of the list.
 #include <QCheckBox>

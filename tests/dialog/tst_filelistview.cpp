@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts cut off in the list's cells show whole as their tooltip; a new name keeps its problem
 // as the tooltip's first line.
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The add-files chooser's filters: shown as written, and each matches the files it names,
 // "图纸(*.dwg;*.dwf)" both kinds of drawing and "所有文件(*.*)" every file, also one without a dot.
 // The choosers run in a Chinese locale, as on a user's desktop, where their dates are longer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's list editing: adding files and folders through the choosers, files dropped from
 // a file manager, the progress window of long additions and its Cancel, removing and clearing,
 // and moving rows by dragging them within the list.

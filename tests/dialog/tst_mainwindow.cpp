@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as it opens: its controls, its reading of the counter fields, the files from the
 // command line, and closing.
 #include <QAbstractButton>

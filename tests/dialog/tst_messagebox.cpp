@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's message box: its caption is never cut, and a long failure list in its details is
 // one unwrapped line per file in a box wide enough for a path, scrolling.
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every placeholder from the mask fields' context menus, and the dates taken that the window
 // reads before a pass needs them: shown in the new names, read once, and after a cancel replaced
 // by the modification date with a word in the tooltip.

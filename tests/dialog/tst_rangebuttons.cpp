@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range buttons of the main window: which sample the picker gets, the message for an empty
 // list, and where the picked range lands in the masks, with the new names shown at once.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings kept between runs: the rules and histories written by the start button and read
 // when the window opens, and the window's placement.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start and undo buttons on real files: the run, the question about repeated names, the
 // report with its failures, undo, and the journal file that a crash leaves behind.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's size and placement on screens of known sizes: the size that its font gives, never
 // larger than its screen's free area nor smaller than its controls need, and a frame that comes
 // back exactly where it was closed, start after start.

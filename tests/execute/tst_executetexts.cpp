@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts front ends show after a run or an undo.
 #include <QtTest>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's files are the program's own: what stands at their names instead (a pipe, a link,
 // a folder, a file larger than any run writes, a journal with absurd numbers) is never read
 // through, written through, waited on or trusted; and every message about them gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal file of a rename run: what undo restores from it after a finished run, after a run
 // or an undo that was killed half-way or lost records to a power cut, what it keeps when it
 // cannot restore everything, and what it refuses to touch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's writes through the FileSystem seam: the order in which a run and an undo write,
 // sync and move (nothing that a move relies on is left unsynced before it), what a write that
 // fails does (before the first move the run touches nothing; later it stops before its next

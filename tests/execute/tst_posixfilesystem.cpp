@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real moves: they rename, never replace, never copy across file systems, and the link +
 // unlink fallback behaves like the system call it stands in for.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start button's road through the real file list and rules: the run renames every ticked
 // file to exactly the new name that the list shows, and undo brings every file back.
 #include <QtTest>

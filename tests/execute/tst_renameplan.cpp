@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Before a run touches the disk: the check for repeated new names and the rename list.
 #include <QtTest>
 

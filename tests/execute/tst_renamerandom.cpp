@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many random batches over small real folders: random new names (repeated names, exchanges,
 // shifts, names of files outside the list, temporary names that already exist, refused names),
 // files removed before the run, and randomly failing moves. After every run and every undo, the

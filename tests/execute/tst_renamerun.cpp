@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rename runs and their undo on real folders: each row sets up files, renames some of them
 // (optionally with injected move failures and changes on disk before the run or the undo) and
 // compares every file's place and content after the run and after the undo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start and undo buttons in sequence (the journal kept between them), and what a run tells
 // its observer.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's runs with the journal file: a run that stops half-way (its process killed between
 // two moves, or every move failing from some point on) leaves a journal from which undo restores
 // every file; the lock and an unwritable journal stop a run before any move; the window's undo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real files for the file-list tests: created with a given size (sparse, so huge sizes cost no
 // disk) and a given last-write time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long additions to the list report how far they are and can be stopped: the folder scan
 // counts the files it finds, the batch add the paths it reads, and a stop leaves everything as
 // it was.

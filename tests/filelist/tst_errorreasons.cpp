@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reasons the system gives for a refused rename, in Chinese for the errors that renaming
 // meets, and the system's own text for the rest.
 #include <QtTest>

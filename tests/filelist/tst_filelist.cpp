@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain file list: entries and rows one to one, the store order, adding one file or a batch,
 // the sort that a pass with re-sorting applies, check boxes taken at the next pass, dropping and
 // removing rows, and what a listener hears of each change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder scan on real trees: which files it finds, and their order: depth first, each
 // folder's items in natural name order whatever order the file system keeps them in.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New names that cannot be file names are refused before a run touches any file.
 #include <QtTest>
 

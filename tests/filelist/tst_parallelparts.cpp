@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Work shared among threads: every index done exactly once, short lists on the calling thread.
 #include <QtTest>
 

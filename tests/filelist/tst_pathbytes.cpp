@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names as bytes: every byte sequence survives the way into a QString and back, valid
 // UTF-8 decodes as text, and each byte that is not part of valid UTF-8 stands alone as U+DCxx.
 #include <QtTest>

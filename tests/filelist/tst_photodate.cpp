@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The date a photo was taken: read from every kind of file that may be listed (photos with and
 // without Exif dates, damaged ones, other files, things that are no files), the Exif date texts,
 // and the reading for a whole list: once per entry, on every core, stopped when the user says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range picker's sample: the longest base name or extension among the chosen rows.
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and checks it as a desktop and a packager would:
 # the desktop entry and the metainfo validate, the manual pages mention every option of each
 # program's --help and render without groff warnings, the completions complete, and the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file list as the window shows it: the list, the preview pass over it (plain rules, fixed
 // clock) and the item model a view reads, with a recorder of the passes.
 #pragma once

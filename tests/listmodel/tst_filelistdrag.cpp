@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving rows by dragging them within the list, on the model's side: the rows a drag carries,
 // where a drop puts them, what travels with them and which drops are refused.
 #include <QAbstractItemModelTester>

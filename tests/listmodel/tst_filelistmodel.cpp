@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list's Qt model: the cells and titles a view shows, check boxes ticked through it, clicks
 // on column titles, the signals that a pass and the list's changes give, persistent indexes
 // through sorts and drags, and the red marks asked of the disk for the rows on screen only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range picker as the user meets it: selecting characters of the sample with the mouse or
 // the keyboard, the three check boxes, and what OK and Cancel leave for the caller.
 #include <QCheckBox>

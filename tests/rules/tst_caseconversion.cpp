@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Case conversion of new names: the five modes, ASCII letters only.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview marks, before anything is touched, every ticked rename that a run would refuse or
 // fail, with the run's own reason: from the names alone in every pass, and from the disk for the
 // rows that are asked about. Nothing is marked on other rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the counter fields' texts become numbers: as a C `%d` conversion reads them.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The placeholders that read the files themselves, through the preview pass over real files:
 // the date taken (<XYMD>, <Xhms>) read before the pass, the modification date (<MYMD>, <Mhms>)
 // in local time, and the folder's name (<P>). A pass never reads a file: where the date taken

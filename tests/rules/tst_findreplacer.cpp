@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find and replace on new names, in plain mode and in regular-expression mode.
 #include <QtTest>
 #include <regex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Masks: splitting into tokens, expanding them for one entry, the counter text and the time.
 #include <QtTest>
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview pass over a real file list: masks, counter order, find and replace, the clock.
 #include <QtTest>
 

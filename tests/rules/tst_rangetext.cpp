@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range picker's text for a selection: the table of forms, and that every text it writes
 // picks exactly the selected characters when the mask expands it.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain-mode patterns: alternatives, wildcard search and anchored match.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the built veskrename-cli as a black box: arguments in, exit status and output out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file system for tests: real moves and journal files through PosixFileSystem, except the calls
 // chosen to fail: moves by call number or by path, the journal's calls by what they do, and
 // everything from one call on, as when the power is cut there. Every call is logged in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests that rename real files: writing files with known contents, reading a whole
 // folder back, and building list entries for paths without the file list.
 #pragma once

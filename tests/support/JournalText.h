@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Journal files written by hand for tests, the way runs and undos leave them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/LockedFolder.h"
 
 #include <fcntl.h>

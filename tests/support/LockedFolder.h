@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder that cannot be written into, for real: without write permission, or on a read-only
 // file system. Root may write anywhere, and only root may mount, so the work that must meet the
 // locked folder runs in a child process: one that goes on as the user nobody, or that sees the

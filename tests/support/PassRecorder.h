@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listens to a file list and records every preview pass that ended on it (its re-sorting flag)
 // and every announced change, so tests can count passes and signals without a view.
 #pragma once

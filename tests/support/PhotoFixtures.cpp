@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/PhotoFixtures.h"
 
 #include <QFile>

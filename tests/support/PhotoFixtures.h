@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Photos for tests, made by exiv2 itself: a blank one-pixel picture with the Exif dates asked
 // for, in a real file. No photo is kept in the repository.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A progress listener for tests of long list work: records every report and says stop at the
 // `stopAt`-th one (never when 0).
 #pragma once

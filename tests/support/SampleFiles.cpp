@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/SampleFiles.h"
 
 #include <QDateTime>

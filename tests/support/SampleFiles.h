@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small trees of real files for tests, described as "path=content" texts with optional dates;
 // FileTree.h's describeTree reads them back in the same form.
 #pragma once

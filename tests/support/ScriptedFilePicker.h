@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File and folder choosers answered by the test: each call takes the next scripted choice; an
 // empty choice, or none left, is a cancel. The calls are counted, and the folders the choosers
 // were asked to open in are kept in call order.

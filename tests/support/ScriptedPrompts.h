@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes answered by the test: every message is recorded, every question gets the next
 // scripted answer (Yes when none is left).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units measured as Windows measures them: the Latin letters' average width across, the
 // font's height down, so that a CJK font gives a window as wide as a Latin font does.
 #include <QFontInfo>

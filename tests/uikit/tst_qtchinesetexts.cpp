@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts in the window come in Chinese once the program has loaded Qt's translation:
 // message-box buttons, the choosers' labels and buttons, the fields' context menus.
 #include <QDir>

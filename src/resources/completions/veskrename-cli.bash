@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for veskrename-cli: options, the values of --case, --sort, --format and
 # --digits, folders after -d and --folder, files elsewhere. Needs nothing from the
 # bash-completion package, which loads it from share/bash-completion/completions.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # fish completion for veskrename-cli: options, the values of --case, --sort, --format and
 # --digits, folders after -d and --folder, files elsewhere.
 
