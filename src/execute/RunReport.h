@@ -39,7 +39,7 @@ struct RunReport {
     // refused or stopped, or that the journal could not be closed or retired. Empty when the
     // journal is whole.
     QString journalError;
-    int successCount = 0;                 // files that reached their target
+    int successCount = 0;  // files that reached their target
     // Those refused before anything moved first (names that cannot be file names; files gone
     // since the preview or whose temporary names something else bears), then the rest, each in
     // list order.
