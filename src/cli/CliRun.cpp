@@ -213,8 +213,7 @@ int previewOrApply(const CliOptions& options) {
 
 }  // namespace
 
-int runCli(const QStringList& arguments) {
-    const CliParseResult parsed = parseCliOptions(arguments);
+int runCli(const CliParseResult& parsed) {
     switch (parsed.outcome) {
         case CliParseResult::Outcome::Help:
             writeTo(stdout, parsed.text);
@@ -228,8 +227,7 @@ int runCli(const QStringList& arguments) {
     return parsed.options.undo ? undoLastRun() : previewOrApply(parsed.options);
 }
 
-bool mayListManyFiles(const QStringList& arguments) {
-    const CliParseResult parsed = parseCliOptions(arguments);
+bool mayListManyFiles(const CliParseResult& parsed) {
     return parsed.outcome == CliParseResult::Outcome::Run && !parsed.options.undo &&
            std::any_of(parsed.options.inputs.begin(), parsed.options.inputs.end(),
                        [](const CliInput& input) { return input.kind != InputKind::Path; });

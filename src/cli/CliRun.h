@@ -3,7 +3,7 @@
 // results on standard output and what went wrong on standard error.
 #pragma once
 
-#include <QStringList>
+#include "cli/CliOptions.h"
 
 // The exit statuses of the program.
 enum CliExitStatus : int {
@@ -13,8 +13,8 @@ enum CliExitStatus : int {
     ExitDeclined = 3,    // repeated new names, and going on was declined
 };
 
-// `arguments` as the process got them, the program's name first. Returns the exit status.
-int runCli(const QStringList& arguments);
+// Does what the parsed command line asks. Returns the exit status.
+int runCli(const CliParseResult& parsed);
 
 // Whether the command line may list many files: a folder to scan, or paths on standard input.
-bool mayListManyFiles(const QStringList& arguments);
+bool mayListManyFiles(const CliParseResult& parsed);

@@ -13,10 +13,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         arguments.append(pathFromBytes(argv[i]));
     }
+    const CliParseResult parsed = parseCliOptions(arguments);
     // A few files named on the command line are done before a restart would pay off.
-    if (mayListManyFiles(arguments)) {
+    if (mayListManyFiles(parsed)) {
         restartWithHugePageMalloc(argv);
     }
     QCoreApplication app(argc, argv);
-    return runCli(arguments);
+    return runCli(parsed);
 }
