@@ -107,7 +107,8 @@ bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) 
         path.append(prefix);
         path.append(name);
         if (item.isFolder) {
-            if (!scanInto(path + u'/', files, progress)) {
+            path.append(u'/');
+            if (!scanInto(path, files, progress)) {
                 return false;
             }
             continue;
