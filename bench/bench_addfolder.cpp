@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "BenchFolder.h"
 #include "filelist/AddProgress.h"
 #include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
@@ -25,9 +26,7 @@ constexpr int folderCount = 400;
 
 // The tree, made on first use and removed at exit: 20 top folders of 20 folders each.
 const QString& treeRoot() {
-    static QTemporaryDir root(QDir("/dev/shm").exists()
-                                  ? QStringLiteral("/dev/shm/vesk-addfolder-XXXXXX")
-                                  : QDir::tempPath() + "/vesk-addfolder-XXXXXX");
+    static QTemporaryDir root(benchFolderTemplate(QStringLiteral("vesk-addfolder")));
     static const QString path = [] {
         for (int f = 0; f < folderCount; ++f) {
             const QString folder =

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "BenchFolder.h"
 #include "filelist/DiskChecks.h"
 #include "filelist/FileList.h"
 #include "filelist/RenameProblem.h"
@@ -51,9 +52,7 @@ QString folderName(int f) {
 // The 100,000 files folder by folder, as a folder scan adds them; made on first use and
 // removed at exit.
 const QStringList& scanOrderFiles() {
-    static QTemporaryDir root(QDir("/dev/shm").exists()
-                                  ? QStringLiteral("/dev/shm/vesk-bench-XXXXXX")
-                                  : QDir::tempPath() + "/vesk-bench-XXXXXX");
+    static QTemporaryDir root(benchFolderTemplate(QStringLiteral("vesk-bench")));
     static const QStringList paths = [] {
         QStringList made;
         made.reserve(fileCount);

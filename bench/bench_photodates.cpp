@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchFolder.h"
 #include "filelist/FileList.h"
 #include "filelist/PhotoDate.h"
 #include "filelist/PhotoDateReading.h"
@@ -20,9 +21,7 @@ constexpr int folderCount = 40;
 
 // The photos, made once: copies of one written by exiv2, in folders of 250.
 const QStringList& photos() {
-    static QTemporaryDir root(QDir("/dev/shm").exists()
-                                  ? QStringLiteral("/dev/shm/vesk-bench-XXXXXX")
-                                  : QDir::tempPath() + "/vesk-bench-XXXXXX");
+    static QTemporaryDir root(benchFolderTemplate(QStringLiteral("vesk-bench")));
     static QStringList paths;
     if (!paths.isEmpty()) {
         return paths;

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "BenchFolder.h"
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/FilePicker.h"
 #include "dialog/Prompts.h"
@@ -70,8 +71,7 @@ void sendKey(QWidget* target, Qt::Key key, const QString& text) {
 }
 
 void BM_KeystrokeInNameMask(benchmark::State& state) {
-    QTemporaryDir root(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/vesk-bench-XXXXXX")
-                                                 : QDir::tempPath() + "/vesk-bench-XXXXXX");
+    QTemporaryDir root(benchFolderTemplate(QStringLiteral("vesk-bench")));
     const QStringList paths = makeFiles(root.path());
     SilentPrompts prompts;
     NoFilePicker picker;
