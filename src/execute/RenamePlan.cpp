@@ -33,7 +33,8 @@ RenamePlan collectRenames(std::span<const FileEntry> entries) {
     plan.renames.reserve(changed.size());
     for (const FileEntry* entry : changed) {
         QString newPath = entry->folder + entry->newName;
-        const NameRefusal refusal = checkRename(entry->newName, entry->baseName, entry->ext);
+        const NameRefusal refusal =
+            checkRename(entry->newName, entry->baseName, entry->ext, entry->marks.nameRules);
         if (refusal == NameRefusal::None) {
             plan.renames.push_back(PlannedRename{entry->fullPath, std::move(newPath)});
         } else {
