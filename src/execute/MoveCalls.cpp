@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "execute/MoveCalls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "filelist/PathBytes.h"
 
 namespace {
 
@@ -33,4 +36,21 @@ int SystemMoveCalls::rename(const char* from, const char* to) {
 
 int SystemMoveCalls::lstat(const char* path, struct stat& info) {
     return answer(::lstat(path, &info));
+}
+
+bool SystemMoveCalls::folderLists(const char* folder, const char* name) {
+    DIR* dir = ::opendir(folder);
+    if (dir == nullptr) {
+        return true;
+    }
+    const QString wanted = pathFromBytes(QByteArray(name));
+    bool found = false;
+    while (const dirent* item = ::readdir(dir)) {
+        if (pathFromBytes(QByteArray(item->d_name)).compare(wanted, Qt::CaseInsensitive) == 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }

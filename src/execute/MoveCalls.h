@@ -16,6 +16,9 @@ public:
     // Plain rename, which replaces whatever `to` names.
     virtual int rename(const char* from, const char* to) = 0;
     virtual int lstat(const char* path, struct stat& info) = 0;
+    // Whether the folder `folder` lists a name equal to `name` but for letter case; true when it
+    // cannot be read.
+    virtual bool folderLists(const char* folder, const char* name) = 0;
 };
 
 // The calls themselves.
@@ -26,4 +29,5 @@ public:
     int unlink(const char* path) override;
     int rename(const char* from, const char* to) override;
     int lstat(const char* path, struct stat& info) override;
+    bool folderLists(const char* folder, const char* name) override;
 };

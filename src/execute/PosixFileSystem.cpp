@@ -105,9 +105,15 @@ MoveResult PosixFileSystem::checkedRename(const QByteArray& from, const QByteArr
     struct stat info {};
     const int looked = calls_->lstat(to.constData(), info);
     if (looked == 0) {
-        return moveError(EEXIST);
-    }
-    if (looked != ENOENT) {
+        // On a FUSE mount that ignores letter case the kernel keeps, for a moment, a name it
+        // looked up under another spelling ("c.jpg" for "C.JPG") after that file moved away:
+        // the folder's listing, which the driver answers, tells a file from such a memory.
+        const qsizetype slash = to.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : to.left(qMax(slash, qsizetype(1)));
+        if (calls_->folderLists(folder.constData(), to.constData() + slash + 1)) {
+            return moveError(EEXIST);
+        }
+    } else if (looked != ENOENT) {
         return moveError(looked);
     }
     const int error = calls_->rename(from.constData(), to.constData());

@@ -158,36 +158,55 @@ void TestPosixFileSystem::runWhereCallsAreRefused_data() {
     QTest::addColumn<int>("successCount");
     QTest::addColumn<QStringList>("tree");   // a.txt, b.txt, c.txt renamed a<->b, c->d
     QTest::addColumn<QStringList>("calls");  // "call=times"
-    QTest::addColumn<QString>("reason");      // why the first file that failed did; "" if none
+    QTest::addColumn<QString>("reason");     // why the first file that failed did; "" if none
+    // Names that lstat finds though the folder does not list them, as a FUSE mount that ignores
+    // letter case answers for a moment after the file under another spelling moved away.
+    QTest::addColumn<QStringList>("remembered");
+    QTest::addColumn<QStringList>("outside");  // files beside them that the run does not move
 
     const QStringList renamed{"a.txt=b.txt", "b.txt=a.txt", "d.txt=c.txt"};
     const QStringList untouched{"a.txt=a.txt", "b.txt=b.txt", "c.txt=c.txt"};
     QTest::addRow("a file system that takes RENAME_NOREPLACE is asked nothing else")
-        << 0 << 0 << false << 3 << renamed << QStringList{"renameat2=6", "link=0", "rename=0"} << "";
+        << 0 << 0 << false << 3 << renamed << QStringList{"renameat2=6", "link=0", "rename=0"} << ""
+        << QStringList{} << QStringList{};
     QTest::addRow("without RENAME_NOREPLACE the files move through hard links, the flag asked once")
-        << EINVAL << 0 << false << 3 << renamed << QStringList{"renameat2=1", "link=6", "rename=0"} << "";
+        << EINVAL << 0 << false << 3 << renamed << QStringList{"renameat2=1", "link=6", "rename=0"}
+        << "" << QStringList{} << QStringList{};
     QTest::addRow("a kernel without renameat2 moves through hard links")
-        << ENOSYS << 0 << false << 3 << renamed << QStringList{"renameat2=1", "link=6", "rename=0"} << "";
+        << ENOSYS << 0 << false << 3 << renamed << QStringList{"renameat2=1", "link=6", "rename=0"}
+        << "" << QStringList{} << QStringList{};
     QTest::addRow(
         "without the flag or hard links the files move as mv -n moves them, each asked once")
         << EINVAL << EPERM << false << 3 << renamed
-        << QStringList{"renameat2=1", "link=1", "rename=6"} << "";
+        << QStringList{"renameat2=1", "link=1", "rename=6"} << "" << QStringList{} << QStringList{};
     QTest::addRow("a driver that lacks link moves as mv -n moves")
         << EINVAL << ENOSYS << false << 3 << renamed
-        << QStringList{"renameat2=1", "link=1", "rename=6"} << "";
+        << QStringList{"renameat2=1", "link=1", "rename=6"} << "" << QStringList{} << QStringList{};
     QTest::addRow("a link refused for want of permission is no reason to replace anything")
         << EINVAL << EACCES << false << 0 << untouched
-        << QStringList{"renameat2=1", "link=3", "rename=0"} << QStringLiteral("没有权限");
+        << QStringList{"renameat2=1", "link=3", "rename=0"} << QStringLiteral("没有权限")
+        << QStringList{} << QStringList{};
     QTest::addRow("a refused RENAME_NOREPLACE for another reason moves nothing")
         << EACCES << 0 << false << 0 << untouched
-        << QStringList{"renameat2=3", "link=0", "rename=0"} << QStringLiteral("没有权限");
+        << QStringList{"renameat2=3", "link=0", "rename=0"} << QStringLiteral("没有权限")
+        << QStringList{} << QStringList{};
     QTest::addRow("a file whose old name cannot be removed stays under that one name")
         << EINVAL << 0 << true << 2 << QStringList{"a.txt=b.txt", "b.txt=a.txt", "c.txt=c.txt"}
-        << QStringList{"renameat2=1", "link=5", "rename=0"} << QStringLiteral("设备或资源忙");
+        << QStringList{"renameat2=1", "link=5", "rename=0"} << QStringLiteral("设备或资源忙")
+        << QStringList{} << QStringList{};
     QTest::addRow("a share that went away says so")
         << ENOTCONN << 0 << false << 0 << QStringList{"a.txt=a.txt", "b.txt=b.txt", "c.txt=c.txt"}
         << QStringList{"renameat2=3", "link=0", "rename=0"}
-        << QStringLiteral("磁盘或网络共享已断开连接");
+        << QStringLiteral("磁盘或网络共享已断开连接") << QStringList{} << QStringList{};
+    QTest::addRow("a name the kernel remembers but the folder does not list is free")
+        << EINVAL << EPERM << false << 3 << renamed
+        << QStringList{"renameat2=1", "link=1", "rename=6"} << "" << QStringList{"d.txt"}
+        << QStringList{};
+    QTest::addRow("a name the folder lists is never replaced")
+        << EINVAL << EPERM << false << 2
+        << QStringList{"a.txt=b.txt", "b.txt=a.txt", "c.txt=c.txt", "d.txt=d.txt"}
+        << QStringList{"renameat2=1", "link=1", "rename=6"} << QStringLiteral("目标文件已存在")
+        << QStringList{"d.txt"} << QStringList{"d.txt"};
 }
 
 void TestPosixFileSystem::runWhereCallsAreRefused() {
@@ -198,6 +217,8 @@ void TestPosixFileSystem::runWhereCallsAreRefused() {
     QFETCH(QStringList, tree);
     QFETCH(QStringList, calls);
     QFETCH(QString, reason);
+    QFETCH(QStringList, remembered);
+    QFETCH(QStringList, outside);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -211,6 +232,12 @@ void TestPosixFileSystem::runWhereCallsAreRefused() {
     if (unlinkOfCFails) {
         refusing.unlinkErrors.insert(QFile::encodeName(root.filePath(QStringLiteral("c.txt"))),
                                      EBUSY);
+    }
+    for (const QString& name : remembered) {
+        refusing.remembered.insert(QFile::encodeName(root.filePath(name)));
+    }
+    for (const QString& name : outside) {
+        QVERIFY(testsupport::writeText(root.filePath(name), name.toUtf8()));
     }
     PosixFileSystem fileSystem(PosixFileSystem::Method::Automatic, &refusing);
     const RunReport report =

@@ -390,7 +390,7 @@ void TestConflictMarks::marksWhatTheDiskCannotHold() {
     // The disk is asked once per folder, when its first file comes, never by a pass.
     QCOMPARE(probe.asked, QStringList{folder + u'/'});
 
-    // A run refuses what the preview refused, and sends no such name to the disk.
+    // A run refuses these before it moves anything, and sends no such name to the disk.
     const RenamePlan plan = collectRenames(list.entriesInStoreOrder());
     QStringList refused;
     for (const RenameFailure& failure : plan.refused) {
@@ -402,7 +402,10 @@ void TestConflictMarks::marksWhatTheDiskCannotHold() {
         const FileEntry* e =
             list.findEntry(folder + u'/' + line.section(QStringLiteral(": "), 0, 0));
         QVERIFY(e != nullptr);
-        if (e->marks.refusal != NameRefusal::None) {
+        // A name the disk cannot hold, or one equal but for case to an earlier one on a disk
+        // made for Windows: the rest only the disk can tell at the run.
+        if (e->marks.refusal != NameRefusal::None ||
+            (e->marks.repeated && followsWindowsNames(disk))) {
             refusedInPreview.append(line);
         }
     }

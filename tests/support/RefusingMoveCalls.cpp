@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "support/RefusingMoveCalls.h"
 
+#include <cerrno>
+
 namespace testsupport {
 
 int RefusingMoveCalls::renameNoReplace(const char* from, const char* to) {
@@ -26,7 +28,13 @@ int RefusingMoveCalls::rename(const char* from, const char* to) {
 
 int RefusingMoveCalls::lstat(const char* path, struct stat& info) {
     ++counts_[QStringLiteral("lstat")];
-    return real_.lstat(path, info);
+    const int error = real_.lstat(path, info);
+    return error == ENOENT && remembered.contains(QByteArray(path)) ? 0 : error;
+}
+
+bool RefusingMoveCalls::folderLists(const char* folder, const char* name) {
+    ++counts_[QStringLiteral("list")];
+    return real_.folderLists(folder, name);
 }
 
 }  // namespace testsupport

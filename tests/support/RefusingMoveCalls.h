@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include "execute/MoveCalls.h"
@@ -18,12 +19,15 @@ public:
     int linkError = 0;
     // The errno value that unlink answers for the path it names; 0: passed on.
     QHash<QByteArray, int> unlinkErrors;
+    // Paths that lstat finds though nothing is there (a name the kernel still remembers).
+    QSet<QByteArray> remembered;
 
     int renameNoReplace(const char* from, const char* to) override;
     int link(const char* from, const char* to) override;
     int unlink(const char* path) override;
     int rename(const char* from, const char* to) override;
     int lstat(const char* path, struct stat& info) override;
+    bool folderLists(const char* folder, const char* name) override;
 
     // How many times each call was made: "renameat2", "link", "unlink", "rename", "lstat".
     int count(const QString& call) const { return counts_.value(call); }
