@@ -155,8 +155,8 @@ MoveResult PosixFileSystem::moveNoReplace(const QString& from, const QString& to
 }
 
 bool PosixFileSystem::exists(const QString& path) {
-    struct stat info;
-    return ::lstat(pathToBytes(path).constData(), &info) == 0;
+    struct stat info {};
+    return calls_->lstat(pathToBytes(path).constData(), info) == 0;
 }
 
 OpenedFile PosixFileSystem::createFile(const QString& path) {
