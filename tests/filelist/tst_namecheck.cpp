@@ -90,6 +90,9 @@ void TestNameCheck::refusal_data() {
         << chinese.repeated(251) << NameRefusal::None << DiskKind::Ntfs;
     QTest::addRow("252 characters fit on NTFS but the temporary name does not")
         << chinese.repeated(252) << NameRefusal::TemporaryNameTooManyCharacters << DiskKind::Ntfs;
+    QTest::addRow("255 characters fit on NTFS but the temporary name does not")
+        << QString(255, QLatin1Char('a')) << NameRefusal::TemporaryNameTooManyCharacters
+        << DiskKind::Ntfs;
     QTest::addRow("256 characters are too many on NTFS")
         << QString(256, QLatin1Char('a')) << NameRefusal::TooManyCharacters << DiskKind::Ntfs;
     QTest::addRow("a character outside the first plane counts two on exFAT")
