@@ -136,6 +136,8 @@ void reportPassedOver(const GatheredPaths& gathered, const std::vector<EntryProb
 
 PreviewRow previewRow(const FileList& list, int row) {
     const FileEntry& e = *list.entryAtRow(row);
+    QString problem = problemOfEntry(e.marks);
+    QString notice = problem.isEmpty() ? noticeOfEntry(e.marks) : QString();
     return PreviewRow{list.isRowChecked(row),
                       e.fullPath,
                       e.baseName,
@@ -144,7 +146,8 @@ PreviewRow previewRow(const FileList& list, int row) {
                       e.sizeText(),
                       e.dateText(),
                       e.folder,
-                      problemOfEntry(e.marks)};
+                      std::move(problem),
+                      std::move(notice)};
 }
 
 QStringList columnTitles() {

@@ -12,28 +12,6 @@
 
 namespace {
 
-// A hard link cannot replace anything, so link then unlink is a no-replace move; it only
-// suits what can be hard-linked and is not a folder.
-MoveResult linkThenUnlink(const QByteArray& from, const QByteArray& to) {
-    struct stat info;
-    if (::lstat(from.constData(), &info) != 0) {
-        return moveError(errno);
-    }
-    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
-        return moveError(EINVAL);
-    }
-    if (::link(from.constData(), to.constData()) != 0) {
-        return moveError(errno);
-    }
-    if (::unlink(from.constData()) != 0) {
-        const int error = errno;
-        // Leave the file under its one old name rather than under two.
-        ::unlink(to.constData());
-        return moveError(error);
-    }
-    return {};
-}
-
 FileResult systemResult(int result) {
     return result == 0 ? FileResult() : moveError(errno);
 }
@@ -71,26 +49,114 @@ int openRegular(const QString& path, int flags, FileResult& result, struct stat&
 
 }  // namespace
 
+PosixFileSystem::PosixFileSystem(Method method, MoveCalls* calls) : method_(method), calls_(calls) {
+    if (calls_ == nullptr) {
+        ownCalls_ = std::make_unique<SystemMoveCalls>();
+        calls_ = ownCalls_.get();
+    }
+}
+
+PosixFileSystem::Refusals& PosixFileSystem::refusalsFor(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : path.left(qMax(slash, qsizetype(1)));
+    auto known = folderDevices_.constFind(folder);
+    if (known == folderDevices_.cend()) {
+        struct stat info {};
+        if (calls_->lstat(folder.constData(), info) != 0) {
+            unknownDevice_ = Refusals();
+            return unknownDevice_;
+        }
+        known = folderDevices_.insert(folder, info.st_dev);
+    }
+    return refusals_[*known];
+}
+
+// A hard link cannot replace anything, so link then unlink is a no-replace move; it only suits
+// what can be hard-linked and is not a folder. `linkRefused` tells that the file system takes no
+// hard links at all.
+MoveResult PosixFileSystem::linkThenUnlink(const QByteArray& from, const QByteArray& to,
+                                           bool& linkRefused) {
+    linkRefused = false;
+    struct stat info {};
+    if (const int error = calls_->lstat(from.constData(), info); error != 0) {
+        return moveError(error);
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        return moveError(EINVAL);
+    }
+    if (const int error = calls_->link(from.constData(), to.constData()); error != 0) {
+        // EPERM is what link(2) gives for a file system without hard links (FAT, exFAT through
+        // FUSE); ENOSYS and EOPNOTSUPP come from drivers that lack the call.
+        linkRefused = error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+        return moveError(error);
+    }
+    if (const int error = calls_->unlink(from.constData()); error != 0) {
+        // Leave the file under its one old name rather than under two.
+        calls_->unlink(to.constData());
+        return moveError(error);
+    }
+    return {};
+}
+
+// What `mv -n` does: the target looked at, then a rename that would replace it. Between the two
+// another program may create the target, which the rename then replaces; only for file systems
+// that refuse both other ways.
+MoveResult PosixFileSystem::checkedRename(const QByteArray& from, const QByteArray& to) {
+    struct stat info {};
+    const int looked = calls_->lstat(to.constData(), info);
+    if (looked == 0) {
+        // On a FUSE mount that ignores letter case the kernel keeps, for a moment, a name it
+        // looked up under another spelling ("c.jpg" for "C.JPG") after that file moved away:
+        // the folder's listing, which the driver answers, tells a file from such a memory.
+        const qsizetype slash = to.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : to.left(qMax(slash, qsizetype(1)));
+        if (calls_->folderLists(folder.constData(), to.constData() + slash + 1)) {
+            return moveError(EEXIST);
+        }
+    } else if (looked != ENOENT) {
+        return moveError(looked);
+    }
+    const int error = calls_->rename(from.constData(), to.constData());
+    return error == 0 ? MoveResult() : moveError(error);
+}
+
 MoveResult PosixFileSystem::moveNoReplace(const QString& from, const QString& to) {
     const QByteArray fromName = pathToBytes(from);
     const QByteArray toName = pathToBytes(to);
-    if (method_ == Method::Automatic) {
-        if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(),
-                        RENAME_NOREPLACE) == 0) {
+    bool linkRefused = false;
+    switch (method_) {
+        case Method::LinkUnlink:
+            return linkThenUnlink(fromName, toName, linkRefused);
+        case Method::CheckedRename:
+            return checkedRename(fromName, toName);
+        case Method::Automatic:
+            break;
+    }
+    Refusals& refused = refusalsFor(fromName);
+    if (!refused.noReplace) {
+        const int error = calls_->renameNoReplace(fromName.constData(), toName.constData());
+        if (error == 0) {
             return {};
         }
-        const int error = errno;
         // EINVAL: this file system does not know the flag; ENOSYS: the kernel lacks the call.
         if (error != EINVAL && error != ENOSYS) {
             return moveError(error);
         }
+        refused.noReplace = true;
     }
-    return linkThenUnlink(fromName, toName);
+    if (!refused.link) {
+        MoveResult result = linkThenUnlink(fromName, toName, linkRefused);
+        if (!linkRefused) {
+            return result;
+        }
+        refused.link = true;
+    }
+    return checkedRename(fromName, toName);
 }
 
 bool PosixFileSystem::exists(const QString& path) {
-    struct stat info;
-    return ::lstat(pathToBytes(path).constData(), &info) == 0;
+    struct stat info {};
+    return calls_->lstat(pathToBytes(path).constData(), info) == 0;
 }
 
 OpenedFile PosixFileSystem::createFile(const QString& path) {

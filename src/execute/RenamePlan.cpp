@@ -33,15 +33,21 @@ RenamePlan collectRenames(std::span<const FileEntry> entries) {
     plan.renames.reserve(changed.size());
     for (const FileEntry* entry : changed) {
         QString newPath = entry->folder + entry->newName;
-        const NameRefusal refusal = checkRename(entry->newName, entry->baseName, entry->ext);
-        if (refusal == NameRefusal::None) {
+        const NameRefusal refusal =
+            checkRename(entry->newName, entry->baseName, entry->ext, entry->marks.nameRules);
+        // On a disk made for Windows a new name equal but for letter case to an earlier one is
+        // that name, even where the driver would make both (ntfs-3g).
+        const bool repeatsOnWindowsDisk =
+            entry->marks.repeated && followsWindowsNames(entry->marks.nameRules);
+        if (refusal == NameRefusal::None && !repeatsOnWindowsDisk) {
             plan.renames.push_back(PlannedRename{entry->fullPath, std::move(newPath)});
         } else {
             RenameFailure failure;
             failure.path = entry->fullPath;
             failure.target = newPath;
             failure.leftAt = entry->fullPath;
-            failure.problem = RenameProblem::InvalidName;
+            failure.problem = refusal != NameRefusal::None ? RenameProblem::InvalidName
+                                                           : RenameProblem::SameNewName;
             failure.refusal = refusal;
             plan.refused.push_back(std::move(failure));
         }

@@ -24,5 +24,7 @@ struct RenamePlan {
 std::optional<QString> findRepeatedNewName(std::span<const FileEntry> entries);
 
 // Every checked entry whose new full path (folder + newName) differs from its full path, by
-// code units, so a change of letter case counts; sorted into list order (`order`).
+// code units, so a change of letter case counts; sorted into list order (`order`). New names are
+// checked by the name rules of the disk that the last pass found under their folder
+// (`marks.nameRules`): a name that disk cannot hold is refused, never sent.
 RenamePlan collectRenames(std::span<const FileEntry> entries);

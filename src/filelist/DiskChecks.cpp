@@ -3,13 +3,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QStringList>
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <unordered_set>
 
@@ -30,62 +28,6 @@ bool heldByAMovingEntry(const EntryMap& entries, const QString& target) {
            entries[holder].marks.refusal == NameRefusal::None;
 }
 
-// Asks the disk about one entry, file by file; `folder` is what its folder said (the file gone
-// says more than a folder that takes no new names, which says more than a target held).
-void checkEntry(const EntryMap& entries, FileEntry& e, DiskConflict folder) {
-    const QString target = e.folder % e.newName;
-    e.marks.disk = checkOnDisk(e.fullPath, target);
-    if (e.marks.disk != DiskConflict::SourceMissing && folder != DiskConflict::None) {
-        e.marks.disk = folder;
-    } else if (e.marks.disk == DiskConflict::TargetTaken && heldByAMovingEntry(entries, target)) {
-        e.marks.disk = DiskConflict::None;
-    }
-    e.marks.diskChecked = true;
-}
-
-// Whether the folders of the rows asked about take new names, each folder asked once.
-class FolderAnswers {
-public:
-    DiskConflict of(const FileEntry& e) {
-        for (const auto& [number, answer] : answers_) {
-            if (number == e.folderNumber) {
-                return answer;
-            }
-        }
-        const DiskConflict answer = checkFolderWritable(e.folder);
-        if (e.folderNumber >= 0) {
-            answers_.emplace_back(e.folderNumber, answer);
-        }
-        return answer;
-    }
-
-private:
-    std::vector<std::pair<qint32, DiskConflict>> answers_;  // a screenful has a few folders
-};
-
-// Whether the file system under an open folder compares names without regard to letter case:
-// the FAT family, NTFS and Windows shares, and folders with ext4's case folding.
-bool ignoresLetterCase(int folder) {
-    struct statfs system {};
-    if (::fstatfs(folder, &system) != 0) {
-        return true;  // unknown: asked file by file
-    }
-    switch (static_cast<unsigned long>(system.f_type)) {
-        case 0x4d44:      // MSDOS_SUPER_MAGIC (vfat)
-        case 0x2011BAB0:  // exfat
-        case 0x5346544e:  // ntfs
-        case 0x7366746e:  // ntfs3
-        case 0x65735546:  // fuseblk (ntfs-3g and others)
-        case 0xFF534D42:  // cifs
-        case 0xFE534D42:  // smb2
-            return true;
-        default:
-            break;
-    }
-    unsigned int flags = 0;
-    return ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
-}
-
 // The names in one folder, looked up without a text of their own.
 class FolderNames {
 public:
@@ -103,19 +45,10 @@ private:
     std::unordered_set<QStringView, Hash> names_;
 };
 
-// The names in a folder, or nothing when the folder cannot be read or ignores letter case.
+// The names in a folder, or nothing when the folder cannot be read.
 std::optional<FolderNames> namesIn(const QString& folder) {
-    const int handle = ::open(pathToBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) {
-        return std::nullopt;
-    }
-    if (ignoresLetterCase(handle)) {
-        ::close(handle);
-        return std::nullopt;
-    }
-    DIR* dir = ::fdopendir(handle);
+    DIR* dir = ::opendir(pathToBytes(folder).constData());
     if (dir == nullptr) {
-        ::close(handle);
         return std::nullopt;
     }
     FolderNames names;
@@ -126,6 +59,88 @@ std::optional<FolderNames> namesIn(const QString& folder) {
     return names;
 }
 
+// What one folder says, each part asked once: whether it takes new names, and (only when a
+// rename there changes nothing but letter case) its names.
+class FolderState {
+public:
+    FolderState(QString path, FolderDisk disk) : path_(std::move(path)), disk_(disk) {}
+
+    DiskConflict writable() {
+        if (!writable_) {
+            writable_ = checkFolderWritable(path_);
+        }
+        return *writable_;
+    }
+    const FolderDisk& disk() const { return disk_; }
+    // Whether the folder's listing holds exactly `name`; true when it cannot be read.
+    bool lists(QStringView name) {
+        if (!names_) {
+            names_ = namesIn(path_);
+        }
+        return !*names_ || (*names_)->contains(name);
+    }
+    // The folder's names, read once; nothing when it cannot be read.
+    const std::optional<FolderNames>& names() {
+        lists(QStringView());
+        return *names_;
+    }
+
+private:
+    QString path_;
+    FolderDisk disk_;
+    std::optional<DiskConflict> writable_;
+    std::optional<std::optional<FolderNames>> names_;
+};
+
+// Whether the new name differs from the present one in letter case only.
+bool changesOnlyCase(const FileEntry& e) {
+    const QStringView present = QStringView(e.fullPath).sliced(e.folder.size());
+    return present.size() == e.newName.size() &&
+           present.compare(e.newName, Qt::CaseInsensitive) == 0;
+}
+
+// Asks the disk about one entry, file by file; `folder` is what its folder said (the file gone
+// says more than a folder that takes no new names, which says more than a target held).
+void checkEntry(const EntryMap& entries, FileEntry& e, FolderState& folder) {
+    const QString target = e.folder % e.newName;
+    e.marks.disk = checkOnDisk(e.fullPath, target);
+    if (e.marks.disk != DiskConflict::SourceMissing && folder.writable() != DiskConflict::None) {
+        e.marks.disk = folder.writable();
+    } else if (e.marks.disk == DiskConflict::TargetTaken && heldByAMovingEntry(entries, target)) {
+        e.marks.disk = DiskConflict::None;
+    } else if (e.marks.disk == DiskConflict::TargetTaken && folder.disk().ignoresCase &&
+               changesOnlyCase(e) && !folder.lists(e.newName)) {
+        // lstat finds the file itself under its new spelling (through FUSE even with another
+        // inode number): only a name listed exactly so is another file.
+        e.marks.disk = DiskConflict::None;
+    }
+    e.marks.diskChecked = true;
+}
+
+// The folders of the rows asked about, each folder asked once.
+class FolderAnswers {
+public:
+    explicit FolderAnswers(const FileList& list) : list_(list) {}
+    FolderState& of(const FileEntry& e) {
+        for (auto& [number, state] : states_) {
+            if (number == e.folderNumber && e.folderNumber >= 0) {
+                return state;
+            }
+        }
+        if (e.folderNumber < 0) {
+            return unnumbered_.emplace_back(e.folder, FolderDisk());
+        }
+        states_.emplace_back(e.folderNumber,
+                             FolderState(e.folder, list_.folderDisk(e.folderNumber)));
+        return states_.back().second;
+    }
+
+private:
+    const FileList& list_;
+    std::vector<std::pair<qint32, FolderState>> states_;  // a screenful has a few folders
+    std::deque<FolderState> unnumbered_;  // entries that no list numbered: asked each time
+};
+
 }  // namespace
 
 RowRange checkRowsOnDisk(FileList& list, int first, int last) {
@@ -133,7 +148,7 @@ RowRange checkRowsOnDisk(FileList& list, int first, int last) {
     RowRange changed{list.rowCount(), -1};
     first = std::max(first, 0);
     last = std::min(last, list.rowCount() - 1);
-    FolderAnswers folders;
+    FolderAnswers folders(list);
     for (int row = first; row <= last; ++row) {
         FileEntry& e = entries[list.entryIdOfRow(row)];
         if (!needsDiskCheck(e.marks)) {
@@ -162,24 +177,32 @@ void checkAllRowsOnDisk(FileList& list) {
     for (auto from = asked.begin(); from != asked.end();) {
         const auto to = std::find_if(from, asked.end(),
                                      [&](const auto& item) { return item.first != from->first; });
-        const QString& folder = entries[from->second].folder;
-        const DiskConflict folderAnswer = checkFolderWritable(folder);
-        const std::optional<FolderNames> names = namesIn(folder);
+        const FileEntry& first = entries[from->second];
+        FolderState folder(first.folder, list.folderDisk(first.folderNumber));
+        // In a folder that ignores letter case the listing's spelling need not be the entry's.
+        if (folder.disk().ignoresCase) {
+            for (auto item = from; item != to; ++item) {
+                checkEntry(entries, entries[item->second], folder);
+            }
+            from = to;
+            continue;
+        }
+        const std::optional<FolderNames>& names = folder.names();
         for (auto item = from; item != to; ++item) {
             FileEntry& e = entries[item->second];
             if (!names) {
-                checkEntry(entries, e, folderAnswer);
+                checkEntry(entries, e, folder);
                 continue;
             }
             const QStringView name = QStringView(e.fullPath).sliced(e.folder.size());
             if (!names->contains(name)) {
                 e.marks.disk = DiskConflict::SourceMissing;
-            } else if (folderAnswer != DiskConflict::None) {
-                e.marks.disk = folderAnswer;
+            } else if (folder.writable() != DiskConflict::None) {
+                e.marks.disk = folder.writable();
             } else if (names->contains(e.newName)) {
                 // Another file, or the file itself under a second name (a hard link): the
                 // disk tells which.
-                checkEntry(entries, e, folderAnswer);
+                checkEntry(entries, e, folder);
                 continue;
             }
             e.marks.diskChecked = true;

@@ -37,7 +37,9 @@ constexpr Reason reasons[] = {
     {ENFILE, u"系统中打开的文件过多"},
     {EOPNOTSUPP, u"文件系统不支持此操作"},
     {ESTALE, u"文件句柄已失效"},
-    {ENOTCONN, u"网络文件系统未连接"},
+    // A network share gone, or a FUSE driver (a camera card, a USB drive) whose disk was pulled.
+    {ENOTCONN, u"磁盘或网络共享已断开连接"},
+    {ENODEV, u"磁盘或网络共享已断开连接"},
     {ETIMEDOUT, u"连接超时"},
     {EAGAIN, u"资源暂时不可用"},
     {EINTR, u"操作被中断"},

@@ -25,8 +25,9 @@ enum class FindTrouble : quint8 {
 
 // What stands against renaming an entry as the last preview pass named it, and what the name
 // stands on. The pass writes `renamed`, `repeated`, `refusal`, `notice`, `find` and
-// `photoDateUnread` from the names alone and clears the rest; the disk checks fill in
-// `diskChecked` and `disk` for the rows that are shown. Five bytes, which fit beside `found` and
+// `photoDateUnread` from the names alone (and `nameRules` from the folder's disk, known since the
+// folder was added) and clears the rest; the disk checks fill in
+// `diskChecked` and `disk` for the rows that are shown. Six bytes, which fit beside `found` and
 // `checked` in front of `order`.
 struct EntryMarks {
     bool renamed : 1 = false;   // ticked, and the new name differs from the present name
@@ -39,6 +40,9 @@ struct EntryMarks {
     DiskConflict disk = DiskConflict::None;
     NameNotice notice = NameNotice::None;  // of a name that is not refused
     FindTrouble find = FindTrouble::None;  // of a ticked entry, renamed or not
+    // The disk whose name rules the pass checked the new name by (the entry's folder's); a run
+    // checks by the same.
+    DiskKind nameRules = DiskKind::Linux;
 };
 static_assert(sizeof(EntryMarks) <= 6, "the marks fit in front of FileEntry::order");
 

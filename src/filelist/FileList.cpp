@@ -83,11 +83,19 @@ void FileList::numberFolder(FileEntry& e) {
         auto known = folderNumbers_.constFind(e.folder);
         if (known == folderNumbers_.cend()) {
             known = folderNumbers_.insert(e.folder, qint32(folderNumbers_.size()));
+            folderDisks_.push_back(probe_->folderDisk(e.folder));
         }
         lastFolder_ = e.folder;
         lastFolderNumber_ = *known;
     }
     e.folderNumber = lastFolderNumber_;
+}
+
+const FolderDisk& FileList::folderDisk(qint32 folderNumber) const {
+    static const FolderDisk linux;
+    return folderNumber >= 0 && std::size_t(folderNumber) < folderDisks_.size()
+               ? folderDisks_[std::size_t(folderNumber)]
+               : linux;
 }
 
 bool FileList::AddFileEntry(const QString& path) {
@@ -250,6 +258,7 @@ void FileList::ClearList() {
     rowIndex.clear();
     entryMap.clear();
     folderNumbers_.clear();
+    folderDisks_.clear();
     lastFolder_.clear();
     lastFolderNumber_ = -1;
     rowsChanged();

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "filelist/DiskProbe.h"
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
 #include "filelist/MakeFileEntry.h"
@@ -76,6 +77,13 @@ public:
     // The sort that the next pass with re-sorting applies: a column of ListColumns.h (never the
     // new-name column, which is passed over) and its direction.
     void setSort(int column, bool descending);
+
+    // What disk holds the folder numbered `folderNumber` (an entry's `folderNumber`), asked once
+    // when the folder's first file was added; Linux for a number the list never gave.
+    const FolderDisk& folderDisk(qint32 folderNumber) const;
+    // Who answers that from now on (a test's probe; nullptr: the system). It must outlive the
+    // list or be replaced first.
+    void setDiskProbe(DiskProbe* probe) { probe_ = probe != nullptr ? probe : &systemProbe_; }
     int sortColumn() const { return sortColumn_; }
     bool sortDescending() const { return sortDescending_; }
 
@@ -115,6 +123,10 @@ private:
     QHash<QString, qint32> folderNumbers_;
     QString lastFolder_;
     qint32 lastFolderNumber_ = -1;
+    // The disk under each numbered folder, by number.
+    std::vector<FolderDisk> folderDisks_;
+    SystemDiskProbe systemProbe_;
+    DiskProbe* probe_ = &systemProbe_;
     std::vector<FileListListener*> listeners_;
     int sortColumn_ = 0;
     bool sortDescending_ = false;

@@ -29,6 +29,25 @@ QString refusalText(NameRefusal refusal) {
             return QStringLiteral("名称太长");
         case NameRefusal::HalfACharacter:
             return QStringLiteral("名称含有不完整的字符");
+        case NameRefusal::ReservedCharacterOnFat:
+        case NameRefusal::ReservedCharacterOnExFat:
+        case NameRefusal::ReservedCharacterOnNtfs:
+        case NameRefusal::ReservedCharacterOnSmb:
+            return QStringLiteral("此磁盘（%1）的文件名不能包含 : * ? \" < > | \\")
+                .arg(diskKindName(diskOfReservedCharacter(refusal)));
+        case NameRefusal::ControlCharacter:
+            return QStringLiteral("此磁盘的文件名不能包含控制字符");
+        case NameRefusal::EndsWithDotOrSpace:
+            return QStringLiteral("此磁盘的文件名不能以点或空格结尾");
+        case NameRefusal::DeviceName:
+            return QStringLiteral(
+                "此磁盘的文件名不能是设备名（CON、PRN、AUX、NUL、COM1～COM9、LPT1～LPT9）");
+        case NameRefusal::TooManyCharacters:
+            return QStringLiteral("名称超过 %1 个字符").arg(nameUnitLimit);
+        case NameRefusal::TemporaryNameTooManyCharacters:
+            return QStringLiteral("新名称加上“%1”后超过 %2 个字符")
+                .arg(temporarySuffix)
+                .arg(nameUnitLimit);
     }
     return QString();
 }

@@ -16,8 +16,10 @@ bool sameText(QStringView a, QStringView b) {
 
 }  // namespace
 
-quint32 newPathHash(const QString& newName, qint32 folder) {
-    return quint32(qHash(QStringView(newName), 0) ^ (size_t(folder) * 0x9E3779B97F4A7C15ULL));
+quint32 newPathHash(const QString& newName, qint32 folder, bool ignoresCase) {
+    const size_t text =
+        ignoresCase ? qHash(newName.toCaseFolded(), 0) : qHash(QStringView(newName), 0);
+    return quint32(text ^ (size_t(folder) * 0x9E3779B97F4A7C15ULL));
 }
 
 std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<char>& candidate,
@@ -62,7 +64,10 @@ std::vector<bool> repeatedNewNames(const EntryMap& entries, const std::vector<ch
                 break;
             }
             if (slot.hash == hash && entries[slot.id].folderNumber == entries[id].folderNumber &&
-                sameText(entries[slot.id].newName, entries[id].newName)) {
+                (candidate[std::size_t(id)] == candidateIgnoringCase
+                     ? QStringView(entries[slot.id].newName)
+                               .compare(entries[id].newName, Qt::CaseInsensitive) == 0
+                     : sameText(entries[slot.id].newName, entries[id].newName))) {
                 repeated[std::size_t(id)] = true;
                 break;
             }

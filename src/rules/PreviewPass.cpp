@@ -88,6 +88,8 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
         if (!e.checked) {
             return;
         }
+        const FolderDisk& disk = list_.folderDisk(e.folderNumber);
+        e.marks.nameRules = disk.kind;
         e.marks.find = trouble == NameTrouble::TooComplex ? FindTrouble::TooComplex : everyRow;
         e.marks.photoDateUnread = usesPhotoDate && e.takenStamp == FileEntry::takenNotRead;
         if (keepsItsName(e)) {
@@ -96,12 +98,12 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
         e.marks.renamed = true;
         e.marks.refusal = trouble == NameTrouble::GrewTooLong
                               ? NameRefusal::GrewTooLong
-                              : checkRename(e.newName, e.baseName, e.ext);
+                              : checkRename(e.newName, e.baseName, e.ext, disk.kind);
         // A refused name never reaches the disk, so it takes no new path from a later entry.
         if (e.marks.refusal == NameRefusal::None) {
             e.marks.notice = noticeOfNewName(e.newName, e.baseName, e.ext);
-            candidate[std::size_t(id)] = 1;
-            pathHashes[std::size_t(id)] = newPathHash(e.newName, e.folderNumber);
+            candidate[std::size_t(id)] = disk.ignoresCase ? candidateIgnoringCase : candidateName;
+            pathHashes[std::size_t(id)] = newPathHash(e.newName, e.folderNumber, disk.ignoresCase);
         }
     };
     // In regular-expression mode the names are made in row order: an engine failure ends the

@@ -63,18 +63,19 @@ void TestPreviewFormat::previewIsFormatted_data() {
                "[\n  {\"fullPath\": \"/p/a \\\"q\\\".txt\", \"checked\": true, \"baseName\": "
                "\"a \\\"q\\\"\", \"ext\": \"txt\", \"newName\": \"b\\\\c.txt\", \"sizeText\": "
                "\"3\", \"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/p/\", \"problem\": "
-               "\"\"}\n]\n");
+               "\"\", \"notice\": \"\"}\n]\n");
     QTest::addRow("json: control characters are escaped, rows separated by commas")
         << OutputFormat::Json
         << std::vector<PreviewRow>{row("a\x01", "t", "n", "/"), row("b", "t", "m\n", "/")}
         << QStringLiteral(
                "[\n  {\"fullPath\": \"/a\\u0001.t\", \"checked\": true, \"baseName\": "
                "\"a\\u0001\", \"ext\": \"t\", \"newName\": \"n\", \"sizeText\": \"3\", "
-               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/\", \"problem\": \"\"},\n  "
+               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/\", \"problem\": \"\", "
+               "\"notice\": \"\"},\n  "
                "{\"fullPath\": "
                "\"/b.t\", \"checked\": true, \"baseName\": \"b\", \"ext\": \"t\", \"newName\": "
                "\"m\\n\", \"sizeText\": \"3\", \"dateText\": \"2024/03/05 14:15:02\", "
-               "\"folder\": \"/\", \"problem\": \"\"}\n]\n");
+               "\"folder\": \"/\", \"problem\": \"\", \"notice\": \"\"}\n]\n");
     PreviewRow taken = row("a", "txt", "b.txt", "/p/");
     taken.problem = QStringLiteral("目标文件已存在");
     const std::vector<PreviewRow> withProblem{taken, row("c", "txt", "d.txt", "/p/")};
@@ -84,13 +85,28 @@ void TestPreviewFormat::previewIsFormatted_data() {
                "↑旧文件名  新文件名  位置\n"
                "a.txt      b.txt     /p/  ! 目标文件已存在\n"
                "c.txt      d.txt     /p/\n");
-    QTest::addRow("json: the problem is the row's last key")
+    PreviewRow dotted = row("c", "txt", "c.", "/p/");
+    dotted.notice = QStringLiteral("新名称以点或空格结尾");
+    QTest::addRow("the table ends a row with a notice with the notice")
+        << OutputFormat::Text << std::vector<PreviewRow>{taken, dotted}
+        << QStringLiteral(
+               "↑旧文件名  新文件名  位置\n"
+               "a.txt      b.txt     /p/  ! 目标文件已存在\n"
+               "c.txt      c.        /p/  * 新名称以点或空格结尾\n");
+    QTest::addRow("json: a notice follows the problem as the row's last key")
+        << OutputFormat::Json << std::vector<PreviewRow>{dotted}
+        << QStringLiteral(
+               "[\n  {\"fullPath\": \"/p/c.txt\", \"checked\": true, \"baseName\": \"c\", "
+               "\"ext\": \"txt\", \"newName\": \"c.\", \"sizeText\": \"3\", \"dateText\": "
+               "\"2024/03/05 14:15:02\", \"folder\": \"/p/\", \"problem\": \"\", "
+               "\"notice\": \"新名称以点或空格结尾\"}\n]\n");
+    QTest::addRow("json: the problem is the row's last key but the notice")
         << OutputFormat::Json << std::vector<PreviewRow>{taken}
         << QStringLiteral(
                "[\n  {\"fullPath\": \"/p/a.txt\", \"checked\": true, \"baseName\": \"a\", "
                "\"ext\": \"txt\", \"newName\": \"b.txt\", \"sizeText\": \"3\", \"dateText\": "
                "\"2024/03/05 14:15:02\", \"folder\": \"/p/\", \"problem\": "
-               "\"目标文件已存在\"}\n]\n");
+               "\"目标文件已存在\", \"notice\": \"\"}\n]\n");
     QTest::addRow("tab-separated: the problem is left out")
         << OutputFormat::Tsv << std::vector<PreviewRow>{taken}
         << QStringLiteral("a\ttxt\tb.txt\t3\t2024/03/05 14:15:02\t/p/\n");

@@ -28,6 +28,11 @@ void TestErrorReasons::reason_data() {
         << EXDEV << "Invalid cross-device link" << QStringLiteral("不能在两个文件系统之间移动");
     QTest::addRow("a name too long for the file system")
         << ENAMETOOLONG << "File name too long" << QStringLiteral("文件名过长");
+    QTest::addRow("a network share gone, or a FUSE driver whose USB drive was pulled")
+        << ENOTCONN << "Transport endpoint is not connected"
+        << QStringLiteral("磁盘或网络共享已断开连接");
+    QTest::addRow("a drive pulled out under a kernel driver")
+        << ENODEV << "No such device" << QStringLiteral("磁盘或网络共享已断开连接");
     QTest::addRow("the system's text is taken without asking again")
         << EPERM << QString() << QStringLiteral("不允许的操作");
     QTest::addRow("an error the table does not hold keeps the system's text")

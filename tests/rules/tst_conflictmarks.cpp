@@ -2,15 +2,19 @@
 // The preview marks, before anything is touched, every ticked rename that a run would refuse or
 // fail, with the run's own reason: from the names alone in every pass, and from the disk for the
 // rows that are asked about. Nothing is marked on other rows.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QtTest>
 
+#include "execute/RenamePlan.h"
 #include "filelist/DiskChecks.h"
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
+#include "filelist/PathBytes.h"
 #include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
+#include "support/FixedDiskProbe.h"
 #include "support/LockedFolder.h"
 
 namespace {
@@ -69,6 +73,19 @@ QString reason(RenameProblem problem, NameRefusal refusal = NameRefusal::None) {
     return problemText(problem, refusal);
 }
 
+// Creates `folder`/`name`, where a lone U+DC80 to U+DCFF stands for a byte of a name that is not
+// UTF-8; returns its path.
+QString makeListedFile(const QString& folder, const QString& name) {
+    const QString path = folder + u'/' + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int handle = ::open(pathToBytes(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (handle < 0) {
+        return {};
+    }
+    ::close(handle);
+    return path;
+}
+
 // What the folder of the files in `locked` is, for the rows that lock it.
 enum class Locked { Nothing, NoPermission, ReadOnly };
 
@@ -81,6 +98,8 @@ private Q_SLOTS:
     void init();
     void marksWhatARunWouldRefuse_data();
     void marksWhatARunWouldRefuse();
+    void marksWhatTheDiskCannotHold_data();
+    void marksWhatTheDiskCannotHold();
     void diskAnswersHoldUntilTheNextPass();
     void marksFollowTheEntriesThroughListChanges();
 
@@ -141,6 +160,28 @@ void TestConflictMarks::marksWhatARunWouldRefuse_data() {
         << QStringList{"a.txt"} << QStringList{} << QStringList{} << QString(300, u'x') << ""
         << "" << 1 << QStringList{} << open
         << QStringList{"a.txt: " + reason(RenameProblem::InvalidName, NameRefusal::TooLong)};
+    QTest::addRow("a new extension that changes only letter case is checked like any rename")
+        << QStringList{"a.JPG"} << QStringList{"a.jpg"} << QStringList{} << ""
+        << "JPG"
+        << "jpg" << 1 << QStringList{} << open << QStringList{"a.JPG: " + exists};
+    // "a" x 100 -> "xa" x 100 (a listed name) -> "xxa" x 100, too long to be a name.
+    const QString mover = QString(100, u'a') + QStringLiteral(".txt");
+    const QString holder = QStringLiteral("xa").repeated(100) + QStringLiteral(".txt");
+    QTest::addRow("a file whose own new name is refused keeps holding the target")
+        << QStringList{mover, holder} << QStringList{} << QStringList{} << ""
+        << "a"
+        << "xa" << 1 << QStringList{} << open
+        << QStringList{mover + ": " + exists,
+                       holder + ": " + reason(RenameProblem::InvalidName, NameRefusal::TooLong)};
+    // The last code unit of each name: the byte 0x80 of a name that is not UTF-8 for the second
+    // (kept), half of the skull for the first (refused).
+    const QString byte80(QChar(char16_t(0xDC80)));
+    QTest::addRow("a refused name takes no new name from a later row")
+        << QStringList{"0💀.txt", "z" + byte80 + ".txt"} << QStringList{} << QStringList{} << "<N-1>"
+        << ""
+        << "" << 1 << QStringList{} << open
+        << QStringList{"0💀.txt: " +
+                       reason(RenameProblem::InvalidName, NameRefusal::HalfACharacter)};
     QTest::addRow("a file outside the list holds the target")
         << QStringList{"a.txt"} << QStringList{"b.txt"} << QStringList{} << ""
         << "a"
@@ -232,7 +273,7 @@ void TestConflictMarks::marksWhatARunWouldRefuse() {
     const QString folder = dir_.path() + u'/' + QString::fromUtf8(QTest::currentDataTag());
     QStringList paths;
     for (const QString& name : listed) {
-        paths.append(fixtures::makeFile(folder, name));
+        paths.append(makeListedFile(folder, name));
     }
     for (const QString& name : outside) {
         QVERIFY(!fixtures::makeFile(folder, name).isEmpty());
@@ -271,6 +312,104 @@ void TestConflictMarks::marksWhatARunWouldRefuse() {
     }
     QVERIFY2(run.outcome == testsupport::LockedRun::Done, qPrintable(run.why));
     QCOMPARE(run.lines, expected);
+}
+
+void TestConflictMarks::marksWhatTheDiskCannotHold_data() {
+    QTest::addColumn<DiskKind>("disk");  // of every folder; Windows' disks ignore letter case
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("outside");  // files made but not listed
+    QTest::addColumn<QString>("findStr");
+    QTest::addColumn<QString>("replaceStr");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::addRow("exFAT: a colon is refused, the disk named")
+        << DiskKind::ExFat << QStringList{"10-30.jpg"} << QStringList{} << "-"
+        << ":" << QStringList{"10-30.jpg: 此磁盘（exFAT）的文件名不能包含 : * ? \" < > | \\"};
+    QTest::addRow("NTFS: a colon is refused, the disk named")
+        << DiskKind::Ntfs << QStringList{"10-30.jpg"} << QStringList{} << "-"
+        << ":" << QStringList{"10-30.jpg: 此磁盘（NTFS）的文件名不能包含 : * ? \" < > | \\"};
+    QTest::addRow("Linux: a colon is an ordinary character")
+        << DiskKind::Linux << QStringList{"10-30.jpg"} << QStringList{} << "-"
+        << ":" << QStringList{};
+    QTest::addRow("SMB: a final dot is refused")
+        << DiskKind::Smb << QStringList{"a.txt"} << QStringList{} << "txt"
+        << "<清除>" << QStringList{"a.txt: 此磁盘的文件名不能以点或空格结尾"};
+    QTest::addRow("Linux: a final dot is a notice only")
+        << DiskKind::Linux << QStringList{"a.txt"} << QStringList{} << "txt"
+        << "<清除>" << QStringList{"a.txt: 新名称以点或空格结尾"};
+    QTest::addRow("FAT: a device name is refused")
+        << DiskKind::Fat << QStringList{"a.txt"} << QStringList{} << "a"
+        << "nul"
+        << QStringList{"a.txt: " + reason(RenameProblem::InvalidName, NameRefusal::DeviceName)};
+    // 83 Chinese characters and ".JPG": 253 bytes, the temporary name 257; 91 UTF-16 units.
+    const QString chinese = QStringLiteral("名").repeated(83);
+    QTest::addRow("NTFS: names are counted in characters, not bytes")
+        << DiskKind::Ntfs << QStringList{chinese + ".JPG"} << QStringList{} << "JPG"
+        << "jpg" << QStringList{};
+    QTest::addRow("Linux: names are counted in bytes")
+        << DiskKind::Linux << QStringList{chinese + ".JPG"} << QStringList{} << "JPG"
+        << "jpg"
+        << QStringList{chinese + ".JPG: " +
+                       reason(RenameProblem::InvalidName, NameRefusal::TemporaryNameTooLong)};
+    QTest::addRow("exFAT: two new names equal but for letter case are one name")
+        << DiskKind::ExFat << QStringList{"a.txt", "b.TXT"} << QStringList{} << "a|b"
+        << "x" << QStringList{"b.TXT: " + reason(RenameProblem::SameNewName)};
+    QTest::addRow("Linux: two new names equal but for letter case are two names")
+        << DiskKind::Linux << QStringList{"a.txt", "b.TXT"} << QStringList{} << "a|b"
+        << "x" << QStringList{};
+    QTest::addRow("NTFS: a file spelled exactly as the new name holds it")
+        << DiskKind::Ntfs << QStringList{"a.JPG"} << QStringList{"a.jpg"} << "JPG"
+        << "jpg" << QStringList{"a.JPG: " + reason(RenameProblem::TargetExists)};
+}
+
+void TestConflictMarks::marksWhatTheDiskCannotHold() {
+    QFETCH(DiskKind, disk);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, outside);
+    QFETCH(QString, findStr);
+    QFETCH(QString, replaceStr);
+    QFETCH(QStringList, expected);
+
+    const QString folder = dir_.path() + u'/' + QString::fromUtf8(QTest::currentDataTag());
+    QStringList paths;
+    for (const QString& name : listed) {
+        paths.append(fixtures::makeFile(folder, name));
+    }
+    for (const QString& name : outside) {
+        QVERIFY(!fixtures::makeFile(folder, name).isEmpty());
+    }
+    testsupport::FixedDiskProbe probe(folderDiskOf(disk, false));
+    FileList list;
+    list.setDiskProbe(&probe);
+    PreviewPass pass(list, clock_);
+    pass.rules().findStr = findStr;
+    pass.rules().replaceStr = replaceStr;
+    QCOMPARE(list.addFileEntries(paths), int(listed.size()));
+    pass.RefreshPreview(true);
+    QCOMPARE(marksBothWays(list, pass), expected);
+    // The disk is asked once per folder, when its first file comes, never by a pass.
+    QCOMPARE(probe.asked, QStringList{folder + u'/'});
+
+    // A run refuses these before it moves anything, and sends no such name to the disk.
+    const RenamePlan plan = collectRenames(list.entriesInStoreOrder());
+    QStringList refused;
+    for (const RenameFailure& failure : plan.refused) {
+        refused.append(QFileInfo(failure.path).fileName() + QStringLiteral(": ") +
+                       problemText(failure.problem, failure.refusal));
+    }
+    QStringList refusedInPreview;
+    for (const QString& line : expected) {
+        const FileEntry* e =
+            list.findEntry(folder + u'/' + line.section(QStringLiteral(": "), 0, 0));
+        QVERIFY(e != nullptr);
+        // A name the disk cannot hold, or one equal but for case to an earlier one on a disk
+        // made for Windows: the rest only the disk can tell at the run.
+        if (e->marks.refusal != NameRefusal::None ||
+            (e->marks.repeated && followsWindowsNames(disk))) {
+            refusedInPreview.append(line);
+        }
+    }
+    QCOMPARE(refused, refusedInPreview);
 }
 
 void TestConflictMarks::diskAnswersHoldUntilTheNextPass() {

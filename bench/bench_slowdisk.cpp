@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// A rename run of 2,000 files on a slow network disk such as sshfs, where every call that
+// reaches the server costs a round trip, against a loop of `mv -n`, one process per file. The
+// disk is played by MoveCalls over /dev/shm: renameat2 with RENAME_NOREPLACE is refused (EINVAL)
+// after the lookup of the target that the kernel makes first, and every lstat, link, unlink and
+// rename waits one round trip (the second argument, in microseconds) before it is made.
+//   BM_RunAskingEachTime: every move asks renameat2 again, then link + unlink (as before the
+//     run remembered refusals);
+//   BM_Run: the run as it is (the refusal remembered per device);
+//   BM_MvLoop: `mv -n old new` per file, really started, plus the round trips of its calls on
+//     such a disk (the refused renameat2's lookup, lstat of the target, rename).
+// Run: build/bench/bench_slowdisk --benchmark_repetitions=7 --benchmark_report_aggregates_only
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "execute/PosixFileSystem.h"
+#include "execute/RenamePlan.h"
+#include "execute/RenameRun.h"
+#include "filelist/FileEntry.h"
+
+extern char** environ;
+
+namespace {
+
+void waitMicroseconds(long microseconds) {
+    timespec time{0, microseconds * 1000};
+    while (::nanosleep(&time, &time) != 0 && errno == EINTR) {
+    }
+}
+
+// The calls as a disk a round trip away answers them.
+class RemoteCalls final : public MoveCalls {
+public:
+    explicit RemoteCalls(long roundTrip) : roundTrip_(roundTrip) {}
+    int renameNoReplace(const char*, const char*) override {
+        waitMicroseconds(roundTrip_);  // the lookup of the target before the refusal
+        return EINVAL;
+    }
+    int link(const char* from, const char* to) override {
+        waitMicroseconds(roundTrip_);
+        return real_.link(from, to);
+    }
+    int unlink(const char* path) override {
+        waitMicroseconds(roundTrip_);
+        return real_.unlink(path);
+    }
+    int rename(const char* from, const char* to) override {
+        waitMicroseconds(roundTrip_);
+        return real_.rename(from, to);
+    }
+    int lstat(const char* path, struct stat& info) override {
+        waitMicroseconds(roundTrip_);
+        return real_.lstat(path, info);
+    }
+    bool folderLists(const char* folder, const char* name) override {
+        waitMicroseconds(roundTrip_);
+        return real_.folderLists(folder, name);
+    }
+
+private:
+    long roundTrip_;
+    SystemMoveCalls real_;
+};
+
+// A move as it was made before refusals were remembered: renameat2 asked every time.
+class AskingEachTime final : public FileSystem {
+public:
+    explicit AskingEachTime(RemoteCalls& calls)
+        : calls_(calls), linkUnlink_(PosixFileSystem::Method::LinkUnlink, &calls) {}
+    MoveResult moveNoReplace(const QString& from, const QString& to) override {
+        calls_.renameNoReplace(QFile::encodeName(from).constData(),
+                               QFile::encodeName(to).constData());
+        return linkUnlink_.moveNoReplace(from, to);
+    }
+    bool exists(const QString& path) override { return linkUnlink_.exists(path); }
+    OpenedFile createFile(const QString& path) override { return linkUnlink_.createFile(path); }
+    OpenedFile openToAppend(const QString& path) override { return linkUnlink_.openToAppend(path); }
+    FileResult write(int handle, const QByteArray& bytes) override {
+        return linkUnlink_.write(handle, bytes);
+    }
+    FileResult sync(int handle) override { return linkUnlink_.sync(handle); }
+    void close(int handle) override { linkUnlink_.close(handle); }
+    ReadFile readFile(const QString& path, qint64 maxBytes) override {
+        return linkUnlink_.readFile(path, maxBytes);
+    }
+    FileResult replace(const QString& from, const QString& to) override {
+        return linkUnlink_.replace(from, to);
+    }
+    FileResult remove(const QString& path) override { return linkUnlink_.remove(path); }
+    FileResult makeFolder(const QString& path) override { return linkUnlink_.makeFolder(path); }
+    FileResult syncFolder(const QString& path) override { return linkUnlink_.syncFolder(path); }
+
+private:
+    RemoteCalls& calls_;
+    PosixFileSystem linkUnlink_;
+};
+
+// `count` empty files photo_NNNNN.jpg on tmpfs, each listed with the new name IMG_NNNNN.jpg.
+struct Folder {
+    QTemporaryDir dir{QStringLiteral("/dev/shm/vesk-bench-XXXXXX")};
+    std::vector<FileEntry> entries;
+    std::vector<QByteArray> oldPaths;
+    std::vector<QByteArray> newPaths;
+
+    explicit Folder(int count) {
+        const QString folder = dir.path() + QLatin1Char('/');
+        for (int i = 0; i < count; ++i) {
+            const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            FileEntry entry;
+            entry.found = true;
+            entry.order = i + 1;
+            entry.folder = folder;
+            entry.baseName = QStringLiteral("photo_") + number;
+            entry.ext = QStringLiteral("jpg");
+            entry.fullPath = folder + entry.baseName + QStringLiteral(".jpg");
+            entry.newName = QStringLiteral("IMG_") + number + QStringLiteral(".jpg");
+            QFile file(entry.fullPath);
+            if (!file.open(QIODevice::WriteOnly)) {
+                std::abort();
+            }
+            oldPaths.push_back(QFile::encodeName(entry.fullPath));
+            newPaths.push_back(QFile::encodeName(folder + entry.newName));
+            entries.push_back(std::move(entry));
+        }
+    }
+
+    void renameBack() {
+        for (size_t i = 0; i < oldPaths.size(); ++i) {
+            if (::rename(newPaths[i].constData(), oldPaths[i].constData()) != 0) {
+                std::abort();
+            }
+        }
+    }
+};
+
+void runOver(benchmark::State& state, FileSystem& fileSystem, Folder& folder) {
+    for (auto _ : state) {
+        const RunReport report = executeRenames(collectRenames(folder.entries), fileSystem);
+        if (report.successCount != int(folder.entries.size())) {
+            state.SkipWithError("a rename failed");
+            return;
+        }
+        state.PauseTiming();
+        folder.renameBack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(folder.entries.size()));
+}
+
+void BM_RunAskingEachTime(benchmark::State& state) {
+    Folder folder(int(state.range(0)));
+    RemoteCalls calls(long(state.range(1)));
+    AskingEachTime fileSystem(calls);
+    runOver(state, fileSystem, folder);
+}
+
+void BM_Run(benchmark::State& state) {
+    Folder folder(int(state.range(0)));
+    RemoteCalls calls(long(state.range(1)));
+    PosixFileSystem fileSystem(PosixFileSystem::Method::Automatic, &calls);
+    runOver(state, fileSystem, folder);
+}
+
+void BM_MvLoop(benchmark::State& state) {
+    Folder folder(int(state.range(0)));
+    const long roundTrip = long(state.range(1));
+    for (auto _ : state) {
+        for (size_t i = 0; i < folder.oldPaths.size(); ++i) {
+            char mv[] = "/bin/mv";
+            char noClobber[] = "-n";
+            char* argv[] = {mv, noClobber, folder.oldPaths[i].data(), folder.newPaths[i].data(),
+                            nullptr};
+            pid_t child = 0;
+            int status = 0;
+            if (::posix_spawn(&child, mv, nullptr, nullptr, argv, environ) != 0 ||
+                ::waitpid(child, &status, 0) != child || status != 0) {
+                state.SkipWithError("mv failed");
+                return;
+            }
+            for (int trip = 0; trip < 3; ++trip) {
+                waitMicroseconds(roundTrip);
+            }
+        }
+        state.PauseTiming();
+        folder.renameBack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(folder.oldPaths.size()));
+}
+
+}  // namespace
+
+// 2,000 files, a round trip of 0.5 ms (2 ms as on the sshfs makes each run 30 s or more).
+BENCHMARK(BM_RunAskingEachTime)
+    ->Args({2000, 500})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_Run)->Args({2000, 500})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MvLoop)
+    ->Args({2000, 500})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: MIT
+// Renaming on a camera card and a Windows drive for real: exFAT through exfat-fuse (which takes
+// neither RENAME_NOREPLACE nor hard links) and NTFS through ntfs-3g, each on an image made for the
+// test and mounted through FUSE. Swaps, renames that change only letter case, names the disk
+// cannot hold and new names equal but for letter case, every file compared byte for byte after
+// each run. Needs root (to mount) and the drivers; skips with the reason otherwise.
+#include <unistd.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "execute/ExecuteTexts.h"
+#include "execute/PosixFileSystem.h"
+#include "execute/RenamePlan.h"
+#include "execute/RenameRun.h"
+#include "filelist/DiskChecks.h"
+#include "filelist/FileList.h"
+#include "filelist/RenameProblem.h"
+#include "rules/Clock.h"
+#include "rules/PreviewPass.h"
+#include "support/FileTree.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Runs a program; empty when it succeeded, else what it said.
+QString runProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) {
+        return program + QStringLiteral(" did not finish");
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll());
+    }
+    return {};
+}
+
+enum class Driver { ExFatFuse, Ntfs3g };
+
+// An image file with a fresh file system, mounted through FUSE at `folder()` until destroyed,
+// also when the test fails half-way.
+class MountedImage {
+public:
+    MountedImage(Driver driver, const QString& root) : driver_(driver), root_(root) {}
+    ~MountedImage() {
+        if (mounted_) {
+            if (!runProgram(QStringLiteral("fusermount"), {QStringLiteral("-u"), folder()})
+                     .isEmpty()) {
+                runProgram(QStringLiteral("umount"), {QStringLiteral("-l"), folder()});
+            }
+        }
+        if (!loop_.isEmpty()) {
+            runProgram(QStringLiteral("losetup"), {QStringLiteral("-d"), loop_});
+        }
+    }
+
+    // Empty when mounted; otherwise why not (a reason to skip).
+    QString mount() {
+        if (::geteuid() != 0) {
+            return QStringLiteral("mounting an image through FUSE needs root");
+        }
+        const QStringList tools = driver_ == Driver::ExFatFuse
+                                      ? QStringList{"mkfs.exfat", "mount.exfat-fuse", "losetup"}
+                                      : QStringList{"mkntfs", "ntfs-3g"};
+        for (const QString& tool : tools + QStringList{"fusermount"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty() &&
+                QStandardPaths::findExecutable(tool, {"/sbin", "/usr/sbin"}).isEmpty()) {
+                return tool + QStringLiteral(" is not installed (exfatprogs, exfat-fuse, ntfs-3g)");
+            }
+        }
+        if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
+            return QStringLiteral("there is no /dev/fuse");
+        }
+        const QString image = root_ + QStringLiteral("/disk.img");
+        QDir().mkpath(folder());
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(32 * 1024 * 1024)) {
+            return QStringLiteral("cannot make the image file");
+        }
+        file.close();
+        QString failed;
+        if (driver_ == Driver::ExFatFuse) {
+            // exfat-fuse mounts block devices only.
+            QProcess losetup;
+            losetup.start(QStringLiteral("losetup"),
+                          {QStringLiteral("-f"), QStringLiteral("--show"), image});
+            losetup.waitForFinished(60000);
+            loop_ = QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
+            if (loop_.isEmpty()) {
+                return QStringLiteral("no loop device: ") +
+                       QString::fromLocal8Bit(losetup.readAllStandardError());
+            }
+            failed = runProgram(QStringLiteral("mkfs.exfat"), {loop_});
+            if (failed.isEmpty()) {
+                failed = runProgram(QStringLiteral("mount.exfat-fuse"), {loop_, folder()});
+            }
+        } else {
+            failed = runProgram(QStringLiteral("mkntfs"), {"-F", "-Q", image});
+            if (failed.isEmpty()) {
+                failed = runProgram(QStringLiteral("ntfs-3g"), {image, folder()});
+            }
+        }
+        mounted_ = failed.isEmpty();
+        return failed.isEmpty() ? QString() : QStringLiteral("cannot mount: ") + failed;
+    }
+
+    QString folder() const { return root_ + QStringLiteral("/mnt"); }
+
+private:
+    Driver driver_;
+    QString root_;
+    QString loop_;
+    bool mounted_ = false;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Driver)
+
+class TestWindowsDisks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void renamesOnTheDisk_data();
+    void renamesOnTheDisk();
+};
+
+void TestWindowsDisks::renamesOnTheDisk_data() {
+    QTest::addColumn<Driver>("driver");
+    QTest::addColumn<DiskKind>("kind");
+    QTest::addRow("exFAT through exfat-fuse") << Driver::ExFatFuse << DiskKind::ExFat;
+    QTest::addRow("NTFS through ntfs-3g") << Driver::Ntfs3g << DiskKind::Ntfs;
+}
+
+void TestWindowsDisks::renamesOnTheDisk() {
+    QFETCH(Driver, driver);
+    QFETCH(DiskKind, kind);
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    MountedImage image(driver, temp.path());
+    if (const QString why = image.mount(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString root = image.folder();
+    // Each file's content is its first name and a few bytes no name has.
+    QMap<QString, QByteArray> expected;
+    for (const char* name : {"1.jpg", "2.jpg", "C.JPG", "10-30.jpg", "e.txt", "f.TXT"}) {
+        const QByteArray content = QByteArray(name) + QByteArray("\x00\xff\x80\r\n", 5);
+        QVERIFY(testsupport::writeText(root + u'/' + QLatin1String(name), content));
+        expected.insert(QLatin1String(name), content);
+    }
+    PosixFileSystem fileSystem;
+    FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 15, 2)));
+
+    // One pass and one run over the files `names`; the marks of the pass as "name: reason".
+    // What the run could not do goes to `failures` as "name: reason".
+    QStringList failures;
+    const auto passAndRun = [&](const QStringList& names, const auto& setRules,
+                                QStringList& marks) {
+        FileList list;
+        PreviewPass pass(list, clock);
+        setRules(pass.rules());
+        QStringList paths;
+        for (const QString& name : names) {
+            paths.append(root + u'/' + name);
+        }
+        list.addFileEntries(paths);
+        pass.RefreshPreview(true);
+        checkAllRowsOnDisk(list);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const FileEntry& e = *list.entryAtRow(row);
+            if (const QString problem = problemOfEntry(e.marks); !problem.isEmpty()) {
+                marks.append(e.baseName + u'.' + e.ext + QStringLiteral(": ") + problem);
+            }
+        }
+        QCOMPARE(list.folderDisk(list.entryAtRow(0)->folderNumber).kind, kind);
+        QVERIFY(list.folderDisk(list.entryAtRow(0)->folderNumber).ignoresCase);
+        const RunReport report =
+            executeRenames(collectRenames(list.entriesInStoreOrder()), fileSystem);
+        for (const RenameFailure& failure : report.failures) {
+            failures.append(QFileInfo(failure.path).fileName() + QStringLiteral(": ") +
+                            failureReason(failure));
+        }
+    };
+
+    // Two files swap names.
+    QStringList marks;
+    passAndRun(
+        {"1.jpg", "2.jpg"},
+        [](RenameRules& rules) {
+            rules.namePat = QStringLiteral("<C>");
+            rules.counterStart = 2;
+            rules.counterStep = -1;
+        },
+        marks);
+    QVERIFY2(marks.isEmpty() && failures.isEmpty(), qPrintable((marks + failures).join(u'\n')));
+    std::swap(expected["1.jpg"], expected["2.jpg"]);
+    QCOMPARE(testsupport::readTree(root), expected);
+
+    // A rename that changes only letter case is not taken by the file itself, and happens.
+    passAndRun(
+        {"C.JPG"}, [](RenameRules& rules) { rules.wordCase = WordCase::AllLower; }, marks);
+    QVERIFY2(marks.isEmpty() && failures.isEmpty(), qPrintable((marks + failures).join(u'\n')));
+    expected.insert(QStringLiteral("c.jpg"), expected.take(QStringLiteral("C.JPG")));
+    QCOMPARE(testsupport::readTree(root), expected);
+
+    // A name the disk cannot hold is refused, and never reaches it.
+    passAndRun(
+        {"10-30.jpg"},
+        [](RenameRules& rules) {
+            rules.findStr = QStringLiteral("-");
+            rules.replaceStr = QStringLiteral(":");
+        },
+        marks);
+    const QString colon =
+        "10-30.jpg: " + problemText(RenameProblem::InvalidName, reservedCharacterRefusal(kind));
+    QCOMPARE(marks, QStringList{colon});
+    QCOMPARE(failures, QStringList{colon});
+    QCOMPARE(testsupport::readTree(root), expected);
+
+    // Two new names equal but for letter case are one name: the later one is marked and kept.
+    marks.clear();
+    failures.clear();
+    passAndRun(
+        {"e.txt", "f.TXT"},
+        [](RenameRules& rules) {
+            rules.findStr = QStringLiteral("e|f");
+            rules.replaceStr = QStringLiteral("x");
+        },
+        marks);
+    const QString same = "f.TXT: " + problemText(RenameProblem::SameNewName);
+    QCOMPARE(marks, QStringList{same});
+    QCOMPARE(failures, QStringList{same});
+    expected.insert(QStringLiteral("x.txt"), expected.take(QStringLiteral("e.txt")));
+    QCOMPARE(testsupport::readTree(root), expected);
+}
+
+QTEST_GUILESS_MAIN(TestWindowsDisks)
+#include "tst_windowsdisks.moc"
