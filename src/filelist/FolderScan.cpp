@@ -57,15 +57,15 @@ public:
     }
     void sortNaturally() {
         std::sort(items_.begin(), items_.end(), [this](const Item& a, const Item& b) {
-            return naturalCompare(QStringView(keys_).sliced(a.key, a.keyLength), name(a),
-                                  QStringView(keys_).sliced(b.key, b.keyLength), name(b)) < 0;
+            return naturalCompare(QByteArrayView(keys_).sliced(a.key, a.keyLength), name(a),
+                                  QByteArrayView(keys_).sliced(b.key, b.keyLength), name(b)) < 0;
         });
     }
     const std::vector<Item>& items() const { return items_; }
 
 private:
     QString names_;
-    QString keys_;
+    QByteArray keys_;
     std::vector<Item> items_;
 };
 

@@ -30,19 +30,25 @@ public:
     // Makes `folder` (ending in "/") the cached one.
     void use(QStringView folder);
     const QString& folder() const { return folder_; }
-    const QString& key() const { return key_; }
+    const QByteArray& key() const { return key_; }
     // The open folder for the *at system calls; AT_FDCWD (with whole paths) when it could not
     // be opened.
     int handle() const { return handle_; }
+    // An extension and the natural key of "." and the extension.
+    struct Ext {
+        QString text;
+        QByteArray dotKey;
+    };
     // `ext` as a text shared with the earlier entries of the same extension, among the last
-    // few extensions seen: a preview pass then reads one text for all of them, not one each.
-    const QString& sharedExt(QStringView ext);
+    // few extensions seen: a preview pass then reads one text for all of them, not one each,
+    // and the extension's key is made once.
+    const Ext& sharedExt(QStringView ext);
 
 private:
-    std::array<QString, 16> exts_;
+    std::array<Ext, 16> exts_;
     std::size_t nextExt_ = 0;
     QString folder_;
-    QString key_;
+    QByteArray key_;
     int handle_ = -100;  // AT_FDCWD
 };
 
