@@ -60,20 +60,6 @@ void FolderCache::use(QStringView folder) {
     }
 }
 
-const FolderCache::Ext& FolderCache::sharedExt(QStringView ext) {
-    for (const Ext& known : exts_) {
-        if (!known.dotKey.isNull() && QStringView(known.text) == ext) {
-            return known;
-        }
-    }
-    // The oldest one makes room: a list of many extensions shares what it can.
-    Ext& slot = exts_[nextExt_];
-    nextExt_ = (nextExt_ + 1) % exts_.size();
-    slot.text = ext.toString();
-    slot.dotKey = naturalKey(QString(u'.' + slot.text));
-    return slot;
-}
-
 FileEntry MakeFileEntry() {
     return FileEntry{};
 }
@@ -142,7 +128,7 @@ FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* p
     entry.folder = cache.folder();
     entry.folderNaturalKey = cache.key();
     entry.baseName = name.first(dot).toString();
-    const FolderCache::Ext& ext = cache.sharedExt(name.sliced(dot + 1));
+    const SharedExts::Ext& ext = cache.sharedExt(name.sliced(dot + 1));
     entry.ext = ext.text;
 
     // The key of the base name and then the key of the dot and the extension, which is the key
