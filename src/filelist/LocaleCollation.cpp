@@ -2,7 +2,6 @@
 #include "filelist/LocaleCollation.h"
 
 #include <unicode/ucol.h>
-#include <unicode/uloc.h>
 
 #include <QtGlobal>
 #include <algorithm>
@@ -128,12 +127,6 @@ QByteArray collationLocaleName() {
 
 void useCollationOfEnvironment() {
     current.store(collationOf(collationLocaleName()), std::memory_order_release);
-}
-
-QByteArray collationLocaleInUse() {
-    UErrorCode status = U_ZERO_ERROR;
-    const char* name = ucol_getLocaleByType(threadCollator.get(), ULOC_ACTUAL_LOCALE, &status);
-    return U_SUCCESS(status) && name != nullptr ? QByteArray(name) : QByteArray("root");
 }
 
 void appendCollationKey(QStringView text, QByteArray& key) {

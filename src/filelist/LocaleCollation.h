@@ -20,9 +20,6 @@ QByteArray collationLocaleName();
 // it is at their first key; tests that set a locale call this before they make keys.
 void useCollationOfEnvironment();
 
-// The ICU locale whose collation is in use ("zh_Hans_CN", "root").
-QByteArray collationLocaleInUse();
-
 // Appends the collation key of `text` (ICU's sort key at the secondary level, without its
 // closing zero byte). Two texts order as their keys compare byte by byte. No byte of a key is
 // 0, and only the separator between the two levels is 1: a key followed by 0 or 1 goes before
