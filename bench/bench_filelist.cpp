@@ -140,12 +140,12 @@ void BM_MemoryPerEntry(benchmark::State& state) {
         for (const FileEntry& e : list.entriesInStoreOrder()) {
             // Folder texts and keys are shared by the entries of a folder, extensions by the
             // entries of an extension: those are counted once.
-            for (const QString* s :
-                 {&e.fullPath, &e.baseName, &e.ext, &e.newName, &e.nameNaturalKey}) {
+            for (const QString* s : {&e.fullPath, &e.baseName, &e.ext, &e.newName}) {
                 if (s != &e.ext || sharedTexts.insert(s->constData()).second) {
                     textBytes += double(s->capacity()) * 2;
                 }
             }
+            textBytes += double(e.nameNaturalKey.capacity());
         }
         const double total = (after - before) / fileCount;
         state.counters["bytesPerEntry"] = total;

@@ -6,7 +6,10 @@
 # medians and the tool's median peak memory, and, when strace is installed, the system calls of
 # one run of each.
 #
-#   bench/cli_vs_find.sh [-n FILES] [-r RUNS] [PATH-TO-veskrename-cli]
+#   bench/cli_vs_find.sh [-n FILES] [-r RUNS] [PATH-TO-veskrename-cli [PATH-TO-ANOTHER-BUILD]]
+#
+# With a second program (a build of another commit), each run takes it in turn too, on the same
+# tree, and its figures are printed beside the first one's.
 #
 # FILES is 100000 (400 folders of 250, the default) or 1000000 (1,000 folders of 1,000); RUNS
 # is 7 by default. The tree is made under $VESK_BENCH_DIR, by default /dev/shm (memory, so the
@@ -25,6 +28,7 @@ while getopts 'n:r:' option; do
 done
 shift $((OPTIND - 1))
 cli=${1:-build/src/cli/veskrename-cli}
+other=${2:-}
 
 case $files in
 100000) folders=400 ;;
@@ -37,6 +41,10 @@ esac
 perFolder=$((files / folders))
 if [[ ! -x $cli ]]; then
     echo "no veskrename-cli at $cli (build it, or name it as the last argument)" >&2
+    exit 2
+fi
+if [[ -n $other && ! -x $other ]]; then
+    echo "no program at $other" >&2
     exit 2
 fi
 parent=${VESK_BENCH_DIR:-$([[ -d /dev/shm && -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")}
@@ -55,8 +63,9 @@ for ((f = 0; f < folders; ++f)); do
     touch "${names[@]}"
 done
 
-cliCommand=("$cli" -d "$root" --name-mask 'IMG_<C>_<N5-10>' --digits 6 --find 'holiday|DSC'
+cliArguments=(-d "$root" --name-mask 'IMG_<C>_<N5-10>' --digits 6 --find 'holiday|DSC'
     --replace 'trip|P' --format tsv)
+cliCommand=("$cli" "${cliArguments[@]}")
 findCommand=(find "$root" -type f -name '*.*' -printf '%f\t%s\t%T@\t%h\n')
 
 # One run: prints "<seconds> <peak kB> <processor seconds>".
@@ -65,8 +74,12 @@ measure() {
     awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$root.time"
 }
 
-cliTimes=() cliPeaks=() cliCpus=() findTimes=() findCpus=()
+cliTimes=() cliPeaks=() cliCpus=() findTimes=() findCpus=() otherTimes=() otherCpus=()
 for ((r = 0; r < runs; ++r)); do
+    if [[ -n $other ]]; then
+        read -r seconds peak cpu <<<"$(measure "$other" "${cliArguments[@]}")"
+        otherTimes+=("$seconds") otherCpus+=("$cpu")
+    fi
     read -r seconds peak cpu <<<"$(measure "${cliCommand[@]}")"
     cliTimes+=("$seconds") cliPeaks+=("$peak") cliCpus+=("$cpu")
     read -r seconds peak cpu <<<"$(measure "${findCommand[@]}")"
@@ -82,6 +95,10 @@ findCpu=$(median "${findCpus[@]}")
 
 echo "veskrename-cli: ${cliTimes[*]} s, median $cliTime s (processor $cliCpu s), peak $((cliPeak / 1024)) MB"
 echo "find:           ${findTimes[*]} s, median $findTime s (processor $findCpu s)"
+if [[ -n $other ]]; then
+    echo "other build:    ${otherTimes[*]} s, median $(median "${otherTimes[@]}") s" \
+        "(processor $(median "${otherCpus[@]}") s)"
+fi
 awk -v a="$cliTime" -v b="$findTime" -v c="$cliCpu" -v d="$findCpu" \
     'BEGIN { printf "ratio: %.2f (processor time %.2f)\n", (b > 0 ? a / b : 0), (d > 0 ? c / d : 0) }'
 

@@ -70,7 +70,8 @@ if(VESK_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS ${VESK_DEBIAN_EXTRA_DEPENDS})
 else()
     string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libblkid1 (>= 2.38), libc6 (>= 2.34), libexiv2-27 (>= 0.27.6), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), "
+        "libblkid1 (>= 2.38), libc6 (>= 2.34), libexiv2-27 (>= 0.27.6), libgcc-s1 (>= 3.0), libicu72 (>= 72.1), "
+        "libqt6core6 (>= 6.4.0), "
         "libqt6gui6 (>= 6.1.2), libqt6widgets6 (>= 6.1.2), libstdc++6 (>= 11), "
         "${VESK_DEBIAN_EXTRA_DEPENDS}")
 endif()

@@ -38,18 +38,18 @@ namespace {
 
 // What the comparison of one column needs, packed so that a sort touches no entry.
 struct SortItem {
-    const char16_t* key = nullptr;
+    const char* key = nullptr;
     const char16_t* text = nullptr;
     qint32 keyLength = 0;
     qint32 textLength = 0;
     quint64 number = 0;  // size, date stamp, or the rank of a text among the distinct texts
     EntryId id = noEntry;
 
-    QStringView keyView() const { return QStringView(key, keyLength); }
+    QByteArrayView keyView() const { return QByteArrayView(key, keyLength); }
     QStringView textView() const { return QStringView(text, textLength); }
 };
 
-QStringView columnKey(const FileEntry& e, int sortColumn) {
+QByteArrayView columnKey(const FileEntry& e, int sortColumn) {
     switch (sortColumn) {
         case BaseNameColumn:
             return e.baseNameKey();
@@ -76,9 +76,9 @@ QStringView sortText(const FileEntry& e, int sortColumn) {
 }
 
 void fillItem(SortItem& item, const FileEntry& e, int sortColumn) {
-    const QStringView key = columnKey(e, sortColumn);
+    const QByteArrayView key = columnKey(e, sortColumn);
     const QStringView text = sortText(e, sortColumn);
-    item.key = key.utf16();
+    item.key = key.data();
     item.keyLength = qint32(key.size());
     item.text = text.utf16();
     item.textLength = qint32(text.size());

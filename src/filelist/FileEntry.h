@@ -10,6 +10,8 @@
 // share its text (QString is implicitly shared); the size and date texts are made when shown.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -68,9 +70,9 @@ struct FileEntry {
     static constexpr qint64 takenNone = -1;
     qint64 takenStamp = takenNotRead;
 
-    QString folderNaturalKey;   // natural key of folder
-    QString nameNaturalKey;     // natural key of baseName + "." + natural key of ext
-    qint32 baseKeyLength = -1;  // of baseName's key in nameNaturalKey; -1: no key made
+    QByteArray folderNaturalKey;  // natural key of folder
+    QByteArray nameNaturalKey;    // natural key of baseName + "." + ext
+    qint32 baseKeyLength = -1;    // of baseName's key in nameNaturalKey; -1: no key made
 
     // The size in bytes as decimal digits; empty for an entry that was not found.
     QString sizeText() const;
@@ -81,14 +83,15 @@ struct FileEntry {
     // The name of the folder that holds the file ("照片" for "/home/li/照片/"); empty for "/".
     QStringView folderName() const;
 
-    QStringView folderKey() const { return folderNaturalKey; }
-    QStringView baseNameKey() const {
-        return baseKeyLength < 0 ? QStringView() : QStringView(nameNaturalKey).first(baseKeyLength);
+    QByteArrayView folderKey() const { return folderNaturalKey; }
+    QByteArrayView baseNameKey() const {
+        return baseKeyLength < 0 ? QByteArrayView()
+                                 : QByteArrayView(nameNaturalKey).first(baseKeyLength);
     }
-    QStringView extKey() const {
+    QByteArrayView extKey() const {
         // An entry not made by MakeFileEntry has no key; its texts then compare by code units.
-        return baseKeyLength < 0 ? QStringView()
-                                 : QStringView(nameNaturalKey).sliced(baseKeyLength + 1);
+        return baseKeyLength < 0 ? QByteArrayView()
+                                 : QByteArrayView(nameNaturalKey).sliced(baseKeyLength + 1);
     }
 };
 

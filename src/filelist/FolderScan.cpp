@@ -14,6 +14,7 @@
 #include "filelist/AddProgress.h"
 #include "filelist/NaturalOrder.h"
 #include "filelist/PathBytes.h"
+#include "filelist/SharedExts.h"
 
 namespace {
 
@@ -44,11 +45,22 @@ public:
         bool isFolder = false;
     };
 
+    explicit FolderItems(SharedExts& exts) : exts_(exts) {}
+
     void add(QByteArrayView nameBytes, bool isFolder) {
         Item item{names_.size(), 0, keys_.size(), 0, isFolder};
         appendPathFromBytes(names_, nameBytes);
         item.nameLength = names_.size() - item.name;
-        appendNaturalKey(QStringView(names_).sliced(item.name, item.nameLength), keys_);
+        // The key of the name is the key of what stands before its last dot and the key of the
+        // dot and the extension, which the files of a tree share.
+        const QStringView name = QStringView(names_).sliced(item.name, item.nameLength);
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot < 0) {
+            appendNaturalKey(name, keys_);
+        } else {
+            appendNaturalKey(name.first(dot), keys_);
+            keys_.append(exts_.shared(name.sliced(dot + 1)).dotKey);
+        }
         item.keyLength = keys_.size() - item.key;
         items_.push_back(item);
     }
@@ -57,22 +69,23 @@ public:
     }
     void sortNaturally() {
         std::sort(items_.begin(), items_.end(), [this](const Item& a, const Item& b) {
-            return naturalCompare(QStringView(keys_).sliced(a.key, a.keyLength), name(a),
-                                  QStringView(keys_).sliced(b.key, b.keyLength), name(b)) < 0;
+            return naturalCompare(QByteArrayView(keys_).sliced(a.key, a.keyLength), name(a),
+                                  QByteArrayView(keys_).sliced(b.key, b.keyLength), name(b)) < 0;
         });
     }
     const std::vector<Item>& items() const { return items_; }
 
 private:
+    SharedExts& exts_;
     QString names_;
-    QString keys_;
+    QByteArray keys_;
     std::vector<Item> items_;
 };
 
 // The visible items of the folder `encodedPrefix` (ending with "/") in natural name order.
 // Links to folders are left out.
-FolderItems folderItems(const QByteArray& encodedPrefix) {
-    FolderItems items;
+FolderItems folderItems(const QByteArray& encodedPrefix, SharedExts& exts) {
+    FolderItems items(exts);
     DIR* dir = ::opendir(encodedPrefix.constData());
     if (dir == nullptr) {
         return items;
@@ -98,8 +111,8 @@ FolderItems folderItems(const QByteArray& encodedPrefix) {
 }
 
 // `prefix` is the folder's path ending with "/". Returns false when `progress` said stop.
-bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) {
-    const FolderItems items = folderItems(pathToBytes(prefix));
+bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress, SharedExts& exts) {
+    const FolderItems items = folderItems(pathToBytes(prefix), exts);
     for (const FolderItems::Item& item : items.items()) {
         const QStringView name = items.name(item);
         QString path;
@@ -108,7 +121,7 @@ bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress) 
         path.append(name);
         if (item.isFolder) {
             path.append(u'/');
-            if (!scanInto(path, files, progress)) {
+            if (!scanInto(path, files, progress, exts)) {
                 return false;
             }
             continue;
@@ -132,7 +145,8 @@ QStringList ScanFolder(const QString& folder, AddProgress* progress) {
     if (!prefix.endsWith(u'/')) {
         prefix += u'/';
     }
-    if (!scanInto(prefix, files, progress)) {
+    SharedExts exts;
+    if (!scanInto(prefix, files, progress, exts)) {
         files.clear();
     }
     return files;

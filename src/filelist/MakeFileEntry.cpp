@@ -60,19 +60,6 @@ void FolderCache::use(QStringView folder) {
     }
 }
 
-const QString& FolderCache::sharedExt(QStringView ext) {
-    for (const QString& known : exts_) {
-        if (QStringView(known) == ext) {
-            return known;
-        }
-    }
-    // The oldest one makes room: a list of many extensions shares what it can.
-    QString& slot = exts_[nextExt_];
-    nextExt_ = (nextExt_ + 1) % exts_.size();
-    slot = ext.toString();
-    return slot;
-}
-
 FileEntry MakeFileEntry() {
     return FileEntry{};
 }
@@ -141,13 +128,17 @@ FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* p
     entry.folder = cache.folder();
     entry.folderNaturalKey = cache.key();
     entry.baseName = name.first(dot).toString();
-    entry.ext = cache.sharedExt(name.sliced(dot + 1));
+    const SharedExts::Ext& ext = cache.sharedExt(name.sliced(dot + 1));
+    entry.ext = ext.text;
 
-    entry.nameNaturalKey.reserve(name.size() + 8);
-    appendNaturalKey(entry.baseName, entry.nameNaturalKey);
-    entry.baseKeyLength = qint32(entry.nameNaturalKey.size());
-    entry.nameNaturalKey.append(u'.');
-    appendNaturalKey(entry.ext, entry.nameNaturalKey);
+    // The key of the base name and then the key of the dot and the extension, which is the key
+    // of the whole name, made in a scratch text of the thread and then copied at its exact size.
+    thread_local QByteArray nameKey;
+    nameKey.resize(0);
+    appendNaturalKey(entry.baseName, nameKey);
+    entry.baseKeyLength = qint32(nameKey.size());
+    nameKey.append(ext.dotKey);
+    entry.nameNaturalKey = QByteArray(nameKey.constData(), nameKey.size());
     entry.found = true;
     why = EntryProblem::None;
     return entry;

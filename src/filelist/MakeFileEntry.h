@@ -4,9 +4,9 @@
 // no extension, a name starting with its only dot) or that names nothing gives found == false.
 #pragma once
 
-#include <array>
 
 #include "filelist/FileEntry.h"
+#include "filelist/SharedExts.h"
 
 // Why a path did not become an entry of the list.
 enum class EntryProblem {
@@ -30,19 +30,19 @@ public:
     // Makes `folder` (ending in "/") the cached one.
     void use(QStringView folder);
     const QString& folder() const { return folder_; }
-    const QString& key() const { return key_; }
+    const QByteArray& key() const { return key_; }
     // The open folder for the *at system calls; AT_FDCWD (with whole paths) when it could not
     // be opened.
     int handle() const { return handle_; }
     // `ext` as a text shared with the earlier entries of the same extension, among the last
-    // few extensions seen: a preview pass then reads one text for all of them, not one each.
-    const QString& sharedExt(QStringView ext);
+    // few extensions seen: a preview pass then reads one text for all of them, not one each,
+    // and the extension's key is made once.
+    const SharedExts::Ext& sharedExt(QStringView ext) { return exts_.shared(ext); }
 
 private:
-    std::array<QString, 16> exts_;
-    std::size_t nextExt_ = 0;
+    SharedExts exts_;
     QString folder_;
-    QString key_;
+    QByteArray key_;
     int handle_ = -100;  // AT_FDCWD
 };
 

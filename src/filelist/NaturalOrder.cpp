@@ -3,134 +3,113 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+
+#include "filelist/LocaleCollation.h"
 
 namespace {
 
-bool isDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
+constexpr char folderBreak = '\0';  // stands for "/"
+constexpr char dotBreak = '\1';     // stands for "."
+
+// The code point at `i` of `s`; `units` is set to the number of code units it takes.
+char32_t codePointAt(QStringView s, qsizetype i, qsizetype& units) {
+    const char16_t c = s[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < s.size() &&
+        QChar::isLowSurrogate(s[i + 1].unicode())) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, s[i + 1].unicode());
+    }
+    units = 1;
+    return c;
 }
 
-char16_t foldCase(char16_t c) {
-    if (c < 0x80) {
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+// A decimal digit of any script, as the collation reads digit runs.
+bool isDigit(char32_t c) {
+    return c < 0x80 ? (c >= u'0' && c <= u'9') : QChar::isDigit(c);
+}
+
+// Where the next digit run of `s` from `i` begins, and the number of its leading zeros (the
+// zeros that another digit follows); `i` is moved past the run. False when there is none.
+bool nextDigitRun(QStringView s, qsizetype& i, qsizetype& zeros) {
+    qsizetype units = 1;
+    while (i < s.size() && !isDigit(codePointAt(s, i, units))) {
+        i += units;
     }
-    return QChar::toCaseFolded(c);
+    if (i == s.size()) {
+        return false;
+    }
+    zeros = 0;
+    bool leading = true;
+    while (i < s.size()) {
+        const char32_t c = codePointAt(s, i, units);
+        if (!isDigit(c)) {
+            break;
+        }
+        i += units;
+        if (leading && QChar::digitValue(c) == 0 && i < s.size() &&
+            isDigit(codePointAt(s, i, units))) {
+            ++zeros;
+        } else {
+            leading = false;
+        }
+    }
+    return true;
 }
 
 // Leading zeros of the digit runs, run by run: the first run that differs decides.
 int compareLeadingZeros(QStringView a, QStringView b) {
     qsizetype i = 0;
     qsizetype j = 0;
-    while (true) {
-        while (i < a.size() && !isDigit(a[i].unicode())) {
-            ++i;
-        }
-        while (j < b.size() && !isDigit(b[j].unicode())) {
-            ++j;
-        }
-        if (i == a.size() || j == b.size()) {
-            return 0;
-        }
-        qsizetype zerosA = 0;
-        qsizetype zerosB = 0;
-        while (i < a.size() && a[i] == u'0' && i + 1 < a.size() && isDigit(a[i + 1].unicode())) {
-            ++zerosA;
-            ++i;
-        }
-        while (j < b.size() && b[j] == u'0' && j + 1 < b.size() && isDigit(b[j + 1].unicode())) {
-            ++zerosB;
-            ++j;
-        }
+    qsizetype zerosA = 0;
+    qsizetype zerosB = 0;
+    while (nextDigitRun(a, i, zerosA) && nextDigitRun(b, j, zerosB)) {
         if (zerosA != zerosB) {
             return zerosA < zerosB ? -1 : 1;
         }
-        while (i < a.size() && isDigit(a[i].unicode())) {
-            ++i;
-        }
-        while (j < b.size() && isDigit(b[j].unicode())) {
-            ++j;
-        }
     }
+    return 0;
 }
 
 }  // namespace
 
-void appendNaturalKey(QStringView text, QString& key) {
-    // A character other than a digit is its case-folded self. A digit run is the marker "0"
-    // (so it ranks against other characters like any digit), the number of significant digits
-    // in two units, then the significant digits: a longer number is the greater one, equal
-    // lengths compare digit by digit. Written into a scratch buffer of the thread first (a key
-    // takes at most four units for each unit of text, a lone digit) and appended at once, so
-    // that the key's text is sized once and exactly.
-    const qsizetype n = text.size();
-    const char16_t* s = text.utf16();
-    thread_local std::vector<char16_t> room;
-    if (room.size() < std::size_t(4 * n)) {
-        room.resize(std::size_t(4 * n));
+void appendNaturalKey(QStringView text, QByteArray& key) {
+    // Written into a scratch buffer of the thread first and appended at once, so that the key is
+    // sized once and exactly.
+    thread_local QByteArray scratch;
+    scratch.resize(0);
+    qsizetype partStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'/' || c == u'.') {
+            appendCollationKey(text.sliced(partStart, i - partStart), scratch);
+            scratch.append(c == u'/' ? folderBreak : dotBreak);
+            partStart = i + 1;
+        }
     }
-    char16_t* const scratch = room.data();
-    char16_t* out = scratch;
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = s[i];
-        if (!isDigit(c)) {
-            *out++ = foldCase(c);
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < n && isDigit(s[end])) {
-            ++end;
-        }
-        qsizetype first = i;
-        while (first < end && s[first] == u'0') {
-            ++first;
-        }
-        const auto digits = quint32(end - first);
-        *out++ = u'0';
-        *out++ = char16_t(digits >> 16);
-        *out++ = char16_t(digits & 0xFFFF);
-        for (qsizetype d = first; d < end; ++d) {
-            *out++ = s[d];
-        }
-        i = end;
-    }
-    key.append(reinterpret_cast<const QChar*>(scratch), out - scratch);
+    appendCollationKey(text.sliced(partStart), scratch);
+    key.reserve(key.size() + scratch.size());
+    key.append(scratch.constData(), scratch.size());
 }
 
-QString naturalKey(QStringView text) {
-    QString key;
-    key.reserve(text.size() + 8);
+QByteArray naturalKey(QStringView text) {
+    QByteArray key;
     appendNaturalKey(text, key);
     return key;
 }
 
-int compareNaturalKeys(QStringView keyA, QStringView keyB) {
-    // Keys of paths share long prefixes: skip equal runs four code units at a time.
+int compareNaturalKeys(QByteArrayView keyA, QByteArrayView keyB) {
     const qsizetype n = std::min(keyA.size(), keyB.size());
-    const char16_t* x = keyA.utf16();
-    const char16_t* y = keyB.utf16();
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 u;
-        quint64 v;
-        std::memcpy(&u, x + i, sizeof u);
-        std::memcpy(&v, y + i, sizeof v);
-        if (u != v) {
-            break;
-        }
-    }
-    for (; i < n; ++i) {
-        if (x[i] != y[i]) {
-            return int(x[i]) - int(y[i]);
+    if (n > 0) {
+        if (const int byBytes = std::memcmp(keyA.data(), keyB.data(), std::size_t(n));
+            byBytes != 0) {
+            return byBytes;
         }
     }
     return keyA.size() < keyB.size() ? -1 : (keyA.size() > keyB.size() ? 1 : 0);
 }
 
-int compareJoinedKeys(QStringView first1, QStringView second1, QStringView first2,
-                      QStringView second2) {
+int compareJoinedKeys(QByteArrayView first1, QByteArrayView second1, QByteArrayView first2,
+                      QByteArrayView second2) {
     // Entries of one folder share its key, so the common case skips the folder at once.
     if (first1.data() == first2.data() && first1.size() == first2.size()) {
         return compareNaturalKeys(second1, second2);
@@ -154,7 +133,7 @@ int compareJoinedKeys(QStringView first1, QStringView second1, QStringView first
     }
 }
 
-int naturalCompare(QStringView keyA, QStringView a, QStringView keyB, QStringView b) {
+int naturalCompare(QByteArrayView keyA, QStringView a, QByteArrayView keyB, QStringView b) {
     if (const int byKey = compareNaturalKeys(keyA, keyB); byKey != 0) {
         return byKey;
     }

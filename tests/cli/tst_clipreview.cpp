@@ -32,6 +32,8 @@ private Q_SLOTS:
     void helpAndVersionAreShown();
     void namesPhotosByTheDateTaken_data();
     void namesPhotosByTheDateTaken();
+    void numbersInTheOrderOfTheLocale_data();
+    void numbersInTheOrderOfTheLocale();
 };
 
 void TestCliPreview::previewIsPrinted_data() {
@@ -373,6 +375,56 @@ void TestCliPreview::namesPhotosByTheDateTaken() {
             testsupport::tsvRenames(outcome.out),
             (QStringList{"IMG_1234.JPG>20190704_101112.JPG", "notes.txt>20240305_141502.txt"}));
     }
+}
+
+void TestCliPreview::numbersInTheOrderOfTheLocale_data() {
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QStringList>("expected");  // "old name>new name" in list order
+
+    QTest::addRow("zh_CN: by pinyin")
+        << QByteArray("zh_CN.UTF-8")
+        << QStringList{"陈七.jpg>陈七 001.jpg", "李四.jpg>李四 002.jpg", "王五.jpg>王五 003.jpg",
+                       "张三.jpg>张三 004.jpg", "赵六.jpg>赵六 005.jpg"};
+    QTest::addRow("C: by code point")
+        << QByteArray("C.UTF-8")
+        << QStringList{"张三.jpg>张三 001.jpg", "李四.jpg>李四 002.jpg", "王五.jpg>王五 003.jpg",
+                       "赵六.jpg>赵六 004.jpg", "陈七.jpg>陈七 005.jpg"};
+}
+
+void TestCliPreview::numbersInTheOrderOfTheLocale() {
+    QFETCH(QByteArray, lang);
+    QFETCH(QStringList, expected);
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    QVERIFY(
+        testsupport::makeFiles(dir, {"张三.jpg", "李四.jpg", "王五.jpg", "赵六.jpg", "陈七.jpg"}));
+    QTemporaryDir state;
+    // The order comes from ICU's own locale data: with a C library that lacks the locale
+    // (LOCPATH names an empty folder) the order is the same.
+    QTemporaryDir noLocales;
+    const QByteArray savedLang = qgetenv("LANG");
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    const QByteArray savedCollate = qgetenv("LC_COLLATE");
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_COLLATE");
+    qputenv("LANG", lang);
+    qputenv("LOCPATH", QFile::encodeName(noLocales.path()));
+    const testsupport::CliOutcome outcome = testsupport::runCli(
+        {"-d", dir, "--name-mask", "<N> <C>", "--digits", "3", "--format", "tsv"}, dir,
+        state.path());
+    qunsetenv("LOCPATH");
+    for (const auto& [name, value] : {std::pair{"LANG", savedLang}, std::pair{"LC_ALL", savedAll},
+                                      std::pair{"LC_COLLATE", savedCollate}}) {
+        if (value.isEmpty()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(tsvRenames(outcome.out), expected);
+    QCOMPARE(outcome.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliPreview)

@@ -100,7 +100,7 @@ void TestMakeFileEntry::splitsPaths() {
     QVERIFY(e.checked);
     QCOMPARE(e.order, 0);
     QVERIFY(e.newName.isEmpty());
-    QCOMPARE(e.folderKey().toString() + e.nameNaturalKey, naturalKey(e.fullPath));
+    QCOMPARE(e.folderKey().toByteArray() + e.nameNaturalKey, naturalKey(e.fullPath));
     QCOMPARE(e.folderKey(), naturalKey(e.folder));
     QCOMPARE(e.baseNameKey(), naturalKey(e.baseName));
     QCOMPARE(e.extKey(), naturalKey(e.ext));

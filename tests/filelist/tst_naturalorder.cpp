@@ -37,8 +37,10 @@ void TestNaturalOrder::ordersPairs_data() {
                                          << "/d/file.txt";
     QTest::addRow("the later digit run decides") << "/d2/a10b3"
                                                  << "/d2/a10b20";
-    QTest::addRow("a folder that begins like another") << "/a/b.txt"
-                                                       << "/a/b/a.txt";
+    QTest::addRow("a folder's files before a file named like the folder") << "/a/b/z.txt"
+                                                                          << "/a/b.txt";
+    QTest::addRow("a folder that begins like another") << "/a/b/z.txt"
+                                                       << "/a/b c/a.txt";
     QTest::addRow("folders compare before names") << "/a/z.txt"
                                                   << "/b/a.txt";
     // The small letter has the higher code, so only folding puts é1 first.
@@ -61,8 +63,8 @@ void TestNaturalOrder::ordersPairs() {
     const auto folderOf = [](const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); };
     const QString folderA = folderOf(first);
     const QString folderB = folderOf(second);
-    const QString folderKeyA = naturalKey(folderA);
-    const QString folderKeyB = folderA == folderB ? folderKeyA : naturalKey(folderB);
+    const QByteArray folderKeyA = naturalKey(folderA);
+    const QByteArray folderKeyB = folderA == folderB ? folderKeyA : naturalKey(folderB);
     const int joined = compareJoinedKeys(folderKeyA, naturalKey(first.mid(folderA.size())),
                                          folderKeyB, naturalKey(second.mid(folderB.size())));
     const int whole = compareNaturalKeys(naturalKey(first), naturalKey(second));
