@@ -54,6 +54,8 @@ public:
     virtual FileResult write(int handle, const QByteArray& bytes) = 0;
     // Makes what was written durable.
     virtual FileResult sync(int handle) = 0;
+    // Cuts the file back to its first `size` bytes.
+    virtual FileResult truncate(int handle, qint64 size) = 0;
     virtual void close(int handle) = 0;
     // Reads the regular file at `path` whole, without following a symbolic link or waiting on a
     // pipe; fails with ENOENT when nothing is there and with EFBIG when it holds more than

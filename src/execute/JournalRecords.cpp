@@ -363,37 +363,47 @@ QByteArray journalUndoLine() {
 
 ParsedJournal parseJournal(const QByteArray& data) {
     ParsedJournal journal;
-    QList<QByteArray> lines = data.split('\n');
-    lines.removeLast();  // after the last line break: empty, or a line cut short by a crash
+    // A last line without its line break was cut off by a crash or a full disk: the record was
+    // never complete. Lines are read one at a time, so that memory follows the records kept, not
+    // the file's size.
+    const qsizetype end = data.lastIndexOf('\n') + 1;
+    qsizetype linesLeft = QByteArrayView(data).first(end).count('\n');
 
     // A crash can leave the unsynced end of the file garbled; only "move" records, which are
     // never synced on their own, may follow a line that is no record, and they are dropped with
     // it: the disk says where those files went.
-    std::vector<QJsonObject> records;
-    records.reserve(size_t(lines.size()));
+    JournalReader reader(journal);
     qsizetype garbled = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
+    qsizetype lineNo = 0;
+    for (qsizetype start = 0; start < end;) {
+        const qsizetype stop = data.indexOf('\n', start);
+        const qsizetype length = stop - start;
+        const QByteArray line = QByteArray::fromRawData(data.constData() + start, length);
+        start = stop + 1;
+        ++lineNo;
+        --linesLeft;
+        if (length > journalLineLimit) {
+            journal.problem = QStringLiteral("line %1 is longer than any record").arg(lineNo);
+            return journal;
+        }
+        const QJsonDocument doc = length == 0 ? QJsonDocument() : QJsonDocument::fromJson(line);
         if (!doc.isObject()) {
             if (garbled < 0) {
-                garbled = i;
+                garbled = lineNo;
             }
             continue;
         }
-        if (garbled >= 0 && doc.object().value("t").toString() != "move") {
-            journal.problem = QStringLiteral("line %1 is not a record").arg(garbled + 1);
+        if (garbled >= 0) {
+            if (doc.object().value("t").toString() != "move") {
+                journal.problem = QStringLiteral("line %1 is not a record").arg(garbled);
+                return journal;
+            }
+            continue;
+        }
+        if (!reader.read(doc.object(), lineNo, linesLeft)) {
             return journal;
         }
-        if (garbled < 0) {
-            records.push_back(doc.object());
-        }
-    }
-
-    JournalReader reader(journal);
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (!reader.read(records[i], qsizetype(i) + 1, qsizetype(records.size() - i - 1))) {
-            return journal;
-        }
+        journal.trustedSize = start;
     }
     reader.finish();
     return journal;

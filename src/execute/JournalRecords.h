@@ -29,6 +29,8 @@
 // run's records, those of an undo and of a few undos that were killed) is not read.
 inline constexpr qint64 planSizeLimit = qint64(256) * 1024 * 1024;
 inline constexpr qint64 journalSizeLimit = 8 * planSizeLimit;
+// No record is longer: two paths of at most 4,096 bytes, each byte escaped at most six times.
+inline constexpr qsizetype journalLineLimit = 64 * 1024;
 
 // One planned rename and where the records put its file.
 struct JournalEntry {
@@ -53,6 +55,9 @@ struct ParsedJournal {
     // phase may have moved files whose records were lost.
     bool closed = false;
     bool undoing = false;  // the last section is an undo
+    // The bytes up to the end of the last record that was read; what follows (a line cut off or
+    // garbled by a crash, and the moves after it) is cut off before anything is appended.
+    qint64 trustedSize = 0;
 };
 
 QByteArray journalBeginLine(qsizetype count, const QString& runId);
@@ -64,7 +69,8 @@ QByteArray journalGoneLine(const QString& from);
 QByteArray journalEndLine(int done);
 QByteArray journalUndoLine();
 
-// Lines cut short or garbled by a crash at the end, followed by nothing but "move" records, are
+// A last line without its line break is a record that never became whole. Lines cut short or
+// garbled by a crash at the end, followed by nothing but "move" records, are
 // records that did not reach the disk; anything else that does not fit (a line that is no
 // record, a record out of place, a number out of range, a path that is relative or unclean or
 // leaves its folder, a move that is not the file's step in its phase) makes the problem text

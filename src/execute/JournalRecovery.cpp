@@ -91,10 +91,14 @@ RecoveredRun recoverLastRun(const JournalStore& store, FileSystem& fileSystem) {
         }
         run = RecoveredRun();
         run.path = candidate;
+        run.size = file.data.size();
+        run.trustedSize = journal.trustedSize;
         run.runId = journal.runId;
         takeJournal(journal, placing, fileSystem, run);
         found = true;
-        if (!run.moves.empty() || !run.lost.empty()) {
+        // Only a run that moved nothing gives way: once an undo has begun on a run, that run
+        // stays the one to undo until its journal is retired.
+        if (!run.moves.empty() || !run.lost.empty() || journal.undoing) {
             break;
         }
     }
@@ -124,7 +128,7 @@ JournalUndoResult undoRecoveredRun(const JournalStore& store, FileSystem& fileSy
     if (!run.moves.empty()) {
         // Undo's own moves are journalled too, so that an undo that is killed can be run again.
         JournalWriter writer(store, fileSystem);
-        if (!writer.appendTo(run.path, run.unrecorded, run.vanished)) {
+        if (!writer.appendTo(run.path, run.trustedSize, run.size, run.unrecorded, run.vanished)) {
             result.status = JournalStatus::Unwritable;
             result.message = writer.errorText();
             return result;

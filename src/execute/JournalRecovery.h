@@ -28,6 +28,8 @@ struct RecoveredRun {
     JournalStatus status = JournalStatus::Ok;
     QString message;  // why the journal cannot be used; empty when status is Ok
     QString path;     // the file that holds the run: the journal, or the earlier one
+    qint64 size = 0;  // its size, and how much of it was read as records (JournalRecords.h)
+    qint64 trustedSize = 0;
     QString runId;
     // Every file of the run away from its old name that undo can move: where it is -> its old
     // path, in code-unit order of where it is, as the in-memory journal orders them.

@@ -132,6 +132,10 @@ FileResult PosixFileSystem::sync(int handle) {
     return systemResult(::fdatasync(handle));
 }
 
+FileResult PosixFileSystem::truncate(int handle, qint64 size) {
+    return systemResult(::ftruncate(handle, off_t(size)));
+}
+
 void PosixFileSystem::close(int handle) {
     ::close(handle);
 }

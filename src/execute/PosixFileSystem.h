@@ -22,6 +22,7 @@ public:
     OpenedFile openToAppend(const QString& path) override;
     FileResult write(int handle, const QByteArray& bytes) override;
     FileResult sync(int handle) override;
+    FileResult truncate(int handle, qint64 size) override;
     void close(int handle) override;
     ReadFile readFile(const QString& path, qint64 maxBytes) override;
     FileResult replace(const QString& from, const QString& to) override;

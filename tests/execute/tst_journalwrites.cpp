@@ -34,6 +34,7 @@ struct Scene {
         QStringList lines;
         for (QString line : operations) {
             line.replace(files.path() + u'/', QString());
+            line.replace(files.path(), QStringLiteral("files folder"));
             line.replace(store.folder() + u'/', QString());
             line.replace(store.folder(), QStringLiteral("journal folder"));
             lines.append(line);
@@ -68,8 +69,8 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
     QTest::addColumn<QStringList>("calls");
 
     QTest::addRow(
-        "a run: the plan synced and in place before the first move, the second phase "
-        "synced before its first move, the end synced")
+        "a run: the plan synced and in place before the first move, the files' folder and the "
+        "second phase synced before its first move, the folder and the end synced")
         << QStringList{"a.txt=a", "b.txt=b"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
         << QStringList{} << false
         << QStringList{"make folder journal folder",   "remove journal.jsonl.new",
@@ -77,13 +78,14 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync journal.jsonl.new",       "replace journal.jsonl.new -> journal.jsonl",
                        "sync folder journal folder",   "move a.txt -> b.txt.tmp",
                        "write journal.jsonl: move",    "move b.txt -> a.txt.tmp",
-                       "write journal.jsonl: move",    "write journal.jsonl: phase",
-                       "sync journal.jsonl",           "move b.txt.tmp -> b.txt",
-                       "write journal.jsonl: move",    "move a.txt.tmp -> a.txt",
-                       "write journal.jsonl: move",    "write journal.jsonl: end",
+                       "write journal.jsonl: move",    "sync folder files folder",
+                       "write journal.jsonl: phase",   "sync journal.jsonl",
+                       "move b.txt.tmp -> b.txt",      "write journal.jsonl: move",
+                       "move a.txt.tmp -> a.txt",      "write journal.jsonl: move",
+                       "sync folder files folder",     "write journal.jsonl: end",
                        "sync journal.jsonl",           "close journal.jsonl",
                        "remove journal.jsonl.earlier", "sync folder journal folder"};
-    QTest::addRow("a move back is announced and synced before it happens")
+    QTest::addRow("a move back is announced and synced, with the folder, before it happens")
         << QStringList{"a.txt=a", "x.txt=other"} << QStringList{"a.txt>x.txt"} << QStringList{}
         << false
         << QStringList{"make folder journal folder",
@@ -95,6 +97,7 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync folder journal folder",
                        "move a.txt -> x.txt.tmp",
                        "write journal.jsonl: move",
+                       "sync folder files folder",
                        "write journal.jsonl: phase",
                        "sync journal.jsonl",
                        "move x.txt.tmp -> x.txt (failed)",
@@ -102,6 +105,7 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync journal.jsonl",
                        "move x.txt.tmp -> a.txt",
                        "write journal.jsonl: move",
+                       "sync folder files folder",
                        "write journal.jsonl: end",
                        "sync journal.jsonl",
                        "close journal.jsonl",
@@ -109,7 +113,8 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync folder journal folder"};
     QTest::addRow(
         "an undo: its start synced before its first move, a spare temporary name "
-        "announced before it is taken, the journal retired when all is back")
+        "announced before it is taken, the folder synced before the end, the journal retired "
+        "in one step when all is back")
         << QStringList{"a.txt=a"} << QStringList{"a.txt>x.txt"} << QStringList{"x.txt.tmp=other"}
         << true
         << QStringList{"read journal.jsonl",
@@ -121,15 +126,17 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync journal.jsonl",
                        "move x.txt -> x.txt.tmp.1",
                        "write journal.jsonl: move",
+                       "sync folder files folder",
                        "write journal.jsonl: phase",
                        "sync journal.jsonl",
                        "move x.txt.tmp.1 -> a.txt",
                        "write journal.jsonl: move",
+                       "sync folder files folder",
                        "write journal.jsonl: end",
                        "sync journal.jsonl",
                        "close journal.jsonl",
-                       "remove journal.jsonl",
                        "remove journal.jsonl.earlier",
+                       "remove journal.jsonl",
                        "sync folder journal folder"};
 }
 

@@ -103,6 +103,11 @@ FileResult FaultyFileSystem::sync(int handle) {
     });
 }
 
+FileResult FaultyFileSystem::truncate(int handle, qint64 size) {
+    return pass(QStringLiteral("truncate ") + paths_.value(handle),
+                [&] { return real_.truncate(handle, size); });
+}
+
 void FaultyFileSystem::close(int handle) {
     operations_.append(QStringLiteral("close ") + paths_.take(handle));
     real_.close(handle);
