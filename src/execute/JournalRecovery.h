@@ -34,17 +34,22 @@ struct RecoveredRun {
     // Every file of the run away from its old name that undo can move: where it is -> its old
     // path, in code-unit order of where it is, as the in-memory journal orders them.
     std::vector<UndoMove> moves;
-    // The moves of the journal's last phase that happened without their records (from, to), in
-    // the order they happened.
-    std::vector<PlannedRename> unrecorded;
-    // Where the last phase found files that have vanished since, from folders that are there.
-    QStringList vanished;
-    // Files that the run renamed and that are gone: nothing is left to put back.
-    std::vector<RenameFailure> lost;
+    // Where the files are that are not where the records put them (old path -> where found,
+    // empty for nowhere): written before the undo's own records.
+    std::vector<PlannedRename> found;
+    // Second names of files of the run, to be removed (the file stays under its other name).
+    QStringList extraNames;
+    // Files of the run that undo cannot move now (found nowhere, their folder missing, another
+    // file at their name): listed, and kept in the journal for the next undo.
+    std::vector<RenameFailure> unfound;
+    // A file of the run lies under a temporary name, or cannot be looked for because its folder
+    // is missing while the last run or undo did not finish: a new run must not replace the
+    // journal.
+    bool unfinished = false;
 };
 
 // Reads the journal. A run that moved nothing (killed before its first move) gives way to the
-// run before it, which is still the run to undo.
+// run before it, which is still the run to undo; a run that an undo has begun on never does.
 RecoveredRun recoverLastRun(const JournalStore& store, FileSystem& fileSystem);
 
 struct JournalUndoResult {

@@ -19,9 +19,10 @@ bool mayHaveMoved(FileSystem& fileSystem, const QString& path) {
         return true;
     }
     ParsedJournal journal = parseJournal(file.data);
-    if (!journal.problem.isEmpty() || !placeFiles(journal, fileSystem).problem.isEmpty()) {
+    if (!journal.problem.isEmpty()) {
         return true;
     }
+    placeFiles(journal, fileSystem);
     return std::any_of(journal.entries.begin(), journal.entries.end(),
                        [](const JournalEntry& entry) { return entry.current != entry.oldPath; });
 }

@@ -41,7 +41,10 @@ bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
     runId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QByteArray text = journalBeginLine(qsizetype(renames.size()), runId_);
     for (const PlannedRename& rename : renames) {
-        text += journalPlanLine(rename.oldPath, rename.newPath);
+        // The run identifies its files when it checks them; a plan given without is asked here.
+        text += journalPlanLine(rename.oldPath, rename.newPath,
+                                rename.identity.exists() ? rename.identity
+                                                         : fileSystem_.identify(rename.oldPath));
         if (text.size() > planSizeLimit) {
             error_ = QStringLiteral("cannot write %1: the plan of %2 files is larger than %3 MiB")
                          .arg(store_.sidePath())
@@ -79,8 +82,7 @@ bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
 }
 
 bool JournalWriter::appendTo(const QString& path, qint64 trustedSize, qint64 size,
-                             const std::vector<PlannedRename>& unrecorded,
-                             const QStringList& vanished) {
+                             const std::vector<PlannedRename>& found) {
     close();
     path_ = path;
     const OpenedFile file = fileSystem_.openToAppend(path);
@@ -97,11 +99,8 @@ bool JournalWriter::appendTo(const QString& path, qint64 trustedSize, qint64 siz
         }
     }
     QByteArray text;
-    for (const PlannedRename& move : unrecorded) {
-        text += journalMoveLine(move.oldPath, move.newPath);
-    }
-    for (const QString& from : vanished) {
-        text += journalGoneLine(from);
+    for (const PlannedRename& file : found) {
+        text += journalFoundLine(file.oldPath, file.newPath);
     }
     // Marks the journal as open again: the moves of this undo that are not recorded before it
     // is killed are then looked for by the next undo.

@@ -9,9 +9,10 @@
 // "move" records a power cut loses, the plan, the synced records and the disk
 // still say where every file is (JournalPlaces.h). A record that cannot be written stops the run
 // before its next move (the hooks return false), and the journal is then never closed.
-// For an undo it appends to the journal that holds the run: first the moves that the journal
-// lost and the files that vanished, then the undo's own records, so that an undo that is killed
-// can be run again.
+// For an undo it appends to the journal that holds the run: first where the undo found the files
+// that are not where the records put them (their identity proves it; a file found nowhere is
+// written as nowhere, never as somewhere guessed), then the undo's own records, so that an undo
+// that is killed can be run again.
 #pragma once
 
 #include <QSet>
@@ -46,12 +47,12 @@ public:
     void settle(bool leftFilesMoved);
 
     // An undo: cuts the journal at `path` back to its first `trustedSize` bytes when it is
-    // longer (a record cut off or garbled by a crash ends it), then appends the moves it missed
-    // (`unrecorded`, in order), the files that vanished (where their phase found them), and the
-    // start of the undo, synced. False when the journal cannot be opened or written.
+    // longer (a record cut off or garbled by a crash ends it), then appends where it found the
+    // files that are not where the records put them (`found`: old path and place, empty for
+    // nowhere), and the start of the undo, synced. False when the journal cannot be opened or
+    // written.
     bool appendTo(const QString& path, qint64 trustedSize = -1, qint64 size = -1,
-                  const std::vector<PlannedRename>& unrecorded = {},
-                  const QStringList& vanished = {});
+                  const std::vector<PlannedRename>& found = {});
 
     // The id written into the plan of this run; empty before planned().
     const QString& runId() const { return runId_; }

@@ -4,6 +4,8 @@
 // are opened with O_NOFOLLOW, created with O_EXCL and mode 0600, and read only when regular.
 #pragma once
 
+#include <QHash>
+
 #include "execute/FileSystem.h"
 
 class PosixFileSystem : public FileSystem {
@@ -17,6 +19,7 @@ public:
 
     MoveResult moveNoReplace(const QString& from, const QString& to) override;
     bool exists(const QString& path) override;
+    FileIdentity identify(const QString& path) override;
 
     OpenedFile createFile(const QString& path) override;
     OpenedFile openToAppend(const QString& path) override;
@@ -32,4 +35,5 @@ public:
 
 private:
     Method method_;
+    QHash<quint64, bool> inodeLasts_;  // by device: asked once per disk
 };

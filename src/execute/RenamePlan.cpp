@@ -35,7 +35,8 @@ RenamePlan collectRenames(std::span<const FileEntry> entries) {
         QString newPath = entry->folder + entry->newName;
         const NameRefusal refusal = checkRename(entry->newName, entry->baseName, entry->ext);
         if (refusal == NameRefusal::None) {
-            plan.renames.push_back(PlannedRename{entry->fullPath, std::move(newPath)});
+            plan.renames.push_back(
+                PlannedRename{entry->fullPath, std::move(newPath), FileIdentity()});
         } else {
             RenameFailure failure;
             failure.path = entry->fullPath;

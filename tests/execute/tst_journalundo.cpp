@@ -49,6 +49,14 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     const QStringList phase1{"move a.txt x.txt.tmp", "move b.txt y.txt.tmp"};
     const QStringList phase2{"phase", "move x.txt.tmp x.txt", "move y.txt.tmp y.txt"};
     const QStringList finished = planXY + phase1 + phase2 + QStringList{"end 2"};
+    // The same with a.txt's identity taken from the file at `at` (a name that holds nothing:
+    // a file that no longer exists).
+    const auto planXYAt = [](const QString& at) {
+        return QStringList{"begin 2", "plan a.txt x.txt " + at, "plan b.txt y.txt"};
+    };
+    const auto finishedAt = [&](const QString& at) {
+        return planXYAt(at) + phase1 + phase2 + QStringList{"end 2"};
+    };
     const QStringList ab{"a.txt=a", "b.txt=b"};
 
     QTest::addRow("a finished run is undone")
@@ -99,7 +107,7 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << QStringList{"x.txt=a", "b.txt=b"}
         << QStringList{"begin 2",
                        "plan a.txt x.txt",
-                       "plan b.txt x.txt",
+                       "plan b.txt x.txt b.txt",
                        "move a.txt x.txt.tmp",
                        "phase",
                        "move x.txt.tmp x.txt",
@@ -108,9 +116,9 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     QTest::addRow("an old name taken since the run is not overwritten and the journal keeps it")
         << QStringList{"x.txt=a", "y.txt=b", "a.txt=intruder"} << finished
         << QStringList{"a.txt=intruder", "b.txt=b", "x.txt=a"} << 1 << QStringList{"x.txt"} << true;
-    QTest::addRow("a renamed file deleted since the run is passed over")
+    QTest::addRow("a renamed file deleted since the run is listed, and the journal keeps it")
         << QStringList{"y.txt=b"} << finished << QStringList{"b.txt=b"} << 1 << QStringList{"x.txt"}
-        << false;
+        << true;
     QTest::addRow("an undo that was killed is finished by the next one")
         << QStringList{"a.txt=a", "y.txt.tmp=b"}
         << finished + QStringList{"undo", "move x.txt x.txt.tmp", "move y.txt y.txt.tmp", "phase",
@@ -129,7 +137,7 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     QTest::addRow("a temporary name held by another file of the run is waited for")
         << QStringList{"a.txt=c", "a.txt.tmp=b"}
         << QStringList{"begin 2",
-                       "plan c.txt a.txt",
+                       "plan c.txt a.txt a.txt",
                        "plan b.txt a.txt.tmp",
                        "move c.txt a.txt.tmp",
                        "move b.txt a.txt.tmp.tmp",
@@ -170,30 +178,30 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << QStringList{"a.txt=a", "b.txt.tmp=bt"} << 2 << QStringList{} << false;
     QTest::addRow("a move back that the killed run did not record")
         << QStringList{"a.txt=a", "x.txt=other", "y.txt=b"}
-        << planXY + phase1 + QStringList{"phase", "elsewhere x.txt.tmp a.txt"}
+        << planXYAt("a.txt") + phase1 + QStringList{"phase", "elsewhere x.txt.tmp a.txt"}
         << QStringList{"a.txt=a", "b.txt=b", "x.txt=other"} << 1 << QStringList{} << false;
     QTest::addRow("a move that the killed undo did not record")
         << QStringList{"a.txt=a", "y.txt=b"}
         << finished + QStringList{"undo", "move x.txt x.txt.tmp", "phase"} << ab << 1
         << QStringList{} << false;
     QTest::addRow("a file bearing the temporary name since the run is gone around")
-        << QStringList{"x.txt=a", "x.txt.tmp=foreign", "y.txt=b"} << finished
+        << QStringList{"x.txt=a", "x.txt.tmp=foreign", "y.txt=b"} << finishedAt("x.txt")
         << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
     QTest::addRow("an undo killed after going around a taken temporary name is finished")
         << QStringList{"x.txt.tmp=foreign", "x.txt.tmp.1=a", "y.txt.tmp=b"}
-        << finished + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1", "move x.txt x.txt.tmp.1",
-                                  "move y.txt y.txt.tmp"}
+        << finishedAt("x.txt.tmp.1") + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1",
+                                                   "move x.txt x.txt.tmp.1", "move y.txt y.txt.tmp"}
         << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
     QTest::addRow("an undo killed while going around a taken temporary name, unrecorded")
         << QStringList{"x.txt.tmp=foreign", "x.txt.tmp.1=a", "y.txt.tmp=b"}
-        << finished + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1"}
+        << finishedAt("x.txt.tmp.1") + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1"}
         << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
     QTest::addRow("the first move of a killed undo that it did not record")
         << QStringList{"x.txt.tmp=a", "y.txt=b"} << finished + QStringList{"undo"} << ab << 2
         << QStringList{} << false;
-    QTest::addRow("after a finished run a vanished file is not looked for elsewhere")
-        << QStringList{"x.txt.tmp=foreign", "y.txt=b"} << finished
-        << QStringList{"b.txt=b", "x.txt.tmp=foreign"} << 1 << QStringList{"x.txt"} << false;
+    QTest::addRow("a foreign file at the temporary name of a vanished file is not taken for it")
+        << QStringList{"x.txt.tmp=foreign", "y.txt=b"} << finishedAt("none")
+        << QStringList{"b.txt=b", "x.txt.tmp=foreign"} << 1 << QStringList{"x.txt"} << true;
     QTest::addRow("a file that vanished before its move leaves a foreign temporary name alone")
         << QStringList{"x.txt.tmp=foreign", "y.txt.tmp=b"}
         << planXY + QStringList{"gone a.txt", "move b.txt y.txt.tmp"}
@@ -201,7 +209,7 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     QTest::addRow("a file whose old name another file of the run took had vanished")
         << QStringList{"b.txt.tmp=a"} << QStringList{"begin 2",
                                                      "plan a.txt b.txt",
-                                                     "plan b.txt.tmp c.txt",
+                                                     "plan b.txt.tmp c.txt none",
                                                      "move a.txt b.txt.tmp",
                                                      "phase",
                                                      "end 0"}
@@ -256,13 +264,16 @@ void TestJournalUndo::undoRestoresWhatCompleted() {
     QCOMPARE(result.remaining.empty(), !journalKept);
     if (journalKept) {
         // What the journal keeps is exactly what is left: once the cause is gone, the next undo
-        // finishes the job.
-        QVERIFY(QFile::remove(files.filePath("a.txt")));
+        // finishes the job; a file found nowhere is looked for again and listed again.
+        const qsizetype unfound =
+            std::count_if(result.report.failures.begin(), result.report.failures.end(),
+                          [](const RenameFailure& failure) { return !failure.detail.isEmpty(); });
+        QFile::remove(files.filePath("a.txt"));
         const JournalUndoResult again = undoFromJournal(store, fileSystem);
         QCOMPARE(again.status, JournalStatus::Ok);
-        QCOMPARE(again.report.successCount, int(result.remaining.size()));
-        QVERIFY(again.report.failures.empty());
-        QVERIFY(!QFile::exists(store.filePath()));
+        QCOMPARE(again.report.successCount, int(result.remaining.size() - unfound));
+        QCOMPARE(qsizetype(again.report.failures.size()), unfound);
+        QCOMPARE(QFile::exists(store.filePath()), unfound > 0);
     }
 }
 

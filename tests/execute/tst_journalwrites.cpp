@@ -73,7 +73,8 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
         "second phase synced before its first move, the folder and the end synced")
         << QStringList{"a.txt=a", "b.txt=b"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
         << QStringList{} << false
-        << QStringList{"make folder journal folder",   "remove journal.jsonl.new",
+        << QStringList{"read journal.jsonl",           "read journal.jsonl.earlier",
+                       "make folder journal folder",   "remove journal.jsonl.new",
                        "create journal.jsonl.new",     "write journal.jsonl.new: begin plan plan",
                        "sync journal.jsonl.new",       "replace journal.jsonl.new -> journal.jsonl",
                        "sync folder journal folder",   "move a.txt -> b.txt.tmp",
@@ -88,7 +89,9 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
     QTest::addRow("a move back is announced and synced, with the folder, before it happens")
         << QStringList{"a.txt=a", "x.txt=other"} << QStringList{"a.txt>x.txt"} << QStringList{}
         << false
-        << QStringList{"make folder journal folder",
+        << QStringList{"read journal.jsonl",
+                       "read journal.jsonl.earlier",
+                       "make folder journal folder",
                        "remove journal.jsonl.new",
                        "create journal.jsonl.new",
                        "write journal.jsonl.new: begin plan",

@@ -58,6 +58,14 @@ MoveResult FaultyFileSystem::moveNoReplace(const QString& from, const QString& t
     return result;
 }
 
+FileIdentity FaultyFileSystem::identify(const QString& path) {
+    FileIdentity identity = real_.identify(path);
+    if (forgetInodes_) {
+        identity.inodeLasts = false;
+    }
+    return identity;
+}
+
 template <typename Call>
 FileResult FaultyFileSystem::pass(const QString& operation, Call call) {
     const FileResult result = failing(operation, true) ? moveError(operationError_) : call();

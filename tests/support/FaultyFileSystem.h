@@ -41,6 +41,9 @@ public:
 
     MoveResult moveNoReplace(const QString& from, const QString& to) override;
     bool exists(const QString& path) override { return real_.exists(path); }
+    FileIdentity identify(const QString& path) override;
+    // Makes the disk one whose inode numbers do not last across a remount (as FAT's).
+    void forgetInodes() { forgetInodes_ = true; }
     OpenedFile createFile(const QString& path) override;
     OpenedFile openToAppend(const QString& path) override;
     FileResult write(int handle, const QByteArray& bytes) override;
@@ -83,6 +86,7 @@ private:
     std::function<bool(const QString&)> operationRule_;
     int operationError_ = ENOSPC;
     qsizetype powerCutAt_ = -1;
+    bool forgetInodes_ = false;
     qsizetype changes_ = 0;
     qsizetype calls_ = 0;
     QStringList log_;
