@@ -6,8 +6,10 @@
 // after which the journal, cut back to what was synced, still brings every file back.
 #include <QtTest>
 
+#include "execute/ExecuteTexts.h"
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
+#include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenameSession.h"
 #include "support/FaultyFileSystem.h"
@@ -57,6 +59,10 @@ private Q_SLOTS:
     void aWriteThatFailsStopsBeforeTheNextMove_data();
     void aWriteThatFailsStopsBeforeTheNextMove();
     void anUndoThatCannotRecordItselfMovesNothing();
+    void aNewRunWaitsForAnUnfinishedUndo_data();
+    void aNewRunWaitsForAnUnfinishedUndo();
+    void aKillInsideRetiringLeavesOneLevelOfUndo_data();
+    void aKillInsideRetiringLeavesOneLevelOfUndo();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable();
 };
@@ -281,6 +287,109 @@ void TestJournalWrites::anUndoThatCannotRecordItselfMovesNothing() {
     QVERIFY(session.undo().failures.empty());
     QCOMPARE(testsupport::describeTree(scene.files.path()), original);
     QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo_data() {
+    QTest::addColumn<bool>("cutTheUndo");  // the undo stopped, not the run
+    QTest::addColumn<QString>("failing");  // the journal's call that stops it
+    QTest::addColumn<int>("occurrence");
+
+    QTest::addRow("a run stopped between its phases") << false << "write journal.jsonl: phase" << 1;
+    QTest::addRow("an undo stopped half-way through its first phase")
+        << true << "write journal.jsonl: move" << 2;
+    QTest::addRow("an undo stopped half-way through its second phase")
+        << true << "write journal.jsonl: move" << 5;
+}
+
+// Files left under temporary names by a run or an undo that did not finish can only be put back
+// through the journal: a new run refuses to replace it (and touches nothing) until they are.
+void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
+    QFETCH(bool, cutTheUndo);
+    QFETCH(QString, failing);
+    QFETCH(int, occurrence);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), original + QStringList{"z.txt=z"}));
+    FaultyFileSystem fileSystem;
+    const QString failingCall = failing.replace("journal.jsonl", scene.store.filePath());
+    int seen = 0;
+    const auto stopAt = [&](const QString& call) {
+        return call == failingCall && ++seen == occurrence;
+    };
+    RenameSession session(fileSystem, scene.store.folder());
+    if (!cutTheUndo) {
+        fileSystem.failOperationWhen(stopAt);
+    }
+    session.run(testsupport::entriesFor(scene.files.path(), renames));
+    if (cutTheUndo) {
+        fileSystem.failOperationWhen(stopAt);
+        QVERIFY(session.undo().stopped);
+    }
+    fileSystem.clearFaults();
+    const QStringList stranded = testsupport::describeTree(scene.files.path());
+    QVERIFY(!stranded.filter(".tmp=").isEmpty());
+    QFile journalFile(scene.store.filePath());
+    QVERIFY(journalFile.open(QIODevice::ReadOnly));
+    const QByteArray journal = journalFile.readAll();
+    journalFile.close();
+
+    RenameSession later(fileSystem, scene.store.folder());
+    const RunReport refused =
+        later.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"}));
+
+    QCOMPARE(refused.refusedBecause, RunRefusal::UnfinishedUndo);
+    QCOMPARE(runRefusalMessage(refused.refusedBecause),
+             "上一次重命名尚未完全撤销，请先撤销（veskrename-cli --undo）");
+    QCOMPARE(testsupport::describeTree(scene.files.path()), stranded);
+    QVERIFY(journalFile.open(QIODevice::ReadOnly));
+    QCOMPARE(journalFile.readAll(), journal);
+    journalFile.close();
+
+    PosixFileSystem real;
+    QVERIFY(undoFromJournal(scene.store, real).report.failures.empty());
+    QCOMPARE(testsupport::describeTree(scene.files.path()), original + QStringList{"z.txt=z"});
+    QCOMPARE(later.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"})).successCount,
+             1);
+}
+
+void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo_data() {
+    QTest::addColumn<QString>("failing");  // the removal that does not happen
+
+    QTest::addRow("killed before the earlier journal is removed") << "journal.jsonl.earlier";
+    QTest::addRow("killed between the two removals") << "journal.jsonl";
+}
+
+// A run that moved files and was killed leaves the earlier run's journal beside its own. Its undo
+// retires both; killed in the middle of that, the next undo must not undo the earlier run too.
+void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo() {
+    QFETCH(QString, failing);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), original + QStringList{"z.txt=z"}));
+    PosixFileSystem real;
+    RenameSession earlier(real, scene.store.folder());
+    QCOMPARE(earlier.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"})).successCount,
+             1);
+    {
+        JournalWriter killed(scene.store, real);
+        QVERIFY(killed.planned({{scene.path("a.txt"), scene.path("q.txt"), {}}}));
+        QVERIFY(real.moveNoReplace(scene.path("a.txt"), scene.path("q.txt.tmp")).ok());
+        QVERIFY(killed.moved(scene.path("a.txt"), scene.path("q.txt.tmp")));
+    }
+    QVERIFY(QFile::exists(scene.store.earlierPath()));
+    FaultyFileSystem fileSystem;
+    const QString failingCall = "remove " + scene.store.folder() + u'/' + failing;
+    fileSystem.failOperationWhen([&](const QString& call) { return call == failingCall; });
+
+    const JournalUndoResult cut = undoFromJournal(scene.store, fileSystem);
+    QVERIFY(!cut.report.journalError.isEmpty());
+    const JournalUndoResult next = undoFromJournal(scene.store, real);
+
+    QVERIFY(next.report.failures.empty());
+    QCOMPARE(next.report.successCount, 0);
+    QCOMPARE(testsupport::describeTree(scene.files.path()), original + QStringList{"w.txt=z"});
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+    QVERIFY(!QFile::exists(scene.store.earlierPath()));
 }
 
 void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
