@@ -66,20 +66,24 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         return planXYAt(at) + phase1 + phase2 + QStringList{"end 2"};
     };
     const QStringList ab{"a.txt=a", "b.txt=b"};
+    // a.txt and b.txt exchange names; their identities are taken where they are.
+    const auto exchange = [](const QString& aAt, const QString& bAt) {
+        return QStringList{"begin 2",
+                           "plan a.txt b.txt " + aAt,
+                           "plan b.txt a.txt " + bAt,
+                           "move a.txt b.txt.tmp",
+                           "move b.txt a.txt.tmp",
+                           "phase",
+                           "move b.txt.tmp b.txt",
+                           "move a.txt.tmp a.txt",
+                           "end 2"};
+    };
 
     QTest::addRow("a finished run is undone")
         << QStringList{"x.txt=a", "y.txt=b"} << finished << ab << 2 << QStringList{} << false;
-    QTest::addRow("two exchanged names are exchanged back") << QStringList{"a.txt=b", "b.txt=a"}
-                                                            << QStringList{"begin 2",
-                                                                           "plan a.txt b.txt",
-                                                                           "plan b.txt a.txt",
-                                                                           "move a.txt b.txt.tmp",
-                                                                           "move b.txt a.txt.tmp",
-                                                                           "phase",
-                                                                           "move b.txt.tmp b.txt",
-                                                                           "move a.txt.tmp a.txt",
-                                                                           "end 2"}
-                                                            << ab << 2 << QStringList{} << false;
+    QTest::addRow("two exchanged names are exchanged back")
+        << QStringList{"a.txt=b", "b.txt=a"} << exchange("b.txt", "a.txt") << ab << 2
+        << QStringList{} << false;
     QTest::addRow("a shift of names is shifted back")
         << QStringList{"f2=1", "f3=2"}
         << QStringList{"begin 2",        "plan f1 f2",     "plan f2 f3",
@@ -244,17 +248,7 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     // The files on another disk than the journal: a power cut kept the synced records but not
     // all of the moves they follow.
     QTest::addRow("an exchange that the disk lost, though its records say done, is left alone")
-        << QStringList{"a.txt=a", "b.txt=b"}
-        << QStringList{"begin 2",
-                       "plan a.txt b.txt a.txt",
-                       "plan b.txt a.txt b.txt",
-                       "move a.txt b.txt.tmp",
-                       "move b.txt a.txt.tmp",
-                       "phase",
-                       "move b.txt.tmp b.txt",
-                       "move a.txt.tmp a.txt",
-                       "end 2"}
-        << ab << 0 << QStringList{} << false;
+        << ab << exchange("a.txt", "b.txt") << ab << 0 << QStringList{} << false;
     // The circle abc -> bca -> cab -> abc, its files' identities taken where they are.
     const auto cycle = [](const QString& abcAt, const QString& bcaAt, const QString& cabAt) {
         return QStringList{"begin 3",
