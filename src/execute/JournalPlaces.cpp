@@ -13,12 +13,22 @@ QString folderOfFile(const QString& path) {
 }
 
 // Two files of the run with equal keys cannot be told apart.
-QString identityKey(const FileIdentity& identity) {
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(int(identity.kind))
-        .arg(identity.inodeLasts ? identity.inode : 0)
-        .arg(identity.size)
-        .arg(identity.modified);
+struct IdentityKey {
+    FileIdentity::Kind kind;
+    quint64 inode;
+    qint64 size;
+    qint64 modified;
+
+    explicit IdentityKey(const FileIdentity& identity)
+        : kind(identity.kind),
+          inode(identity.inodeLasts ? identity.inode : 0),
+          size(identity.size),
+          modified(identity.modified) {}
+    bool operator==(const IdentityKey&) const = default;
+};
+
+size_t qHash(const IdentityKey& key, size_t seed = 0) {
+    return qHashMulti(seed, int(key.kind), key.inode, key.size, key.modified);
 }
 
 // The names of an entry's file, where its records put it first.
@@ -46,9 +56,10 @@ QStringList placesToLook(const JournalEntry& entry) {
 JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
     JournalPlacing placing;
     std::vector<JournalEntry>& entries = journal.entries;
-    QHash<QString, int> sharedIdentities;
+    QHash<IdentityKey, int> sharedIdentities;
+    sharedIdentities.reserve(qsizetype(entries.size()));
     for (const JournalEntry& entry : entries) {
-        ++sharedIdentities[identityKey(entry.identity)];
+        ++sharedIdentities[IdentityKey(entry.identity)];
     }
     for (size_t i = 0; i < entries.size(); ++i) {
         JournalEntry& entry = entries[i];
@@ -58,7 +69,14 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
         if (entry.current == entry.oldPath && !mayHaveMoved) {
             continue;  // at its old name as far as anyone knows: nothing of the run's to put back
         }
-        const bool twin = sharedIdentities.value(identityKey(entry.identity)) > 1;
+        const bool twin = sharedIdentities.value(IdentityKey(entry.identity)) > 1;
+        // Where the records put it, usually: then no other name needs a look.
+        if (!twin && !entry.gone && !entry.current.isEmpty()) {
+            const FileIdentity seen = fileSystem.identify(entry.current);
+            if (isSameFile(entry.identity, seen) && seen.inodeLasts && seen.names <= 1) {
+                continue;
+            }
+        }
         QString foundAt;
         FileIdentity foundIdentity;
         bool ambiguous = false;
@@ -77,7 +95,7 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
                 }
             } else if (seen.inodeLasts && seen.inode == foundIdentity.inode &&
                        seen.device == foundIdentity.device) {
-                placing.extraNames.append(place);
+                placing.extraNames.emplace_back(place, entry.identity);
             } else {
                 ambiguous = true;
             }

@@ -31,8 +31,8 @@ struct JournalPlacing {
     std::vector<PlannedRename> found;
     std::vector<UnfoundFile> unfound;
     // Second names of files of the run (left by a move through link and unlink that was cut off
-    // between the two): the same file stands at the entry's place as well.
-    QStringList extraNames;
+    // between the two): the same file (`identity`) stands at the entry's place as well.
+    std::vector<std::pair<QString, FileIdentity>> extraNames;
 };
 
 // Puts every file of the journal that may be away from its old name where its identity is found,

@@ -47,10 +47,11 @@ void takeJournal(const ParsedJournal& journal, JournalPlacing& placing, Recovere
 
 // Removes the second names of files of the run, each only while it still is the same file as
 // the name beside it.
-void removeExtraNames(const QStringList& extraNames, FileSystem& fileSystem) {
-    for (const QString& name : extraNames) {
+void removeExtraNames(const std::vector<std::pair<QString, FileIdentity>>& extraNames,
+                      FileSystem& fileSystem) {
+    for (const auto& [name, identity] : extraNames) {
         const FileIdentity extra = fileSystem.identify(name);
-        if (extra.kind == FileIdentity::Kind::File && extra.inodeLasts && extra.names > 1) {
+        if (isSameFile(identity, extra) && extra.inodeLasts && extra.names > 1) {
             fileSystem.remove(name);
             const qsizetype slash = name.lastIndexOf(u'/');
             fileSystem.syncFolder(slash > 0 ? name.left(slash) : QStringLiteral("/"));

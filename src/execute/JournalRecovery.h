@@ -37,8 +37,9 @@ struct RecoveredRun {
     // Where the files are that are not where the records put them (old path -> where found,
     // empty for nowhere): written before the undo's own records.
     std::vector<PlannedRename> found;
-    // Second names of files of the run, to be removed (the file stays under its other name).
-    QStringList extraNames;
+    // Second names of files of the run, to be removed (the file stays under its other name), each
+    // with the identity of the run's file.
+    std::vector<std::pair<QString, FileIdentity>> extraNames;
     // Files of the run that undo cannot move now (found nowhere, their folder missing, another
     // file at their name): listed, and kept in the journal for the next undo.
     std::vector<RenameFailure> unfound;

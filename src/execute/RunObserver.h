@@ -14,7 +14,7 @@
 struct PlannedRename {
     QString oldPath;
     QString newPath;
-    FileIdentity identity;  // of the file at oldPath when the run planned it (for the journal)
+    FileIdentity identity = {};  // of the file at oldPath when planned (for the journal)
 };
 
 class RunObserver {

@@ -12,6 +12,7 @@
 #include "execute/JournalRecovery.h"
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/FileTree.h"
 #include "support/JournalText.h"
 #include "support/SampleFiles.h"
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void somethingElseAtARunsNameIsNotItsFile();
     void aSecondNameOfARunsFileIsRemoved_data();
     void aSecondNameOfARunsFileIsRemoved();
+    void filesThatTheDiskCannotTellApartStay_data();
+    void filesThatTheDiskCannotTellApartStay();
     void planIsRefusedWhenTheFolderCannotBeMade();
     void filesInAFolderThatIsGoneWaitForTheNextUndo_data();
     void filesInAFolderThatIsGoneWaitForTheNextUndo();
@@ -694,6 +697,44 @@ void TestJournalUndo::aSecondNameOfARunsFileIsRemoved() {
     QVERIFY(::stat(QFile::encodeName(files.filePath("a.txt")).constData(), &info) == 0);
     QCOMPARE(info.st_nlink, nlink_t(1));
     QVERIFY(!QFile::exists(store.filePath()));
+}
+
+void TestJournalUndo::filesThatTheDiskCannotTellApartStay_data() {
+    QTest::addColumn<QStringList>("files");  // after the run, which exchanged a.txt and b.txt
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("failed");
+
+    QTest::addRow("files of different sizes go back")
+        << QStringList{"a.txt=bb", "b.txt=a"} << QStringList{"a.txt=a", "b.txt=bb"} << 0;
+    QTest::addRow("files of one size and time stay where they are")
+        << QStringList{"a.txt=b", "b.txt=a"} << QStringList{"a.txt=b", "b.txt=a"} << 2;
+}
+
+// On a disk whose inode numbers do not survive a remount (FAT, exFAT, FUSE), size and time
+// identify a file: two files of the run that share both cannot be told apart, so neither moves.
+void TestJournalUndo::filesThatTheDiskCannotTellApartStay() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, after);
+    QFETCH(int, failed);
+
+    QTemporaryDir root;
+    QTemporaryDir state;
+    QVERIFY(testsupport::makeFiles(root.path(), files));
+    const JournalStore store(state.path() + "/veskrename");
+    QVERIFY(testsupport::writeJournal(
+        store.filePath(),
+        journalText(root.path(), {"begin 2", "plan a.txt b.txt b.txt", "plan b.txt a.txt a.txt",
+                                  "move a.txt b.txt.tmp", "move b.txt a.txt.tmp", "phase",
+                                  "move b.txt.tmp b.txt", "move a.txt.tmp a.txt", "end 2"})));
+    testsupport::FaultyFileSystem fileSystem;
+    fileSystem.forgetInodes();
+
+    const JournalUndoResult result = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(result.status, JournalStatus::Ok);
+    QCOMPARE(testsupport::describeTree(root.path()), after);
+    QCOMPARE(int(result.report.failures.size()), failed);
+    QCOMPARE(QFile::exists(store.filePath()), failed > 0);
 }
 
 void TestJournalUndo::planIsRefusedWhenTheFolderCannotBeMade() {

@@ -357,10 +357,13 @@ void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo_data() {
 
     QTest::addRow("killed before the earlier journal is removed") << "journal.jsonl.earlier";
     QTest::addRow("killed between the two removals") << "journal.jsonl";
+    // Not a kill: the killed run's file is gone, so its journal cannot be retired at all.
+    QTest::addRow("the killed run's file deleted since") << QString();
 }
 
 // A run that moved files and was killed leaves the earlier run's journal beside its own. Its undo
-// retires both; killed in the middle of that, the next undo must not undo the earlier run too.
+// retires both; killed in the middle of that, the next undo must not undo the earlier run too,
+// and neither may an undo that finds none of its files.
 void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo() {
     QFETCH(QString, failing);
 
@@ -377,6 +380,17 @@ void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo() {
         QVERIFY(killed.moved(scene.path("a.txt"), scene.path("q.txt.tmp")));
     }
     QVERIFY(QFile::exists(scene.store.earlierPath()));
+    if (failing.isEmpty()) {
+        QVERIFY(QFile::remove(scene.path("q.txt.tmp")));
+        for (int undo = 0; undo < 2; ++undo) {
+            const JournalUndoResult result = undoFromJournal(scene.store, real);
+            QCOMPARE(result.report.failures.size(), size_t(1));
+            QCOMPARE(result.report.failures[0].path, scene.path("q.txt.tmp"));
+        }
+        QCOMPARE(testsupport::describeTree(scene.files.path()),
+                 (QStringList{"b.txt=b", "c.txt=c", "w.txt=z"}));
+        return;
+    }
     FaultyFileSystem fileSystem;
     const QString failingCall = "remove " + scene.store.folder() + u'/' + failing;
     fileSystem.failOperationWhen([&](const QString& call) { return call == failingCall; });
