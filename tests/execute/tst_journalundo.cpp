@@ -215,6 +215,11 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << QStringList{"x.txt.tmp=foreign", "x.txt.tmp.1=a", "y.txt.tmp=b"}
         << finishedAt("x.txt.tmp.1") + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1"}
         << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
+    QTest::addRow("an undo killed after going around to the last spare temporary name")
+        << QStringList{"x.txt.tmp.9=a", "y.txt.tmp=b"}
+        << finishedAt("x.txt.tmp.9") + QStringList{"undo", "elsewhere x.txt x.txt.tmp.9",
+                                                   "move x.txt x.txt.tmp.9", "move y.txt y.txt.tmp"}
+        << ab << 2 << QStringList{} << false;
     QTest::addRow("the first move of a killed undo that it did not record")
         << QStringList{"x.txt.tmp=a", "y.txt=b"} << finished + QStringList{"undo"} << ab << 2
         << QStringList{} << false;
@@ -393,6 +398,13 @@ void TestJournalUndo::unusableJournalMovesNothing_data() {
         << QStringList{"begin 2", "plan a.txt x.txt", "plan b.txt x.txt", "move a.txt x.txt.tmp",
                        "move b.txt x.txt.tmp"}
         << JournalStatus::Damaged;
+    QTest::addRow("a vanished file named after it moved in the phase")
+        << true << plan + QStringList{"move a.txt x.txt.tmp", "gone a.txt"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a file sent elsewhere to where it already is")
+        << true << plan + QStringList{"elsewhere a.txt a.txt"} << JournalStatus::Damaged;
+    QTest::addRow("a file found at a place that the run never gives it")
+        << true << plan + QStringList{"found a.txt elsewhere.txt"} << JournalStatus::Damaged;
     QTest::addRow("a second phase twice")
         << true << plan + QStringList{"phase", "phase"} << JournalStatus::Damaged;
     QTest::addRow("a move after the end of the run")
