@@ -114,6 +114,7 @@ int applyRenames(const CliOptions& options, const FileList& list) {
         case RunRefusal::None:
             break;
         case RunRefusal::JournalLocked:
+        case RunRefusal::UnfinishedUndo:
             reportRefusal(report.refusedBecause, report.journalError);
             return ExitBadUsage;
         case RunRefusal::JournalUnwritable:
@@ -174,8 +175,7 @@ int undoLastRun() {
         reportError(undoOutcomeMessage(report.successCount, int(report.failures.size())) +
                     (result.remaining.empty()
                          ? QString()
-                         : QStringLiteral(" (the journal keeps %1 of them: --undo again once "
-                                          "the cause is gone)")
+                         : QStringLiteral("（撤销记录保留了其中 %1 个，排除原因后可再次撤销）")
                                .arg(result.remaining.size())));
     }
     if (!report.journalError.isEmpty()) {

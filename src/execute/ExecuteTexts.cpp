@@ -46,6 +46,9 @@ QString undoOutcomeMessage(int restored, int failed) {
 }
 
 QString failureReason(const RenameFailure& failure) {
+    if (!failure.detail.isEmpty()) {
+        return failure.detail;
+    }
     QString text = problemText(failure.problem, failure.refusal,
                                errorReason(failure.error, failure.errorText));
     if (!failure.leftAt.isEmpty() && failure.leftAt != failure.path) {
@@ -62,6 +65,8 @@ QString runRefusalMessage(RunRefusal refusal) {
             return QStringLiteral("另一个批量重命名正在进行，请稍后再试。");
         case RunRefusal::JournalUnwritable:
             return QStringLiteral("无法写入撤销记录，未重命名任何文件。");
+        case RunRefusal::UnfinishedUndo:
+            return QStringLiteral("上一次重命名尚未完全撤销，请先撤销（veskrename-cli --undo）");
     }
     return QString();
 }

@@ -34,6 +34,27 @@ struct ReadFile {
     FileResult result;
 };
 
+// What identifies a file on its disk, as lstat sees it (a symbolic link itself, never followed).
+struct FileIdentity {
+    enum class Kind : unsigned char { None, File, Link, Folder, Other };
+    Kind kind = Kind::None;  // None: nothing there, or nothing that can be seen
+    // Whether the disk keeps its inode numbers when it is mounted again: not FAT, exFAT or a
+    // FUSE file system, which make them up. Where it does not, size and time identify a file.
+    bool inodeLasts = true;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0;  // last modification, nanoseconds since 1970
+    quint64 names = 1;    // hard links to the file
+
+    bool exists() const { return kind != Kind::None; }
+};
+
+// Whether `found` is the file that `recorded` describes: a file or a link, of the same kind,
+// size and modification time, and the same inode where the disk keeps inodes. The device number
+// is left out: a removable disk gets another one when it is plugged in elsewhere.
+bool isSameFile(const FileIdentity& recorded, const FileIdentity& found);
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -42,6 +63,8 @@ public:
     virtual MoveResult moveNoReplace(const QString& from, const QString& to) = 0;
     // Whether something (file, folder or symbolic link, not followed) exists at `path`.
     virtual bool exists(const QString& path) = 0;
+    // What stands at `path` (a symbolic link not followed).
+    virtual FileIdentity identify(const QString& path) = 0;
 
     // The journal's own files.
     // Creates `path` as a new regular file for writing, readable by its owner only; fails with
@@ -54,6 +77,8 @@ public:
     virtual FileResult write(int handle, const QByteArray& bytes) = 0;
     // Makes what was written durable.
     virtual FileResult sync(int handle) = 0;
+    // Cuts the file back to its first `size` bytes.
+    virtual FileResult truncate(int handle, qint64 size) = 0;
     virtual void close(int handle) = 0;
     // Reads the regular file at `path` whole, without following a symbolic link or waiting on a
     // pipe; fails with ENOENT when nothing is there and with EFBIG when it holds more than

@@ -2,122 +2,137 @@
 #include "execute/JournalPlaces.h"
 
 #include <QHash>
-#include <QSet>
-#include <deque>
-#include <optional>
+
+#include "execute/RenameRun.h"
 
 namespace {
 
-enum class Place : unsigned char { Start, Destination, Vanished, Both };
+QString folderOfFile(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash > 0 ? path.left(slash) : QStringLiteral("/");
+}
+
+// Two files of the run with equal keys cannot be told apart.
+struct IdentityKey {
+    FileIdentity::Kind kind;
+    quint64 inode;
+    qint64 size;
+    qint64 modified;
+
+    explicit IdentityKey(const FileIdentity& identity)
+        : kind(identity.kind),
+          inode(identity.inodeLasts ? identity.inode : 0),
+          size(identity.size),
+          modified(identity.modified) {}
+    bool operator==(const IdentityKey&) const = default;
+};
+
+size_t qHash(const IdentityKey& key, size_t seed = 0) {
+    return qHashMulti(seed, int(key.kind), key.inode, key.size, key.modified);
+}
+
+// The names of an entry's file, where its records put it first.
+QStringList placesToLook(const JournalEntry& entry) {
+    QStringList places;
+    const auto add = [&places](const QString& place) {
+        if (!place.isEmpty() && !places.contains(place)) {
+            places.append(place);
+        }
+    };
+    add(entry.current);
+    add(entry.destination);
+    add(entry.phaseStart);
+    add(entry.oldPath);
+    add(entry.tmpPath);
+    add(entry.newPath);
+    for (int number = 1; number <= spareTemporaryCount; ++number) {
+        add(spareTemporaryPath(entry.newPath, number));
+    }
+    return places;
+}
 
 }  // namespace
 
 JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
     JournalPlacing placing;
-    if (journal.closed) {
-        return placing;
-    }
     std::vector<JournalEntry>& entries = journal.entries;
-    std::vector<Place> places(entries.size(), Place::Start);
-    QHash<QString, size_t> bothAt;  // where the phase found a file whose two places are taken
-    std::deque<QString> arrivals;   // places that a file of the run moved into in this phase
-    std::vector<size_t> moved;      // files found at their destinations, in the order found
+    QHash<IdentityKey, int> sharedIdentities;
+    sharedIdentities.reserve(qsizetype(entries.size()));
+    for (const JournalEntry& entry : entries) {
+        ++sharedIdentities[IdentityKey(entry.identity)];
+    }
     for (size_t i = 0; i < entries.size(); ++i) {
-        const JournalEntry& entry = entries[i];
-        if (entry.gone || entry.destination.isEmpty()) {
+        JournalEntry& entry = entries[i];
+        // A move of the last phase that left no record may have happened.
+        const bool mayHaveMoved =
+            !journal.closed && !entry.gone && !entry.destination.isEmpty() && !entry.movedInPhase;
+        if (entry.current == entry.oldPath && !mayHaveMoved) {
+            continue;  // at its old name as far as anyone knows: nothing of the run's to put back
+        }
+        const bool twin = sharedIdentities.value(IdentityKey(entry.identity)) > 1;
+        // Where the records put it, usually: then no other name needs a look.
+        if (!twin && !entry.gone && !entry.current.isEmpty()) {
+            const FileIdentity seen = fileSystem.identify(entry.current);
+            if (isSameFile(entry.identity, seen) && seen.inodeLasts && seen.names <= 1) {
+                continue;
+            }
+        }
+        QString foundAt;
+        FileIdentity foundIdentity;
+        bool ambiguous = false;
+        for (const QString& place : placesToLook(entry)) {
+            const FileIdentity seen = fileSystem.identify(place);
+            if (!isSameFile(entry.identity, seen)) {
+                continue;
+            }
+            if (foundAt.isEmpty()) {
+                foundAt = place;
+                foundIdentity = seen;
+                // Where inodes last, the inode is the file's alone: only a second name of it
+                // can match again.
+                if (seen.inodeLasts && seen.names <= 1) {
+                    break;
+                }
+            } else if (seen.inodeLasts && seen.inode == foundIdentity.inode &&
+                       seen.device == foundIdentity.device) {
+                placing.extraNames.emplace_back(place, entry.identity);
+            } else {
+                ambiguous = true;
+            }
+        }
+        if (!foundAt.isEmpty() && !ambiguous && !twin) {
+            if (foundAt != entry.current || entry.gone) {
+                placing.found.push_back({entry.oldPath, foundAt, {}});
+                entry.current = foundAt;
+                entry.gone = false;
+            }
             continue;
         }
-        if (entry.movedInPhase) {
-            arrivals.push_back(entry.current);
-            continue;
+        // Nothing moves for it: say what was found, and look again next time.
+        UnfoundFile unfound;
+        unfound.entry = i;
+        unfound.path = entry.current.isEmpty() ? entry.newPath : entry.current;
+        const QString folder = folderOfFile(entry.oldPath);
+        const FileIdentity atPath = fileSystem.identify(unfound.path);
+        if (fileSystem.identify(folder).kind != FileIdentity::Kind::Folder) {
+            unfound.folderMissing = true;
+            unfound.reason = QStringLiteral("文件夹不存在：%1（磁盘未连接？）").arg(folder);
+        } else if (!foundAt.isEmpty()) {
+            unfound.reason = QStringLiteral("无法确认“%1”处是哪个文件").arg(foundAt);
+        } else if (atPath.exists()) {
+            unfound.reason = QStringLiteral("“%1”处是另一个文件").arg(unfound.path);
+        } else {
+            QString other = mayHaveMoved && entry.destination != unfound.path ? entry.destination
+                            : unfound.path != entry.oldPath                   ? entry.oldPath
+                                                                              : entry.tmpPath;
+            unfound.reason = QStringLiteral("在“%1”和“%2”都找不到").arg(unfound.path, other);
         }
-        const bool atStart = fileSystem.exists(entry.phaseStart);
-        const bool atDestination = fileSystem.exists(entry.destination);
-        if (atStart && atDestination) {
-            places[i] = Place::Both;
-            bothAt.insert(entry.phaseStart, i);
-        } else if (atDestination) {
-            places[i] = Place::Destination;
-            arrivals.push_back(entry.destination);
-            moved.push_back(i);
-        } else if (!atStart) {
-            places[i] = Place::Vanished;
+        placing.unfound.push_back(unfound);
+        if (!entry.current.isEmpty()) {
+            placing.found.push_back({entry.oldPath, QString(), {}});
         }
-    }
-    // A file whose both places are taken moved when a file of the run arrived where it was;
-    // that file may itself be one whose both places are taken. Files never reached stay.
-    while (!arrivals.empty()) {
-        const auto found = bothAt.constFind(arrivals.front());
-        arrivals.pop_front();
-        if (found == bothAt.constEnd()) {
-            continue;
-        }
-        const size_t i = found.value();
-        bothAt.erase(found);
-        places[i] = Place::Destination;
-        arrivals.push_back(entries[i].destination);
-        moved.push_back(i);
-    }
-
-    // The records go in the order the moves happened: a file left its place before another
-    // arrived there, so the file that moved into a place is recorded after the one that left it.
-    QHash<QString, size_t> movedFrom;
-    for (const size_t i : moved) {
-        movedFrom.insert(entries[i].phaseStart, i);
-    }
-    enum class Walk : unsigned char { No, On, Done };
-    std::vector<Walk> walked(entries.size(), Walk::No);
-    for (const size_t first : moved) {
-        std::vector<size_t> chain;
-        std::optional<size_t> at = first;
-        while (at && walked[*at] == Walk::No) {
-            walked[*at] = Walk::On;
-            chain.push_back(*at);
-            const auto next = movedFrom.constFind(entries[*at].destination);
-            at = next == movedFrom.constEnd() ? std::nullopt : std::optional(next.value());
-        }
-        if (at && walked[*at] == Walk::On) {
-            placing.problem =
-                QStringLiteral("the files planned as %1 and %2 cannot both have moved")
-                    .arg(entries[first].oldPath, entries[*at].oldPath);
-            return placing;
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            JournalEntry& entry = entries[*it];
-            placing.unrecorded.push_back({entry.phaseStart, entry.destination});
-            entry.current = entry.destination;
-            walked[*it] = Walk::Done;
-        }
-    }
-
-    // A file that moved into a place in this phase found it empty: a file that the records put
-    // there before had vanished. Two files that both arrived at one place cannot be.
-    const auto arrived = [&](size_t i) {
-        return entries[i].movedInPhase || places[i] == Place::Destination;
-    };
-    QHash<QString, size_t> holder;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (places[i] == Place::Vanished) {
-            placing.vanished.push_back(i);
-        }
-        if (entries[i].gone || places[i] == Place::Vanished) {
-            continue;
-        }
-        const auto held = holder.constFind(entries[i].current);
-        if (held == holder.constEnd()) {
-            holder.insert(entries[i].current, i);
-            continue;
-        }
-        const size_t other = held.value();
-        if (arrived(i) == arrived(other)) {
-            placing.problem =
-                QStringLiteral("the files planned as %1 and %2 would both be at %3")
-                    .arg(entries[other].oldPath, entries[i].oldPath, entries[i].current);
-            return placing;
-        }
-        const size_t stale = arrived(i) ? other : i;
-        placing.displaced.push_back(stale);
-        holder.insert(entries[i].current, arrived(i) ? i : other);
+        entry.current.clear();
+        entry.gone = true;
     }
     return placing;
 }

@@ -1,33 +1,40 @@
 // SPDX-License-Identifier: MIT
-// Where each file of a journal is when the journal's last phase may have moved files whose
-// records never reached the disk (a power cut; a killed process keeps what it wrote). In a phase
-// every file moves at most once, from where the phase found it to its destination, so a file
-// whose move is not recorded is at one of two places:
-//   - where exactly one of them holds something, there;
-//   - where neither does, nowhere: it has vanished;
-//   - where both do, at its destination exactly when another file of the run has moved into the
-//     place it left (while the run holds the lock, nothing else takes a place of the run; a file
-//     whose place is taken by something else did not move). Files that would each have moved into
-//     the place of the next, round in a circle, did not move: the run never moves such a circle.
+// Where each file of a journal really is. The records say where the run and its undos left the
+// files, but after a power cut the disk can hold less than the synced records say (the files on
+// another disk than the journal, a card pulled out), a killed run leaves its last moves
+// unrecorded, and people change the world between the crash and the undo. So the records only
+// say where to look first: a file is where its identity (JournalRecords.h) is found among the
+// names the run gives it (old, new, temporary, spare temporary), and nowhere else. A folder, a
+// link or another file at one of its names is never taken for it, and neither is a file that
+// another file of the run could be as well (the same size and time on a disk without lasting
+// inodes). A file found nowhere is listed with what was found, and nothing moves for it.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "execute/FileSystem.h"
 #include "execute/JournalRecords.h"
 #include "execute/RunObserver.h"
 
-struct JournalPlacing {
-    QString problem;  // two files would be at one place: the disk changed behind the run
-    // The moves that happened without their records (from, to), in the order they happened.
-    std::vector<PlannedRename> unrecorded;
-    std::vector<size_t> vanished;  // entries whose files are at neither place
-    // Entries whose files the records put where another file of the run arrived without a
-    // record: they had vanished from there.
-    std::vector<size_t> displaced;
+// A file of the run that undo cannot move now.
+struct UnfoundFile {
+    size_t entry = 0;
+    QString path;    // where the records put it (its new path when they put it nowhere)
+    QString reason;  // what was found, in the user's words
+    bool folderMissing = false;
 };
 
-// Puts every file of an unclosed journal whose move in the last phase is not recorded where the
-// disk shows it, in the entries' `current`. A closed journal is left as it is.
+struct JournalPlacing {
+    // Files found elsewhere than the records put them: old path -> where found (empty: nowhere).
+    std::vector<PlannedRename> found;
+    std::vector<UnfoundFile> unfound;
+    // Second names of files of the run (left by a move through link and unlink that was cut off
+    // between the two): the same file (`identity`) stands at the entry's place as well.
+    std::vector<std::pair<QString, FileIdentity>> extraNames;
+};
+
+// Puts every file of the journal that may be away from its old name where its identity is found,
+// in the entries' `current` (empty when it is found nowhere, with its `gone` set).
 JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem);

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringList>
+#include <optional>
 
 #include "execute/RenameRun.h"
 #include "filelist/NameCheck.h"
@@ -71,8 +73,6 @@ QByteArray pathRecord(const char* head, const char* firstKey, const QString& fir
 
 namespace {
 
-constexpr int journalVersion = 2;
-
 enum class Section { Run, Undo };
 
 // An absolute path without ".", ".." or empty parts and without NUL: what a run writes.
@@ -95,6 +95,30 @@ qint64 countIn(const QJsonObject& record, QLatin1String key, qint64 max) {
     return number >= 0 && number <= max ? number : -1;
 }
 
+// The identity that a plan record holds (see journalPlanLine), or none when it holds none.
+std::optional<FileIdentity> identityFrom(const QString& text) {
+    const QStringList parts = text.split(u' ');
+    if (parts.size() != 5 || (parts[0] != u"f" && parts[0] != u"l")) {
+        return std::nullopt;
+    }
+    FileIdentity identity;
+    identity.kind = parts[0] == u"l" ? FileIdentity::Kind::Link : FileIdentity::Kind::File;
+    identity.inodeLasts = parts[1] != u"-";
+    bool ok[4] = {true, true, true, true};
+    if (identity.inodeLasts) {
+        identity.device = parts[1].toULongLong(&ok[0]);
+        identity.inode = parts[2].toULongLong(&ok[1]);
+    } else if (parts[2] != u"-") {
+        return std::nullopt;
+    }
+    identity.size = parts[3].toLongLong(&ok[2]);
+    identity.modified = parts[4].toLongLong(&ok[3]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || identity.size < 0) {
+        return std::nullopt;
+    }
+    return identity;
+}
+
 // Follows the records one by one; the first that does not fit sets the problem.
 class JournalReader {
 public:
@@ -108,6 +132,7 @@ public:
 private:
     bool begin(const QJsonObject& record, qsizetype linesLeft);
     bool plan(const QJsonObject& record);
+    bool found(const QJsonObject& record);
     bool move(const QString& from, const QString& to);
     void startPhase();
     QString usualDestination(const JournalEntry& entry) const;
@@ -122,6 +147,7 @@ private:
     QHash<QString, size_t> at_;       // where a file is -> its entry
     QHash<QString, size_t> started_;  // where the phase found a file still to move -> its entry
     QHash<QString, size_t> foundAt_;  // where the phase found each file -> its entry
+    QHash<QString, size_t> byOld_;    // the planned old path -> its entry
 };
 
 bool JournalReader::isPlaceOf(const JournalEntry& entry, const QString& path) const {
@@ -203,13 +229,16 @@ bool JournalReader::begin(const QJsonObject& record, qsizetype linesLeft) {
 bool JournalReader::plan(const QJsonObject& record) {
     const QString oldPath = record.value("old").toString();
     const QString newPath = record.value("new").toString();
+    const std::optional<FileIdentity> identity = identityFrom(record.value("file").toString());
     if (record.value("t").toString() != "plan" || !isCleanAbsolutePath(oldPath) ||
         !isCleanAbsolutePath(newPath) || folderOf(oldPath) != folderOf(newPath) ||
-        oldPath == newPath || at_.contains(oldPath)) {
+        oldPath == newPath || at_.contains(oldPath) || !identity) {
         return false;
     }
     at_.insert(oldPath, journal_.entries.size());
+    byOld_.insert(oldPath, journal_.entries.size());
     JournalEntry entry;
+    entry.identity = *identity;
     entry.oldPath = oldPath;
     entry.newPath = newPath;
     entry.tmpPath = newPath + temporarySuffix;
@@ -218,6 +247,29 @@ bool JournalReader::plan(const QJsonObject& record) {
     if (qint64(journal_.entries.size()) == planned_) {
         startPhase();
     }
+    return true;
+}
+
+bool JournalReader::found(const QJsonObject& record) {
+    const auto it = byOld_.constFind(record.value("old").toString());
+    const QJsonValue at = record.value("at");
+    if (it == byOld_.constEnd() || !at.isString()) {
+        return false;
+    }
+    JournalEntry& entry = journal_.entries[it.value()];
+    const QString place = at.toString();
+    if (!place.isEmpty() && !isPlaceOf(entry, place)) {
+        return false;
+    }
+    // Where the records put it before no longer counts; the next section starts from here.
+    if (!entry.gone && at_.value(entry.current, it.value() + 1) == it.value()) {
+        at_.remove(entry.current);
+    }
+    started_.remove(entry.current);
+    entry.current = place;
+    entry.gone = place.isEmpty();
+    entry.destination.clear();
+    entry.movedInPhase = false;
     return true;
 }
 
@@ -258,6 +310,9 @@ bool JournalReader::read(const QJsonObject& record, qsizetype lineNo, qsizetype 
         return plan(record) || fail("is not a planned rename");
     }
     const QString type = record.value("t").toString();
+    if (type == "found") {
+        return found(record) || fail("puts a file where the run does not");
+    }
     if (journal_.closed && type != "undo") {
         return fail("follows the end of a run or an undo");
     }
@@ -306,6 +361,19 @@ bool JournalReader::read(const QJsonObject& record, qsizetype lineNo, qsizetype 
         return true;
     }
     if (type == "undo") {
+        // Files that undo found elsewhere than the records said are where it found them; two
+        // files at one place cannot be.
+        at_.clear();
+        for (size_t i = 0; i < journal_.entries.size(); ++i) {
+            const JournalEntry& entry = journal_.entries[i];
+            if (entry.gone || entry.current.isEmpty()) {
+                continue;
+            }
+            if (at_.contains(entry.current)) {
+                return fail("puts two files at one place");
+            }
+            at_.insert(entry.current, i);
+        }
         section_ = Section::Undo;
         phase_ = 1;
         journal_.closed = false;
@@ -331,8 +399,25 @@ QByteArray journalBeginLine(qsizetype count, const QString& runId) {
     return line + "}\n";
 }
 
-QByteArray journalPlanLine(const QString& oldPath, const QString& newPath) {
-    return pathRecord("{\"t\":\"plan\"", ",\"old\":", oldPath, ",\"new\":", newPath);
+QByteArray journalPlanLine(const QString& oldPath, const QString& newPath,
+                           const FileIdentity& identity) {
+    QByteArray line = pathRecord("{\"t\":\"plan\"", ",\"old\":", oldPath, ",\"new\":", newPath);
+    line.chop(2);
+    line += ",\"file\":\"";
+    line += identity.kind == FileIdentity::Kind::Link ? 'l' : 'f';
+    if (identity.inodeLasts) {
+        line +=
+            ' ' + QByteArray::number(identity.device) + ' ' + QByteArray::number(identity.inode);
+    } else {
+        line += " - -";
+    }
+    line += ' ' + QByteArray::number(identity.size) + ' ' + QByteArray::number(identity.modified) +
+            "\"}\n";
+    return line;
+}
+
+QByteArray journalFoundLine(const QString& oldPath, const QString& at) {
+    return pathRecord("{\"t\":\"found\"", ",\"old\":", oldPath, ",\"at\":", at);
 }
 
 QByteArray journalMoveLine(const QString& from, const QString& to) {
@@ -363,37 +448,47 @@ QByteArray journalUndoLine() {
 
 ParsedJournal parseJournal(const QByteArray& data) {
     ParsedJournal journal;
-    QList<QByteArray> lines = data.split('\n');
-    lines.removeLast();  // after the last line break: empty, or a line cut short by a crash
+    // A last line without its line break was cut off by a crash or a full disk: the record was
+    // never complete. Lines are read one at a time, so that memory follows the records kept, not
+    // the file's size.
+    const qsizetype end = data.lastIndexOf('\n') + 1;
+    qsizetype linesLeft = QByteArrayView(data).first(end).count('\n');
 
     // A crash can leave the unsynced end of the file garbled; only "move" records, which are
     // never synced on their own, may follow a line that is no record, and they are dropped with
     // it: the disk says where those files went.
-    std::vector<QJsonObject> records;
-    records.reserve(size_t(lines.size()));
+    JournalReader reader(journal);
     qsizetype garbled = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
+    qsizetype lineNo = 0;
+    for (qsizetype start = 0; start < end;) {
+        const qsizetype stop = data.indexOf('\n', start);
+        const qsizetype length = stop - start;
+        const QByteArray line = QByteArray::fromRawData(data.constData() + start, length);
+        start = stop + 1;
+        ++lineNo;
+        --linesLeft;
+        if (length > journalLineLimit) {
+            journal.problem = QStringLiteral("line %1 is longer than any record").arg(lineNo);
+            return journal;
+        }
+        const QJsonDocument doc = length == 0 ? QJsonDocument() : QJsonDocument::fromJson(line);
         if (!doc.isObject()) {
             if (garbled < 0) {
-                garbled = i;
+                garbled = lineNo;
             }
             continue;
         }
-        if (garbled >= 0 && doc.object().value("t").toString() != "move") {
-            journal.problem = QStringLiteral("line %1 is not a record").arg(garbled + 1);
+        if (garbled >= 0) {
+            if (doc.object().value("t").toString() != "move") {
+                journal.problem = QStringLiteral("line %1 is not a record").arg(garbled);
+                return journal;
+            }
+            continue;
+        }
+        if (!reader.read(doc.object(), lineNo, linesLeft)) {
             return journal;
         }
-        if (garbled < 0) {
-            records.push_back(doc.object());
-        }
-    }
-
-    JournalReader reader(journal);
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (!reader.read(records[i], qsizetype(i) + 1, qsizetype(records.size() - i - 1))) {
-            return journal;
-        }
+        journal.trustedSize = start;
     }
     reader.finish();
     return journal;

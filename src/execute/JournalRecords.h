@@ -2,7 +2,14 @@
 // The records of the journal file, one JSON object per line, and reading a journal back: which
 // renames were planned and where the records put each file.
 //   {"t":"begin","v":2,"n":N,"id":ID}   a run's plan follows: N records; ID names the run
-//   {"t":"plan","old":OLD,"new":NEW}    one planned rename (temporary path NEW + ".tmp")
+//   {"t":"plan","old":OLD,"new":NEW,"file":F}
+//                                       one planned rename (temporary path NEW + ".tmp"); F
+//                                       identifies the file: "f" (a file) or "l" (a link), its
+//                                       device and inode ("-" where the disk does not keep
+//                                       inodes), size and modification time in nanoseconds
+//   {"t":"found","old":OLD,"at":P}      an undo found the file planned at OLD at P, which its
+//                                       identity proves (P empty: nowhere), whatever the
+//                                       records before said
 //   {"t":"move","from":FROM,"to":TO}    one move that completed, of the run or of an undo
 //   {"t":"phase","n":2}                 the second phase begins
 //   {"t":"elsewhere","from":F,"to":T}   the file that the phase found at F goes to T next, not
@@ -25,17 +32,24 @@
 #include <QString>
 #include <vector>
 
+#include "execute/FileSystem.h"
+
 // A run refuses a plan larger than this; a journal larger than journalSizeLimit (the plan, the
 // run's records, those of an undo and of a few undos that were killed) is not read.
 inline constexpr qint64 planSizeLimit = qint64(256) * 1024 * 1024;
 inline constexpr qint64 journalSizeLimit = 8 * planSizeLimit;
+// The journal's version: journals of other versions are not read.
+inline constexpr int journalVersion = 3;
+// No record is longer: two paths of at most 4,096 bytes, each byte escaped at most six times.
+inline constexpr qsizetype journalLineLimit = 64 * 1024;
 
 // One planned rename and where the records put its file.
 struct JournalEntry {
+    FileIdentity identity;  // of the file when the run planned it
     QString oldPath;
     QString newPath;
     QString tmpPath;  // newPath + ".tmp"
-    QString current;  // where the last record about the file put it
+    QString current;  // where the last record about the file put it; empty: nowhere known
     // Of the journal's last phase: where it found the file, and where the file's move of that
     // phase goes (empty when the file does not move in it). A file whose move was recorded has
     // `movedInPhase` set and `current` at `destination`.
@@ -53,10 +67,15 @@ struct ParsedJournal {
     // phase may have moved files whose records were lost.
     bool closed = false;
     bool undoing = false;  // the last section is an undo
+    // The bytes up to the end of the last record that was read; what follows (a line cut off or
+    // garbled by a crash, and the moves after it) is cut off before anything is appended.
+    qint64 trustedSize = 0;
 };
 
 QByteArray journalBeginLine(qsizetype count, const QString& runId);
-QByteArray journalPlanLine(const QString& oldPath, const QString& newPath);
+QByteArray journalPlanLine(const QString& oldPath, const QString& newPath,
+                           const FileIdentity& identity);
+QByteArray journalFoundLine(const QString& oldPath, const QString& at);
 QByteArray journalMoveLine(const QString& from, const QString& to);
 QByteArray journalPhaseLine();
 QByteArray journalElsewhereLine(const QString& from, const QString& to);
@@ -64,7 +83,8 @@ QByteArray journalGoneLine(const QString& from);
 QByteArray journalEndLine(int done);
 QByteArray journalUndoLine();
 
-// Lines cut short or garbled by a crash at the end, followed by nothing but "move" records, are
+// A last line without its line break is a record that never became whole. Lines cut short or
+// garbled by a crash at the end, followed by nothing but "move" records, are
 // records that did not reach the disk; anything else that does not fit (a line that is no
 // record, a record out of place, a number out of range, a path that is relative or unclean or
 // leaves its folder, a move that is not the file's step in its phase) makes the problem text

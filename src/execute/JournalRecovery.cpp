@@ -10,49 +10,53 @@
 
 namespace {
 
-RenameFailure lostFile(const JournalEntry& entry) {
-    RenameFailure failure;
-    failure.path = entry.current;
-    failure.target = entry.oldPath;
-    failure.problem = RenameProblem::SourceMissing;
-    return failure;
-}
-
-// Turns a journal read back into the run as undo needs it: every file placed (JournalPlaces.h)
-// is a move when away from its old name; vanished files are lost, unless their folder is gone
-// too (a medium that was taken out), when they stay moves that fail until it is back.
-void takeJournal(ParsedJournal& journal, const JournalPlacing& placing, FileSystem& fileSystem,
-                 RecoveredRun& run) {
-    std::vector<char> vanished(journal.entries.size(), 0);
-    for (const size_t i : placing.vanished) {
-        vanished[i] = 1;
+// Turns a journal read back into the run as undo needs it: every file found away from its old
+// name is a move; those found nowhere are failures that the journal keeps.
+void takeJournal(const ParsedJournal& journal, JournalPlacing& placing, RecoveredRun& run) {
+    run.found = std::move(placing.found);
+    run.extraNames = placing.extraNames;
+    std::vector<char> unfound(journal.entries.size(), 0);
+    for (const UnfoundFile& file : placing.unfound) {
+        unfound[file.entry] = 1;
+        const JournalEntry& entry = journal.entries[file.entry];
+        RenameFailure failure;
+        failure.path = file.path;
+        failure.target = entry.oldPath;
+        failure.leftAt = file.path;
+        failure.problem = RenameProblem::SourceMissing;
+        failure.detail = file.reason;
+        run.unfound.push_back(failure);
+        // A finished run on a card taken out is nothing to wait for; a run or an undo that did
+        // not finish there is.
+        if (file.folderMissing && (!journal.closed || journal.undoing)) {
+            run.unfinished = true;
+        }
     }
-    for (const size_t i : placing.displaced) {
-        journal.entries[i].gone = true;
-    }
-    run.unrecorded = placing.unrecorded;
     for (size_t i = 0; i < journal.entries.size(); ++i) {
         const JournalEntry& entry = journal.entries[i];
-        if (entry.gone) {
-            if (entry.current != entry.oldPath) {
-                run.lost.push_back(lostFile(entry));
-            }
+        if (unfound[i] || entry.gone || entry.current == entry.oldPath) {
             continue;
         }
-        if (vanished[i] && fileSystem.exists(folderOfPath(entry.current))) {
-            run.vanished.append(entry.current);
-            if (entry.current != entry.oldPath) {
-                run.lost.push_back(lostFile(entry));
-            }
-            continue;
-        }
-        if (entry.current != entry.oldPath) {
-            run.moves.push_back(
-                UndoMove{entry.current, entry.oldPath, entry.current != entry.newPath});
-        }
+        const bool parked = entry.current != entry.newPath;
+        run.unfinished = run.unfinished || parked;
+        run.moves.push_back(UndoMove{entry.current, entry.oldPath, parked});
     }
     std::sort(run.moves.begin(), run.moves.end(),
               [](const UndoMove& a, const UndoMove& b) { return a.from < b.from; });
+}
+
+// Removes the second names of files of the run, each only while it still is the same file as
+// the name beside it.
+void removeExtraNames(const std::vector<std::pair<QString, FileIdentity>>& extraNames,
+                      FileSystem& fileSystem) {
+    for (const auto& [name, identity] : extraNames) {
+        const FileIdentity extra = fileSystem.identify(name);
+        if (isSameFile(identity, extra) && extra.inodeLasts && extra.names > 1) {
+            fileSystem.remove(name);
+            const qsizetype slash = name.lastIndexOf(u'/');
+            fileSystem.syncFolder(slash > 0 ? name.left(slash) : QStringLiteral("/"));
+        }
+    }
 }
 
 }  // namespace
@@ -82,19 +86,22 @@ RecoveredRun recoverLastRun(const JournalStore& store, FileSystem& fileSystem) {
                                                       .arg(candidate, file.result.errorText));
         }
         ParsedJournal journal = parseJournal(file.data);
-        const JournalPlacing placing =
-            journal.problem.isEmpty() ? placeFiles(journal, fileSystem) : JournalPlacing{};
-        const QString problem = !journal.problem.isEmpty() ? journal.problem : placing.problem;
-        if (!problem.isEmpty()) {
-            return refuse(JournalStatus::Damaged,
-                          QStringLiteral("the journal %1 is damaged: %2").arg(candidate, problem));
+        if (!journal.problem.isEmpty()) {
+            return refuse(
+                JournalStatus::Damaged,
+                QStringLiteral("the journal %1 is damaged: %2").arg(candidate, journal.problem));
         }
+        JournalPlacing placing = placeFiles(journal, fileSystem);
         run = RecoveredRun();
         run.path = candidate;
+        run.size = file.data.size();
+        run.trustedSize = journal.trustedSize;
         run.runId = journal.runId;
-        takeJournal(journal, placing, fileSystem, run);
+        takeJournal(journal, placing, run);
         found = true;
-        if (!run.moves.empty() || !run.lost.empty()) {
+        // Only a run that moved nothing gives way: once an undo has begun on a run, that run
+        // stays the one to undo until its journal is retired.
+        if (!run.moves.empty() || !run.unfound.empty() || journal.undoing) {
             break;
         }
     }
@@ -121,10 +128,11 @@ JournalUndoResult undoFromJournal(const JournalStore& store, FileSystem& fileSys
 JournalUndoResult undoRecoveredRun(const JournalStore& store, FileSystem& fileSystem,
                                    const RecoveredRun& run, RunObserver* observer) {
     JournalUndoResult result;
+    removeExtraNames(run.extraNames, fileSystem);
     if (!run.moves.empty()) {
         // Undo's own moves are journalled too, so that an undo that is killed can be run again.
         JournalWriter writer(store, fileSystem);
-        if (!writer.appendTo(run.path, run.unrecorded, run.vanished)) {
+        if (!writer.appendTo(run.path, run.trustedSize, run.size, run.found)) {
             result.status = JournalStatus::Unwritable;
             result.message = writer.errorText();
             return result;
@@ -137,8 +145,13 @@ JournalUndoResult undoRecoveredRun(const JournalStore& store, FileSystem& fileSy
         result.report.journalError = writer.errorText();
         result.remaining = movesStillToUndo(run.moves, result.report, fileSystem);
     }
-    result.report.failures.insert(result.report.failures.begin(), run.lost.begin(), run.lost.end());
-    if (result.remaining.empty() && !result.report.cancelled) {
+    result.report.failures.insert(result.report.failures.begin(), run.unfound.begin(),
+                                  run.unfound.end());
+    for (const RenameFailure& failure : run.unfound) {
+        result.remaining.push_back(UndoMove{failure.path, failure.target, true});
+    }
+    // Retired only when every file is back: a file that undo did not find is looked for again.
+    if (result.report.failures.empty() && !result.report.cancelled) {
         QString error;
         if (!store.retire(fileSystem, error) && result.report.journalError.isEmpty()) {
             result.report.journalError = error;

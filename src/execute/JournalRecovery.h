@@ -28,21 +28,29 @@ struct RecoveredRun {
     JournalStatus status = JournalStatus::Ok;
     QString message;  // why the journal cannot be used; empty when status is Ok
     QString path;     // the file that holds the run: the journal, or the earlier one
+    qint64 size = 0;  // its size, and how much of it was read as records (JournalRecords.h)
+    qint64 trustedSize = 0;
     QString runId;
     // Every file of the run away from its old name that undo can move: where it is -> its old
     // path, in code-unit order of where it is, as the in-memory journal orders them.
     std::vector<UndoMove> moves;
-    // The moves of the journal's last phase that happened without their records (from, to), in
-    // the order they happened.
-    std::vector<PlannedRename> unrecorded;
-    // Where the last phase found files that have vanished since, from folders that are there.
-    QStringList vanished;
-    // Files that the run renamed and that are gone: nothing is left to put back.
-    std::vector<RenameFailure> lost;
+    // Where the files are that are not where the records put them (old path -> where found,
+    // empty for nowhere): written before the undo's own records.
+    std::vector<PlannedRename> found;
+    // Second names of files of the run, to be removed (the file stays under its other name), each
+    // with the identity of the run's file.
+    std::vector<std::pair<QString, FileIdentity>> extraNames;
+    // Files of the run that undo cannot move now (found nowhere, their folder missing, another
+    // file at their name): listed, and kept in the journal for the next undo.
+    std::vector<RenameFailure> unfound;
+    // A file of the run lies under a temporary name, or cannot be looked for because its folder
+    // is missing while the last run or undo did not finish: a new run must not replace the
+    // journal.
+    bool unfinished = false;
 };
 
 // Reads the journal. A run that moved nothing (killed before its first move) gives way to the
-// run before it, which is still the run to undo.
+// run before it, which is still the run to undo; a run that an undo has begun on never does.
 RecoveredRun recoverLastRun(const JournalStore& store, FileSystem& fileSystem);
 
 struct JournalUndoResult {

@@ -2,6 +2,7 @@
 // Replacing and retiring the journal's files; every change of a name is synced with the folder.
 #include "execute/JournalStore.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -18,9 +19,10 @@ bool mayHaveMoved(FileSystem& fileSystem, const QString& path) {
         return true;
     }
     ParsedJournal journal = parseJournal(file.data);
-    if (!journal.problem.isEmpty() || !placeFiles(journal, fileSystem).problem.isEmpty()) {
+    if (!journal.problem.isEmpty()) {
         return true;
     }
+    placeFiles(journal, fileSystem);
     return std::any_of(journal.entries.begin(), journal.entries.end(),
                        [](const JournalEntry& entry) { return entry.current != entry.oldPath; });
 }
@@ -28,6 +30,12 @@ bool mayHaveMoved(FileSystem& fileSystem, const QString& path) {
 }  // namespace
 
 QString JournalStore::defaultFolder() {
+    // A relative $XDG_DATA_HOME is to be ignored: it would put the journal (and the lock that
+    // keeps two runs apart) in a different place for every current folder.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!dataHome.isEmpty() && !QDir::isAbsolutePath(dataHome)) {
+        return QDir::homePath() + QStringLiteral("/.local/share/veskrename");
+    }
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/veskrename");
 }
@@ -99,7 +107,10 @@ void JournalStore::settle(FileSystem& fileSystem, bool leftFilesMoved) const {
 }
 
 bool JournalStore::retire(FileSystem& fileSystem, QString& error) const {
-    for (const QString& path : {filePath(), earlierPath()}) {
+    // The earlier journal goes first: while the journal stays, its undo section keeps the run
+    // before it from being taken for the run to undo, so a kill between the two removals (or
+    // before the second reached the disk) never leaves a second level of undo.
+    for (const QString& path : {earlierPath(), filePath()}) {
         const FileResult removed = fileSystem.remove(path);
         if (!removed.ok()) {
             error = QStringLiteral("cannot remove the journal %1: %2").arg(path, removed.errorText);

@@ -19,7 +19,7 @@ public:
     explicit JournalStore(QString folder) : folder_(std::move(folder)) {}
 
     // The user's folder for the journal: "veskrename" in the generic data location
-    // ($XDG_DATA_HOME, by default ~/.local/share).
+    // ($XDG_DATA_HOME, by default ~/.local/share; a relative $XDG_DATA_HOME is ignored).
     static QString defaultFolder();
 
     const QString& folder() const { return folder_; }
@@ -37,9 +37,9 @@ public:
     // After a run: a run that left files moved drops the earlier journal; one that did not gives
     // the earlier journal back, or removes its own when there was none.
     void settle(FileSystem& fileSystem, bool leftFilesMoved) const;
-    // Removes the journal and the earlier one: the run they hold has been undone, and one level
-    // of undo means that the run before it is done with too. False, with `error` set, when a
-    // file stays.
+    // Removes the earlier journal, then the journal: the run they hold has been undone, and one
+    // level of undo means that the run before it is done with too. False, with `error` set, when
+    // a file stays.
     bool retire(FileSystem& fileSystem, QString& error) const;
 
 private:

@@ -41,7 +41,10 @@ bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
     runId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QByteArray text = journalBeginLine(qsizetype(renames.size()), runId_);
     for (const PlannedRename& rename : renames) {
-        text += journalPlanLine(rename.oldPath, rename.newPath);
+        // The run identifies its files when it checks them; a plan given without is asked here.
+        text += journalPlanLine(
+            rename.oldPath, rename.newPath,
+            rename.identity.exists() ? rename.identity : fileSystem_.identify(rename.oldPath));
         if (text.size() > planSizeLimit) {
             error_ = QStringLiteral("cannot write %1: the plan of %2 files is larger than %3 MiB")
                          .arg(store_.sidePath())
@@ -78,8 +81,8 @@ bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
     return true;
 }
 
-bool JournalWriter::appendTo(const QString& path, const std::vector<PlannedRename>& unrecorded,
-                             const QStringList& vanished) {
+bool JournalWriter::appendTo(const QString& path, qint64 trustedSize, qint64 size,
+                             const std::vector<PlannedRename>& found) {
     close();
     path_ = path;
     const OpenedFile file = fileSystem_.openToAppend(path);
@@ -88,12 +91,16 @@ bool JournalWriter::appendTo(const QString& path, const std::vector<PlannedRenam
     }
     handle_ = file.handle;
     appending_ = true;
-    QByteArray text;
-    for (const PlannedRename& move : unrecorded) {
-        text += journalMoveLine(move.oldPath, move.newPath);
+    // Records appended after a cut-off line would continue it and read as one garbled line.
+    if (trustedSize >= 0 && size > trustedSize) {
+        const FileResult cut = fileSystem_.truncate(handle_, trustedSize);
+        if (!cut.ok()) {
+            return fail(QStringLiteral("cannot cut back"), cut);
+        }
     }
-    for (const QString& from : vanished) {
-        text += journalGoneLine(from);
+    QByteArray text;
+    for (const PlannedRename& file : found) {
+        text += journalFoundLine(file.oldPath, file.newPath);
     }
     // Marks the journal as open again: the moves of this undo that are not recorded before it
     // is killed are then looked for by the next undo.
@@ -106,6 +113,10 @@ bool JournalWriter::append(const QByteArray& text, bool sync) {
     }
     if (!error_.isEmpty()) {
         return false;  // after a lost record nothing more may be written
+    }
+    // The moves that a synced record follows are durable before it.
+    if (sync && !syncMovedFolders()) {
+        return false;
     }
     // Written straight to the kernel, so that a killed process leaves every completed record.
     if (!text.isEmpty()) {
@@ -126,7 +137,30 @@ bool JournalWriter::append(const QByteArray& text, bool sync) {
 }
 
 bool JournalWriter::moved(const QString& from, const QString& to) {
+    // Runs move many files in one folder: the folder is looked up only when it changes.
+    const qsizetype slash = to.lastIndexOf(u'/');
+    const QStringView folder = slash > 0 ? QStringView(to).first(slash) : QStringView(u"/");
+    if (folder != lastFolder_) {
+        lastFolder_ = folder.toString();
+        movedFolders_.insert(lastFolder_);
+    }
     return append(journalMoveLine(from, to), false);
+}
+
+bool JournalWriter::syncMovedFolders() {
+    QStringList folders(movedFolders_.cbegin(), movedFolders_.cend());
+    folders.sort();
+    for (const QString& folder : std::as_const(folders)) {
+        const FileResult synced = fileSystem_.syncFolder(folder);
+        // Some file systems (FUSE, network ones) refuse to sync a folder: nothing more can be
+        // done there. A disk that fails to write is another matter.
+        if (synced.error == EIO) {
+            return fail(QStringLiteral("cannot sync the folder %1 before").arg(folder), synced);
+        }
+    }
+    movedFolders_.clear();
+    lastFolder_.clear();
+    return true;
 }
 
 bool JournalWriter::secondPhase() {

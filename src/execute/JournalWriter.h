@@ -3,14 +3,19 @@
 // whole and synced, before the first move; then every move as it completes, written straight to
 // the kernel (a killed process keeps it); and, each synced before the next move, the start of
 // the second phase, every move off a phase's usual road, every vanished file, and the closing
-// record. Whatever "move" records a power cut loses, the plan, the synced records and the disk
+// record. Before each synced record, the folders whose names the moves since the last one changed
+// are synced, one sync per folder, whatever disk they are on (a file system that refuses to sync
+// a folder is passed over): a record never reaches the disk before the moves it follows. Whatever
+// "move" records a power cut loses, the plan, the synced records and the disk
 // still say where every file is (JournalPlaces.h). A record that cannot be written stops the run
 // before its next move (the hooks return false), and the journal is then never closed.
-// For an undo it appends to the journal that holds the run: first the moves that the journal
-// lost and the files that vanished, then the undo's own records, so that an undo that is killed
-// can be run again.
+// For an undo it appends to the journal that holds the run: first where the undo found the files
+// that are not where the records put them (their identity proves it; a file found nowhere is
+// written as nowhere, never as somewhere guessed), then the undo's own records, so that an undo
+// that is killed can be run again.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -41,11 +46,13 @@ public:
     // After a run: settles the store's files (JournalStore::settle).
     void settle(bool leftFilesMoved);
 
-    // An undo: appends to the journal at `path` the moves it missed (`unrecorded`, in order),
-    // the files that vanished (where their phase found them), and the start of the undo, synced.
-    // False when the journal cannot be opened or written.
-    bool appendTo(const QString& path, const std::vector<PlannedRename>& unrecorded = {},
-                  const QStringList& vanished = {});
+    // An undo: cuts the journal at `path` back to its first `trustedSize` bytes when it is
+    // longer (a record cut off or garbled by a crash ends it), then appends where it found the
+    // files that are not where the records put them (`found`: old path and place, empty for
+    // nowhere), and the start of the undo, synced. False when the journal cannot be opened or
+    // written.
+    bool appendTo(const QString& path, qint64 trustedSize = -1, qint64 size = -1,
+                  const std::vector<PlannedRename>& found = {});
 
     // The id written into the plan of this run; empty before planned().
     const QString& runId() const { return runId_; }
@@ -54,6 +61,8 @@ public:
 
 private:
     bool append(const QByteArray& text, bool sync);
+    // Syncs the folders that moves changed since the last synced record.
+    bool syncMovedFolders();
     bool fail(const QString& what, const FileResult& result);
     void close();
 
@@ -62,8 +71,10 @@ private:
     int handle_ = -1;
     QString path_;
     bool appending_ = false;
-    bool moving_ = false;    // the plan is written (or the undo has begun): moves may follow
-    bool unsynced_ = false;  // written since the last sync
+    bool moving_ = false;         // the plan is written (or the undo has begun): moves may follow
+    bool unsynced_ = false;       // written since the last sync
+    QSet<QString> movedFolders_;  // folders whose names moves changed since the last sync
+    QString lastFolder_;          // the folder of the last move, already in movedFolders_
     QString runId_;
     QString error_;
 };

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -154,6 +155,42 @@ MoveResult PosixFileSystem::moveNoReplace(const QString& from, const QString& to
     return checkedRename(fromName, toName);
 }
 
+FileIdentity PosixFileSystem::identify(const QString& path) {
+    FileIdentity identity;
+    const QByteArray name = pathToBytes(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0) {
+        return identity;
+    }
+    using Kind = FileIdentity::Kind;
+    identity.kind = S_ISREG(info.st_mode)   ? Kind::File
+                    : S_ISLNK(info.st_mode) ? Kind::Link
+                    : S_ISDIR(info.st_mode) ? Kind::Folder
+                                            : Kind::Other;
+    identity.device = quint64(info.st_dev);
+    identity.inode = quint64(info.st_ino);
+    identity.size = qint64(info.st_size);
+    identity.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    identity.names = quint64(info.st_nlink);
+    const auto known = inodeLasts_.constFind(identity.device);
+    if (known != inodeLasts_.constEnd()) {
+        identity.inodeLasts = known.value();
+        return identity;
+    }
+    // The disk's kind, asked through the folder (statfs would follow a link).
+    const qsizetype slash = name.lastIndexOf('/');
+    struct statfs disk;
+    if (::statfs(slash > 0 ? name.left(slash).constData() : "/", &disk) == 0) {
+        constexpr unsigned long fat = 0x4d44;
+        constexpr unsigned long exfat = 0x2011bab0;
+        constexpr unsigned long fuse = 0x65735546;
+        const auto type = static_cast<unsigned long>(disk.f_type);
+        identity.inodeLasts = type != fat && type != exfat && type != fuse;
+        inodeLasts_.insert(identity.device, identity.inodeLasts);
+    }
+    return identity;
+}
+
 bool PosixFileSystem::exists(const QString& path) {
     struct stat info {};
     return calls_->lstat(pathToBytes(path).constData(), info) == 0;
@@ -196,6 +233,10 @@ FileResult PosixFileSystem::write(int handle, const QByteArray& bytes) {
 
 FileResult PosixFileSystem::sync(int handle) {
     return systemResult(::fdatasync(handle));
+}
+
+FileResult PosixFileSystem::truncate(int handle, qint64 size) {
+    return systemResult(::ftruncate(handle, off_t(size)));
 }
 
 void PosixFileSystem::close(int handle) {

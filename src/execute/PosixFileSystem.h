@@ -32,11 +32,13 @@ public:
 
     MoveResult moveNoReplace(const QString& from, const QString& to) override;
     bool exists(const QString& path) override;
+    FileIdentity identify(const QString& path) override;
 
     OpenedFile createFile(const QString& path) override;
     OpenedFile openToAppend(const QString& path) override;
     FileResult write(int handle, const QByteArray& bytes) override;
     FileResult sync(int handle) override;
+    FileResult truncate(int handle, qint64 size) override;
     void close(int handle) override;
     ReadFile readFile(const QString& path, qint64 maxBytes) override;
     FileResult replace(const QString& from, const QString& to) override;
@@ -61,5 +63,6 @@ private:
     MoveCalls* calls_;
     QHash<QByteArray, dev_t> folderDevices_;
     QHash<dev_t, Refusals> refusals_;
-    Refusals unknownDevice_;  // for a folder that cannot be asked: nothing learnt is kept
+    Refusals unknownDevice_;           // for a folder that cannot be asked: nothing learnt is kept
+    QHash<quint64, bool> inodeLasts_;  // by device: asked once per disk
 };

@@ -40,7 +40,8 @@ RenamePlan collectRenames(std::span<const FileEntry> entries) {
         const bool repeatsOnWindowsDisk =
             entry->marks.repeated && followsWindowsNames(entry->marks.nameRules);
         if (refusal == NameRefusal::None && !repeatsOnWindowsDisk) {
-            plan.renames.push_back(PlannedRename{entry->fullPath, std::move(newPath)});
+            plan.renames.push_back(
+                PlannedRename{entry->fullPath, std::move(newPath), FileIdentity()});
         } else {
             RenameFailure failure;
             failure.path = entry->fullPath;

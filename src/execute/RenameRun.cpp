@@ -95,8 +95,8 @@ private:
     bool moveToSpareTemporary(size_t i);
     void fail(size_t i, const QString& leftAt, RenameProblem problem, const MoveResult& result) {
         places_[i] = Place::Settled;
-        failures_[i] = RenameFailure{moves_[i].oldPath, moves_[i].newPath, leftAt,      problem,
-                                     NameRefusal::None, result.errorText,  result.error};
+        failures_[i] = RenameFailure{moves_[i].oldPath, moves_[i].newPath, leftAt,       problem,
+                                     NameRefusal::None, result.errorText,  result.error, QString()};
     }
     // The move whose old path is `temporary`: only old paths that end like a temporary path
     // can be one, which keeps this index tiny in the usual run.
@@ -352,10 +352,11 @@ RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem, RunObse
     temporaries.reserve(plan.renames.size());
     for (const PlannedRename& rename : plan.renames) {
         QString temporary = rename.newPath + temporarySuffix;
-        if (!fileSystem.exists(rename.oldPath)) {
+        const FileIdentity identity = fileSystem.identify(rename.oldPath);
+        if (!identity.exists()) {
             report.failures.push_back(RenameFailure{rename.oldPath, rename.newPath, QString(),
                                                     RenameProblem::SourceMissing, NameRefusal::None,
-                                                    moveError(ENOENT).errorText});
+                                                    moveError(ENOENT).errorText, 0, QString()});
             continue;
         }
         if (temporary != rename.oldPath && fileSystem.exists(temporary)) {
@@ -368,11 +369,12 @@ RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem, RunObse
             if (!oldPaths->contains(temporary)) {
                 report.failures.push_back(RenameFailure{
                     rename.oldPath, rename.newPath, rename.oldPath, RenameProblem::TemporaryTaken,
-                    NameRefusal::None, moveError(EEXIST).errorText});
+                    NameRefusal::None, moveError(EEXIST).errorText, 0, QString()});
                 continue;
             }
         }
         renames.push_back(rename);
+        renames.back().identity = identity;
         temporaries.push_back(std::move(temporary));
     }
     if (renames.empty()) {
@@ -421,14 +423,14 @@ RunReport undoMoves(const std::vector<UndoMove>& moves, FileSystem& fileSystem,
         if (!fileSystem.exists(move.from) && fileSystem.exists(folderOfPath(move.from))) {
             report.failures.push_back(RenameFailure{move.from, move.to, QString(),
                                                     RenameProblem::SourceMissing, NameRefusal::None,
-                                                    moveError(ENOENT).errorText});
+                                                    moveError(ENOENT).errorText, 0, QString()});
             if (observer != nullptr && !observer->vanished(move.from)) {
                 report.cancelled = true;
                 return report;
             }
             continue;
         }
-        renames.push_back(PlannedRename{move.from, move.to});
+        renames.push_back(PlannedRename{move.from, move.to, FileIdentity()});
         temporaries.push_back(move.parked ? move.from : move.from + temporarySuffix);
     }
     if (renames.empty()) {

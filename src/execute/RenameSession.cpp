@@ -65,6 +65,13 @@ RunReport RenameSession::runWithJournal(std::span<const FileEntry> entries, RunO
         case LockResult::Unavailable:
             return refused(RunRefusal::JournalUnwritable, lock.errorText());
     }
+    // A journal whose files are not all back is never dropped: its files could no longer be put
+    // back. Keeping it beside the new one would give two runs to undo, in an order that no one
+    // chose; the user undoes it first (or, when that cannot finish, removes the journal).
+    const RecoveredRun last = recoverLastRun(store, fileSystem_);
+    if (last.status == JournalStatus::Ok && last.unfinished) {
+        return refused(RunRefusal::UnfinishedUndo, last.path);
+    }
     JournalWriter writer(store, fileSystem_);
     RecordedRunObserver both(writer, observer);
     RunReport report = executeRenames(plan, fileSystem_, &both);

@@ -9,9 +9,12 @@
 #include <QString>
 #include <vector>
 
+#include "execute/FileSystem.h"
+
 struct PlannedRename {
     QString oldPath;
     QString newPath;
+    FileIdentity identity = {};  // of the file at oldPath when planned (for the journal)
 };
 
 class RunObserver {

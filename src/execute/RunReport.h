@@ -19,6 +19,9 @@ struct RenameFailure {
     NameRefusal refusal = NameRefusal::None;
     QString errorText;  // the system's text for the move that failed, when one failed
     int error = 0;      // and its errno value
+    // Said instead of the problem when undo found no file it could move (where it looked and
+    // what it found there), already in the user's words.
+    QString detail;
 };
 
 // Why a run or an undo that keeps the journal file touched no file at all.
@@ -26,6 +29,9 @@ enum class RunRefusal {
     None,
     JournalLocked,      // another run or undo (a veskrename-cli at work) holds the journal's lock
     JournalUnwritable,  // the plan could not be written to the journal and synced
+    // The journal holds a run whose files are not all back (some under temporary names, or an
+    // undo that did not finish): a new run would drop it, so it waits for the undo.
+    UnfinishedUndo,
 };
 
 struct RunReport {

@@ -8,6 +8,7 @@
 #include "execute/ExecuteTexts.h"
 #include "execute/JournalLock.h"
 #include "execute/JournalRecords.h"
+#include "execute/PosixFileSystem.h"
 #include "execute/RunObserver.h"
 #include "support/CliProcess.h"
 #include "support/FileTree.h"
@@ -342,14 +343,20 @@ void TestCliApply::aJournalThatFillsUpStopsTheRunBeforeItsNextMove() {
     QTemporaryDir temp;
     const QString dir = QDir(temp.path()).canonicalPath();
     QStringList files;
-    qint64 planBytes = journalBeginLine(50, QString(36, u'x')).size();
+    QStringList names;
     for (int i = 1; i <= 50; ++i) {
-        const QString name = QStringLiteral("a rather long file name to fill the journal %1.txt")
-                                 .arg(i, 2, 10, QLatin1Char('0'));
-        files.append(name + "=content " + QString::number(i));
-        planBytes += journalPlanLine(dir + u'/' + name, dir + "/new_" + name).size();
+        names.append(QStringLiteral("a rather long file name to fill the journal %1.txt")
+                         .arg(i, 2, 10, QLatin1Char('0')));
+        files.append(names.last() + "=content " + QString::number(i));
     }
     QVERIFY(testsupport::makeFiles(dir, files));
+    PosixFileSystem disk;
+    qint64 planBytes = journalBeginLine(50, QString(36, u'x')).size();
+    for (const QString& name : names) {
+        planBytes += journalPlanLine(dir + u'/' + name, dir + "/new_" + name,
+                                     disk.identify(dir + u'/' + name))
+                         .size();
+    }
     const QStringList before = testsupport::describeTree(dir);
     QTemporaryDir state;
 

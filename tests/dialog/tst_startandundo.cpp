@@ -244,13 +244,15 @@ void TestStartAndUndo::undoAfterAFileWasDeletedSaysWhichFailed() {
     QVERIFY(QFile::remove(run.dir.filePath("a_new.txt")));
     run.press("undoButton");
     QCOMPARE(run.files(), (QMap<QString, qint64>{{"b.txt", 2}}));
-    // Not "undone": one file is not back. It is gone, so there is nothing left to undo.
+    // Not "undone": one file is not back. Undo says where it looked, and the journal keeps the
+    // file, so that the next undo looks again (it may only be somewhere undo cannot see now).
     QCOMPARE(run.window.prompts.messages.last(),
              QStringLiteral("批量重命名已撤销，成功 1 个，1 个未能恢复。"));
     const QString details = run.window.prompts.details.last();
-    QVERIFY2(details.startsWith(run.dir.filePath("a_new.txt") + ": "), qPrintable(details));
-    QVERIFY(!run.canUndo());
-    QVERIFY(!QFile::exists(JournalStore(journalFolder()).filePath()));
+    QCOMPARE(details, run.dir.filePath("a_new.txt") + ": 在“" + run.dir.filePath("a_new.txt") +
+                          "”和“" + run.dir.filePath("a.txt") + "”都找不到");
+    QVERIFY(run.canUndo());
+    QVERIFY(QFile::exists(JournalStore(journalFolder()).filePath()));
 }
 
 void TestStartAndUndo::startSavesTheSettingsFirst() {

@@ -94,7 +94,7 @@ void TestJournalFiles::somethingElseAtTheJournalIsNotRead() {
     if (path == store.earlierPath()) {
         QVERIFY(testsupport::writeJournal(
             store.filePath(),
-            testsupport::journalText(files.path(), {"begin 1", "plan a.txt q.txt"})));
+            testsupport::journalText(files.path(), {"begin 1", "plan x.txt q.txt"})));
     }
     QVERIFY(standAt(path, what));
 

@@ -2,6 +2,9 @@
 // The journal file of a rename run: what undo restores from it after a finished run, after a run
 // or an undo that was killed half-way or lost records to a power cut, what it keeps when it
 // cannot restore everything, and what it refuses to touch.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -9,6 +12,7 @@
 #include "execute/JournalRecovery.h"
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
+#include "support/FaultyFileSystem.h"
 #include "support/FileTree.h"
 #include "support/JournalText.h"
 #include "support/SampleFiles.h"
@@ -33,7 +37,14 @@ private Q_SLOTS:
     void recordedRunIsUndone();
     void anyNameSurvivesTheJournal_data();
     void anyNameSurvivesTheJournal();
+    void somethingElseAtARunsNameIsNotItsFile_data();
+    void somethingElseAtARunsNameIsNotItsFile();
+    void aSecondNameOfARunsFileIsRemoved_data();
+    void aSecondNameOfARunsFileIsRemoved();
+    void filesThatTheDiskCannotTellApartStay_data();
+    void filesThatTheDiskCannotTellApartStay();
     void planIsRefusedWhenTheFolderCannotBeMade();
+    void filesInAFolderThatIsGoneWaitForTheNextUndo_data();
     void filesInAFolderThatIsGoneWaitForTheNextUndo();
 };
 
@@ -49,21 +60,33 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     const QStringList phase1{"move a.txt x.txt.tmp", "move b.txt y.txt.tmp"};
     const QStringList phase2{"phase", "move x.txt.tmp x.txt", "move y.txt.tmp y.txt"};
     const QStringList finished = planXY + phase1 + phase2 + QStringList{"end 2"};
+    // The same with a.txt's identity taken from the file at `at` (a name that holds nothing:
+    // a file that no longer exists).
+    const auto planXYAt = [](const QString& at) {
+        return QStringList{"begin 2", "plan a.txt x.txt " + at, "plan b.txt y.txt"};
+    };
+    const auto finishedAt = [&](const QString& at) {
+        return planXYAt(at) + phase1 + phase2 + QStringList{"end 2"};
+    };
     const QStringList ab{"a.txt=a", "b.txt=b"};
+    // a.txt and b.txt exchange names; their identities are taken where they are.
+    const auto exchange = [](const QString& aAt, const QString& bAt) {
+        return QStringList{"begin 2",
+                           "plan a.txt b.txt " + aAt,
+                           "plan b.txt a.txt " + bAt,
+                           "move a.txt b.txt.tmp",
+                           "move b.txt a.txt.tmp",
+                           "phase",
+                           "move b.txt.tmp b.txt",
+                           "move a.txt.tmp a.txt",
+                           "end 2"};
+    };
 
     QTest::addRow("a finished run is undone")
         << QStringList{"x.txt=a", "y.txt=b"} << finished << ab << 2 << QStringList{} << false;
-    QTest::addRow("two exchanged names are exchanged back") << QStringList{"a.txt=b", "b.txt=a"}
-                                                            << QStringList{"begin 2",
-                                                                           "plan a.txt b.txt",
-                                                                           "plan b.txt a.txt",
-                                                                           "move a.txt b.txt.tmp",
-                                                                           "move b.txt a.txt.tmp",
-                                                                           "phase",
-                                                                           "move b.txt.tmp b.txt",
-                                                                           "move a.txt.tmp a.txt",
-                                                                           "end 2"}
-                                                            << ab << 2 << QStringList{} << false;
+    QTest::addRow("two exchanged names are exchanged back")
+        << QStringList{"a.txt=b", "b.txt=a"} << exchange("b.txt", "a.txt") << ab << 2
+        << QStringList{} << false;
     QTest::addRow("a shift of names is shifted back")
         << QStringList{"f2=1", "f3=2"}
         << QStringList{"begin 2",        "plan f1 f2",     "plan f2 f3",
@@ -83,6 +106,10 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << QStringList{"x.txt.tmp=a", "b.txt=b"}
         << planXY + phase1.mid(0, 1) + QStringList{"torn {\"t\":\"move\",\"from\":\"/b.t"} << ab
         << 1 << QStringList{} << false;
+    QTest::addRow("a cut-off last line ends the journal: an undo that fails appends on a new line")
+        << QStringList{"x.txt=a", "y.txt=b", "a.txt=intruder"}
+        << finished + QStringList{"torn {\"t\":\"undo\"}{\"t\":\"mo"}
+        << QStringList{"a.txt=intruder", "b.txt=b", "x.txt=a"} << 1 << QStringList{"x.txt"} << true;
     QTest::addRow("a garbled last line with its line break did not happen")
         << QStringList{"x.txt.tmp=a", "b.txt=b"}
         << planXY + phase1.mid(0, 1) + QStringList{"raw ]]garbage"} << ab << 1 << QStringList{}
@@ -99,7 +126,7 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << QStringList{"x.txt=a", "b.txt=b"}
         << QStringList{"begin 2",
                        "plan a.txt x.txt",
-                       "plan b.txt x.txt",
+                       "plan b.txt x.txt b.txt",
                        "move a.txt x.txt.tmp",
                        "phase",
                        "move x.txt.tmp x.txt",
@@ -108,9 +135,9 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     QTest::addRow("an old name taken since the run is not overwritten and the journal keeps it")
         << QStringList{"x.txt=a", "y.txt=b", "a.txt=intruder"} << finished
         << QStringList{"a.txt=intruder", "b.txt=b", "x.txt=a"} << 1 << QStringList{"x.txt"} << true;
-    QTest::addRow("a renamed file deleted since the run is passed over")
+    QTest::addRow("a renamed file deleted since the run is listed, and the journal keeps it")
         << QStringList{"y.txt=b"} << finished << QStringList{"b.txt=b"} << 1 << QStringList{"x.txt"}
-        << false;
+        << true;
     QTest::addRow("an undo that was killed is finished by the next one")
         << QStringList{"a.txt=a", "y.txt.tmp=b"}
         << finished + QStringList{"undo", "move x.txt x.txt.tmp", "move y.txt y.txt.tmp", "phase",
@@ -129,7 +156,7 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     QTest::addRow("a temporary name held by another file of the run is waited for")
         << QStringList{"a.txt=c", "a.txt.tmp=b"}
         << QStringList{"begin 2",
-                       "plan c.txt a.txt",
+                       "plan c.txt a.txt a.txt",
                        "plan b.txt a.txt.tmp",
                        "move c.txt a.txt.tmp",
                        "move b.txt a.txt.tmp.tmp",
@@ -170,30 +197,35 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << QStringList{"a.txt=a", "b.txt.tmp=bt"} << 2 << QStringList{} << false;
     QTest::addRow("a move back that the killed run did not record")
         << QStringList{"a.txt=a", "x.txt=other", "y.txt=b"}
-        << planXY + phase1 + QStringList{"phase", "elsewhere x.txt.tmp a.txt"}
+        << planXYAt("a.txt") + phase1 + QStringList{"phase", "elsewhere x.txt.tmp a.txt"}
         << QStringList{"a.txt=a", "b.txt=b", "x.txt=other"} << 1 << QStringList{} << false;
     QTest::addRow("a move that the killed undo did not record")
         << QStringList{"a.txt=a", "y.txt=b"}
         << finished + QStringList{"undo", "move x.txt x.txt.tmp", "phase"} << ab << 1
         << QStringList{} << false;
     QTest::addRow("a file bearing the temporary name since the run is gone around")
-        << QStringList{"x.txt=a", "x.txt.tmp=foreign", "y.txt=b"} << finished
+        << QStringList{"x.txt=a", "x.txt.tmp=foreign", "y.txt=b"} << finishedAt("x.txt")
         << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
     QTest::addRow("an undo killed after going around a taken temporary name is finished")
         << QStringList{"x.txt.tmp=foreign", "x.txt.tmp.1=a", "y.txt.tmp=b"}
-        << finished + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1", "move x.txt x.txt.tmp.1",
-                                  "move y.txt y.txt.tmp"}
+        << finishedAt("x.txt.tmp.1") + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1",
+                                                   "move x.txt x.txt.tmp.1", "move y.txt y.txt.tmp"}
         << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
     QTest::addRow("an undo killed while going around a taken temporary name, unrecorded")
         << QStringList{"x.txt.tmp=foreign", "x.txt.tmp.1=a", "y.txt.tmp=b"}
-        << finished + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1"}
+        << finishedAt("x.txt.tmp.1") + QStringList{"undo", "elsewhere x.txt x.txt.tmp.1"}
         << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"} << 2 << QStringList{} << false;
+    QTest::addRow("an undo killed after going around to the last spare temporary name")
+        << QStringList{"x.txt.tmp.9=a", "y.txt.tmp=b"}
+        << finishedAt("x.txt.tmp.9") + QStringList{"undo", "elsewhere x.txt x.txt.tmp.9",
+                                                   "move x.txt x.txt.tmp.9", "move y.txt y.txt.tmp"}
+        << ab << 2 << QStringList{} << false;
     QTest::addRow("the first move of a killed undo that it did not record")
         << QStringList{"x.txt.tmp=a", "y.txt=b"} << finished + QStringList{"undo"} << ab << 2
         << QStringList{} << false;
-    QTest::addRow("after a finished run a vanished file is not looked for elsewhere")
-        << QStringList{"x.txt.tmp=foreign", "y.txt=b"} << finished
-        << QStringList{"b.txt=b", "x.txt.tmp=foreign"} << 1 << QStringList{"x.txt"} << false;
+    QTest::addRow("a foreign file at the temporary name of a vanished file is not taken for it")
+        << QStringList{"x.txt.tmp=foreign", "y.txt=b"} << finishedAt("none")
+        << QStringList{"b.txt=b", "x.txt.tmp=foreign"} << 1 << QStringList{"x.txt"} << true;
     QTest::addRow("a file that vanished before its move leaves a foreign temporary name alone")
         << QStringList{"x.txt.tmp=foreign", "y.txt.tmp=b"}
         << planXY + QStringList{"gone a.txt", "move b.txt y.txt.tmp"}
@@ -201,7 +233,7 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
     QTest::addRow("a file whose old name another file of the run took had vanished")
         << QStringList{"b.txt.tmp=a"} << QStringList{"begin 2",
                                                      "plan a.txt b.txt",
-                                                     "plan b.txt.tmp c.txt",
+                                                     "plan b.txt.tmp c.txt none",
                                                      "move a.txt b.txt.tmp",
                                                      "phase",
                                                      "end 0"}
@@ -221,6 +253,72 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << QStringList{longName + ".tmp=a"}
         << QStringList{"begin 1", "plan a.txt " + longName, "move a.txt " + longName + ".tmp"}
         << QStringList{"a.txt=a"} << 1 << QStringList{} << false;
+    // The files on another disk than the journal: a power cut kept the synced records but not
+    // all of the moves they follow.
+    QTest::addRow("an exchange that the disk lost, though its records say done, is left alone")
+        << ab << exchange("a.txt", "b.txt") << ab << 0 << QStringList{} << false;
+    // The circle abc -> bca -> cab -> abc, its files' identities taken where they are.
+    const auto cycle = [](const QString& abcAt, const QString& bcaAt, const QString& cabAt) {
+        return QStringList{"begin 3",
+                           "plan abc.dat bca.dat " + abcAt,
+                           "plan bca.dat cab.dat " + bcaAt,
+                           "plan cab.dat abc.dat " + cabAt,
+                           "move abc.dat bca.dat.tmp",
+                           "move bca.dat cab.dat.tmp",
+                           "move cab.dat abc.dat.tmp",
+                           "phase",
+                           "move bca.dat.tmp bca.dat",
+                           "move cab.dat.tmp cab.dat",
+                           "move abc.dat.tmp abc.dat",
+                           "end 3"};
+    };
+    const QStringList cycleBack{"abc.dat=abc", "bca.dat=bca", "cab.dat=cab"};
+    QTest::addRow("a circle of three names that the disk kept only up to its first phase")
+        << QStringList{"abc.dat.tmp=cab", "bca.dat.tmp=abc", "cab.dat.tmp=bca"}
+        << cycle("bca.dat.tmp", "cab.dat.tmp", "abc.dat.tmp") << cycleBack << 3 << QStringList{}
+        << false;
+    QTest::addRow("a circle of three names that the disk kept up to its first second-phase move")
+        << QStringList{"abc.dat.tmp=cab", "bca.dat=abc", "cab.dat.tmp=bca"}
+        << cycle("bca.dat", "cab.dat.tmp", "abc.dat.tmp") << cycleBack << 3 << QStringList{}
+        << false;
+    QTest::addRow("a circle of three names that the disk lost whole")
+        << cycleBack << cycle("abc.dat", "bca.dat", "cab.dat") << cycleBack << 0 << QStringList{}
+        << false;
+    QTest::addRow("a chain of names that the disk kept up to its first second-phase move")
+        << QStringList{"2.txt=1", "3.txt.tmp=2", "4.txt.tmp=3"}
+        << QStringList{"begin 3",
+                       "plan 1.txt 2.txt 2.txt",
+                       "plan 2.txt 3.txt 3.txt.tmp",
+                       "plan 3.txt 4.txt 4.txt.tmp",
+                       "move 1.txt 2.txt.tmp",
+                       "move 2.txt 3.txt.tmp",
+                       "move 3.txt 4.txt.tmp",
+                       "phase",
+                       "move 2.txt.tmp 2.txt",
+                       "move 3.txt.tmp 3.txt",
+                       "move 4.txt.tmp 4.txt",
+                       "end 3"}
+        << QStringList{"1.txt=1", "2.txt=2", "3.txt=3"} << 3 << QStringList{} << false;
+    // First-phase records lost, then the world changed before the undo.
+    QTest::addRow("a file moved without a record and deleted since is listed and kept")
+        << QStringList{"y.txt.tmp=b"} << planXYAt("none") + QStringList{"move b.txt y.txt.tmp"}
+        << QStringList{"b.txt=b"} << 1 << QStringList{"a.txt"} << true;
+    QTest::addRow("a file moved without a record and renamed by hand since is listed and kept")
+        << QStringList{"mine.txt=a", "y.txt.tmp=b"}
+        << planXYAt("mine.txt") + QStringList{"move b.txt y.txt.tmp"}
+        << QStringList{"b.txt=b", "mine.txt=a"} << 1 << QStringList{"a.txt"} << true;
+    QTest::addRow("a file moved without a record whose old name was made again stays, listed")
+        << QStringList{"a.txt=new", "x.txt.tmp=a", "y.txt.tmp=b"}
+        << planXYAt("x.txt.tmp") + QStringList{"move b.txt y.txt.tmp"}
+        << QStringList{"a.txt=new", "b.txt=b", "x.txt.tmp=a"} << 1 << QStringList{"x.txt.tmp"}
+        << true;
+    QTest::addRow("a file of the user's at a temporary name is not taken for the run's")
+        << QStringList{"x.txt=a", "x.txt.tmp=user", "y.txt=b"}
+        << planXYAt("x.txt") + phase1 + QStringList{"phase"}
+        << QStringList{"a.txt=a", "b.txt=b", "x.txt.tmp=user"} << 2 << QStringList{} << false;
+    QTest::addRow("a file changed since the run is not taken for the run's")
+        << QStringList{"x.txt=a", "y.txt=b"} << planXYAt("none") + phase1 + phase2
+        << QStringList{"b.txt=b", "x.txt=a"} << 1 << QStringList{"x.txt"} << true;
     QTest::addRow("a run with nothing to rename leaves nothing to do")
         << QStringList{"a.txt=a"} << QStringList{"begin 0", "phase", "end 0"}
         << QStringList{"a.txt=a"} << 0 << QStringList{} << false;
@@ -256,13 +354,16 @@ void TestJournalUndo::undoRestoresWhatCompleted() {
     QCOMPARE(result.remaining.empty(), !journalKept);
     if (journalKept) {
         // What the journal keeps is exactly what is left: once the cause is gone, the next undo
-        // finishes the job.
-        QVERIFY(QFile::remove(files.filePath("a.txt")));
+        // finishes the job; a file found nowhere is looked for again and listed again.
+        const qsizetype unfound =
+            std::count_if(result.report.failures.begin(), result.report.failures.end(),
+                          [](const RenameFailure& failure) { return !failure.detail.isEmpty(); });
+        QFile::remove(files.filePath("a.txt"));
         const JournalUndoResult again = undoFromJournal(store, fileSystem);
         QCOMPARE(again.status, JournalStatus::Ok);
-        QCOMPARE(again.report.successCount, int(result.remaining.size()));
-        QVERIFY(again.report.failures.empty());
-        QVERIFY(!QFile::exists(store.filePath()));
+        QCOMPARE(again.report.successCount, int(result.remaining.size() - unfound));
+        QCOMPARE(qsizetype(again.report.failures.size()), unfound);
+        QCOMPARE(QFile::exists(store.filePath()), unfound > 0);
     }
 }
 
@@ -297,6 +398,13 @@ void TestJournalUndo::unusableJournalMovesNothing_data() {
         << QStringList{"begin 2", "plan a.txt x.txt", "plan b.txt x.txt", "move a.txt x.txt.tmp",
                        "move b.txt x.txt.tmp"}
         << JournalStatus::Damaged;
+    QTest::addRow("a vanished file named after it moved in the phase")
+        << true << plan + QStringList{"move a.txt x.txt.tmp", "gone a.txt"}
+        << JournalStatus::Damaged;
+    QTest::addRow("a file sent elsewhere to where it already is")
+        << true << plan + QStringList{"elsewhere a.txt a.txt"} << JournalStatus::Damaged;
+    QTest::addRow("a file found at a place that the run never gives it")
+        << true << plan + QStringList{"found a.txt elsewhere.txt"} << JournalStatus::Damaged;
     QTest::addRow("a second phase twice")
         << true << plan + QStringList{"phase", "phase"} << JournalStatus::Damaged;
     QTest::addRow("a move after the end of the run")
@@ -509,6 +617,138 @@ void TestJournalUndo::anyNameSurvivesTheJournal() {
     QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList{name});
 }
 
+void TestJournalUndo::somethingElseAtARunsNameIsNotItsFile_data() {
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<QString>("name");  // where the run's file was, now held by something else
+    QTest::addColumn<QString>("what");  // "file", "folder" or "link"
+
+    const QStringList killed{"begin 1", "plan a.txt x.txt none", "move a.txt x.txt.tmp"};
+    const QStringList finished = killed + QStringList{"phase", "move x.txt.tmp x.txt", "end 1"};
+    for (const char* what : {"file", "folder", "link"}) {
+        QTest::addRow("a %s of the user's at the temporary name after a killed run", what)
+            << killed << "x.txt.tmp" << what;
+        QTest::addRow("a %s of the user's at the new name after a finished run", what)
+            << finished << "x.txt" << what;
+    }
+}
+
+// Only the run's own file (its identity) is ever moved back: whatever stands at its name
+// instead stays, is named in the list, and the journal keeps the file for a later look.
+void TestJournalUndo::somethingElseAtARunsNameIsNotItsFile() {
+    QFETCH(QStringList, journal);
+    QFETCH(QString, name);
+    QFETCH(QString, what);
+
+    QTemporaryDir files;
+    QTemporaryDir state;
+    const QString path = files.filePath(name);
+    if (what == "file") {
+        QVERIFY(testsupport::makeFiles(files.path(), {name + "=user"}));
+    } else if (what == "folder") {
+        QVERIFY(QDir(files.path()).mkdir(name));
+    } else {
+        QVERIFY(testsupport::makeFiles(files.path(), {"target=t"}));
+        QVERIFY(QFile::link(files.filePath("target"), path));
+    }
+    const JournalStore store(state.path() + "/veskrename");
+    QVERIFY(testsupport::writeJournal(store.filePath(), journalText(files.path(), journal)));
+
+    PosixFileSystem fileSystem;
+    const JournalUndoResult result = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(result.status, JournalStatus::Ok);
+    QCOMPARE(result.report.successCount, 0);
+    QCOMPARE(result.report.failures.size(), size_t(1));
+    QCOMPARE(failureReason(result.report.failures[0]), "“" + path + "”处是另一个文件");
+    QVERIFY(!QFileInfo::exists(files.filePath("a.txt")));
+    const QFileInfo left(path);
+    QVERIFY(what == "folder" ? left.isDir() : what == "link" ? left.isSymLink() : left.isFile());
+    QVERIFY(QFile::exists(store.filePath()));
+}
+
+void TestJournalUndo::aSecondNameOfARunsFileIsRemoved_data() {
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<QString>("first");   // where the file is
+    QTest::addColumn<QString>("second");  // and its second name
+    QTest::addColumn<int>("restored");
+
+    QTest::addRow("killed between link and unlink of its first-phase move")
+        << QStringList{"begin 1", "plan a.txt x.txt a.txt"} << "a.txt"
+        << "x.txt.tmp" << 0;
+    QTest::addRow("killed between link and unlink of its second-phase move")
+        << QStringList{"begin 1", "plan a.txt x.txt x.txt.tmp", "move a.txt x.txt.tmp", "phase"}
+        << "x.txt.tmp"
+        << "x.txt" << 1;
+}
+
+// Where a file system refuses the no-replace rename, a move is a link and an unlink: a kill
+// between the two leaves the file under two names. Undo removes the second name only (the same
+// file), and puts the file back.
+void TestJournalUndo::aSecondNameOfARunsFileIsRemoved() {
+    QFETCH(QStringList, journal);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, restored);
+
+    QTemporaryDir files;
+    QTemporaryDir state;
+    QVERIFY(testsupport::makeFiles(files.path(), {first + "=a", "b.txt=b"}));
+    QVERIFY(::link(QFile::encodeName(files.filePath(first)).constData(),
+                   QFile::encodeName(files.filePath(second)).constData()) == 0);
+    const JournalStore store(state.path() + "/veskrename");
+    QVERIFY(testsupport::writeJournal(store.filePath(), journalText(files.path(), journal)));
+
+    PosixFileSystem fileSystem;
+    const JournalUndoResult result = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(result.status, JournalStatus::Ok);
+    QVERIFY(result.report.failures.empty());
+    QCOMPARE(result.report.successCount, restored);
+    QCOMPARE(testsupport::describeTree(files.path()), (QStringList{"a.txt=a", "b.txt=b"}));
+    struct stat info;
+    QVERIFY(::stat(QFile::encodeName(files.filePath("a.txt")).constData(), &info) == 0);
+    QCOMPARE(info.st_nlink, nlink_t(1));
+    QVERIFY(!QFile::exists(store.filePath()));
+}
+
+void TestJournalUndo::filesThatTheDiskCannotTellApartStay_data() {
+    QTest::addColumn<QStringList>("files");  // after the run, which exchanged a.txt and b.txt
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("failed");
+
+    QTest::addRow("files of different sizes go back")
+        << QStringList{"a.txt=bb", "b.txt=a"} << QStringList{"a.txt=a", "b.txt=bb"} << 0;
+    QTest::addRow("files of one size and time stay where they are")
+        << QStringList{"a.txt=b", "b.txt=a"} << QStringList{"a.txt=b", "b.txt=a"} << 2;
+}
+
+// On a disk whose inode numbers do not survive a remount (FAT, exFAT, FUSE), size and time
+// identify a file: two files of the run that share both cannot be told apart, so neither moves.
+void TestJournalUndo::filesThatTheDiskCannotTellApartStay() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, after);
+    QFETCH(int, failed);
+
+    QTemporaryDir root;
+    QTemporaryDir state;
+    QVERIFY(testsupport::makeFiles(root.path(), files));
+    const JournalStore store(state.path() + "/veskrename");
+    QVERIFY(testsupport::writeJournal(
+        store.filePath(),
+        journalText(root.path(), {"begin 2", "plan a.txt b.txt b.txt", "plan b.txt a.txt a.txt",
+                                  "move a.txt b.txt.tmp", "move b.txt a.txt.tmp", "phase",
+                                  "move b.txt.tmp b.txt", "move a.txt.tmp a.txt", "end 2"})));
+    testsupport::FaultyFileSystem fileSystem;
+    fileSystem.forgetInodes();
+
+    const JournalUndoResult result = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(result.status, JournalStatus::Ok);
+    QCOMPARE(testsupport::describeTree(root.path()), after);
+    QCOMPARE(int(result.report.failures.size()), failed);
+    QCOMPARE(QFile::exists(store.filePath()), failed > 0);
+}
+
 void TestJournalUndo::planIsRefusedWhenTheFolderCannotBeMade() {
     QTemporaryDir state;
     QVERIFY(testsupport::makeFiles(state.path(), {"blocker=x"}));
@@ -522,19 +762,36 @@ void TestJournalUndo::planIsRefusedWhenTheFolderCannotBeMade() {
              qPrintable(journal.errorText()));
 }
 
-// A medium taken out after the run: its files cannot go back, but they are not lost either; the
-// journal keeps them, and the undo after the medium is back finishes the job.
+void TestJournalUndo::filesInAFolderThatIsGoneWaitForTheNextUndo_data() {
+    QTest::addColumn<QString>("cardFile");  // where the card's file is
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<QString>("listedAs");  // the card's file, in the list of the first undo
+
+    const QStringList plan{"begin 2", "plan card/a.txt card/x.txt", "plan here/b.txt here/y.txt"};
+    QTest::addRow("a finished run")
+        << "card/x.txt"
+        << plan +
+               QStringList{
+                   "move card/a.txt card/x.txt.tmp", "move here/b.txt here/y.txt.tmp", "phase",
+                   "move card/x.txt.tmp card/x.txt", "move here/y.txt.tmp here/y.txt", "end 2"}
+        << "card/x.txt";
+    QTest::addRow("a run whose first-phase record of the card's file was lost")
+        << "card/x.txt.tmp" << plan + QStringList{"move here/b.txt here/y.txt.tmp"} << "card/a.txt";
+}
+
+// A medium taken out after the run: its files cannot go back, but they are not lost either;
+// undo says the folder is missing, the journal keeps them, and the undo after the medium is
+// back finishes the job.
 void TestJournalUndo::filesInAFolderThatIsGoneWaitForTheNextUndo() {
+    QFETCH(QString, cardFile);
+    QFETCH(QStringList, journal);
+    QFETCH(QString, listedAs);
+
     QTemporaryDir files;
     QTemporaryDir state;
-    QVERIFY(testsupport::makeFiles(files.path(), {"card/x.txt=a", "here/y.txt=b"}));
+    QVERIFY(testsupport::makeFiles(files.path(), {cardFile + "=a", "here/y.txt=b"}));
     const JournalStore store(state.path() + "/veskrename");
-    QVERIFY(testsupport::writeJournal(
-        store.filePath(),
-        journalText(files.path(),
-                    {"begin 2", "plan card/a.txt card/x.txt", "plan here/b.txt here/y.txt",
-                     "move card/a.txt card/x.txt.tmp", "move here/b.txt here/y.txt.tmp", "phase",
-                     "move card/x.txt.tmp card/x.txt", "move here/y.txt.tmp here/y.txt"})));
+    QVERIFY(testsupport::writeJournal(store.filePath(), journalText(files.path(), journal)));
     QVERIFY(QDir(files.path()).rename("card", "card taken out"));
     PosixFileSystem fileSystem;
 
@@ -543,7 +800,9 @@ void TestJournalUndo::filesInAFolderThatIsGoneWaitForTheNextUndo() {
     QCOMPARE(first.status, JournalStatus::Ok);
     QCOMPARE(first.report.successCount, 1);
     QCOMPARE(first.report.failures.size(), size_t(1));
-    QCOMPARE(first.report.failures[0].path, files.filePath("card/x.txt"));
+    QCOMPARE(first.report.failures[0].path, files.filePath(listedAs));
+    QCOMPARE(failureReason(first.report.failures[0]),
+             "文件夹不存在：" + files.filePath("card") + "（磁盘未连接？）");
     QVERIFY(QFile::exists(store.filePath()));
 
     QVERIFY(QDir(files.path()).rename("card taken out", "card"));

@@ -6,8 +6,10 @@
 // after which the journal, cut back to what was synced, still brings every file back.
 #include <QtTest>
 
+#include "execute/ExecuteTexts.h"
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
+#include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenameSession.h"
 #include "support/FaultyFileSystem.h"
@@ -34,6 +36,7 @@ struct Scene {
         QStringList lines;
         for (QString line : operations) {
             line.replace(files.path() + u'/', QString());
+            line.replace(files.path(), QStringLiteral("files folder"));
             line.replace(store.folder() + u'/', QString());
             line.replace(store.folder(), QStringLiteral("journal folder"));
             lines.append(line);
@@ -56,6 +59,10 @@ private Q_SLOTS:
     void aWriteThatFailsStopsBeforeTheNextMove_data();
     void aWriteThatFailsStopsBeforeTheNextMove();
     void anUndoThatCannotRecordItselfMovesNothing();
+    void aNewRunWaitsForAnUnfinishedUndo_data();
+    void aNewRunWaitsForAnUnfinishedUndo();
+    void aKillInsideRetiringLeavesOneLevelOfUndo_data();
+    void aKillInsideRetiringLeavesOneLevelOfUndo();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable();
 };
@@ -68,25 +75,29 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
     QTest::addColumn<QStringList>("calls");
 
     QTest::addRow(
-        "a run: the plan synced and in place before the first move, the second phase "
-        "synced before its first move, the end synced")
+        "a run: the plan synced and in place before the first move, the files' folder and the "
+        "second phase synced before its first move, the folder and the end synced")
         << QStringList{"a.txt=a", "b.txt=b"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
         << QStringList{} << false
-        << QStringList{"make folder journal folder",   "remove journal.jsonl.new",
+        << QStringList{"read journal.jsonl",           "read journal.jsonl.earlier",
+                       "make folder journal folder",   "remove journal.jsonl.new",
                        "create journal.jsonl.new",     "write journal.jsonl.new: begin plan plan",
                        "sync journal.jsonl.new",       "replace journal.jsonl.new -> journal.jsonl",
                        "sync folder journal folder",   "move a.txt -> b.txt.tmp",
                        "write journal.jsonl: move",    "move b.txt -> a.txt.tmp",
-                       "write journal.jsonl: move",    "write journal.jsonl: phase",
-                       "sync journal.jsonl",           "move b.txt.tmp -> b.txt",
-                       "write journal.jsonl: move",    "move a.txt.tmp -> a.txt",
-                       "write journal.jsonl: move",    "write journal.jsonl: end",
+                       "write journal.jsonl: move",    "sync folder files folder",
+                       "write journal.jsonl: phase",   "sync journal.jsonl",
+                       "move b.txt.tmp -> b.txt",      "write journal.jsonl: move",
+                       "move a.txt.tmp -> a.txt",      "write journal.jsonl: move",
+                       "sync folder files folder",     "write journal.jsonl: end",
                        "sync journal.jsonl",           "close journal.jsonl",
                        "remove journal.jsonl.earlier", "sync folder journal folder"};
-    QTest::addRow("a move back is announced and synced before it happens")
+    QTest::addRow("a move back is announced and synced, with the folder, before it happens")
         << QStringList{"a.txt=a", "x.txt=other"} << QStringList{"a.txt>x.txt"} << QStringList{}
         << false
-        << QStringList{"make folder journal folder",
+        << QStringList{"read journal.jsonl",
+                       "read journal.jsonl.earlier",
+                       "make folder journal folder",
                        "remove journal.jsonl.new",
                        "create journal.jsonl.new",
                        "write journal.jsonl.new: begin plan",
@@ -95,6 +106,7 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync folder journal folder",
                        "move a.txt -> x.txt.tmp",
                        "write journal.jsonl: move",
+                       "sync folder files folder",
                        "write journal.jsonl: phase",
                        "sync journal.jsonl",
                        "move x.txt.tmp -> x.txt (failed)",
@@ -102,6 +114,7 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync journal.jsonl",
                        "move x.txt.tmp -> a.txt",
                        "write journal.jsonl: move",
+                       "sync folder files folder",
                        "write journal.jsonl: end",
                        "sync journal.jsonl",
                        "close journal.jsonl",
@@ -109,7 +122,8 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync folder journal folder"};
     QTest::addRow(
         "an undo: its start synced before its first move, a spare temporary name "
-        "announced before it is taken, the journal retired when all is back")
+        "announced before it is taken, the folder synced before the end, the journal retired "
+        "in one step when all is back")
         << QStringList{"a.txt=a"} << QStringList{"a.txt>x.txt"} << QStringList{"x.txt.tmp=other"}
         << true
         << QStringList{"read journal.jsonl",
@@ -121,15 +135,17 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "sync journal.jsonl",
                        "move x.txt -> x.txt.tmp.1",
                        "write journal.jsonl: move",
+                       "sync folder files folder",
                        "write journal.jsonl: phase",
                        "sync journal.jsonl",
                        "move x.txt.tmp.1 -> a.txt",
                        "write journal.jsonl: move",
+                       "sync folder files folder",
                        "write journal.jsonl: end",
                        "sync journal.jsonl",
                        "close journal.jsonl",
-                       "remove journal.jsonl",
                        "remove journal.jsonl.earlier",
+                       "remove journal.jsonl",
                        "sync folder journal folder"};
 }
 
@@ -271,6 +287,123 @@ void TestJournalWrites::anUndoThatCannotRecordItselfMovesNothing() {
     QVERIFY(session.undo().failures.empty());
     QCOMPARE(testsupport::describeTree(scene.files.path()), original);
     QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo_data() {
+    QTest::addColumn<bool>("cutTheUndo");  // the undo stopped, not the run
+    QTest::addColumn<QString>("failing");  // the journal's call that stops it
+    QTest::addColumn<int>("occurrence");
+
+    QTest::addRow("a run stopped between its phases") << false << "write journal.jsonl: phase" << 1;
+    QTest::addRow("an undo stopped half-way through its first phase")
+        << true << "write journal.jsonl: move" << 2;
+    QTest::addRow("an undo stopped half-way through its second phase")
+        << true << "write journal.jsonl: move" << 5;
+}
+
+// Files left under temporary names by a run or an undo that did not finish can only be put back
+// through the journal: a new run refuses to replace it (and touches nothing) until they are.
+void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
+    QFETCH(bool, cutTheUndo);
+    QFETCH(QString, failing);
+    QFETCH(int, occurrence);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), original + QStringList{"z.txt=z"}));
+    FaultyFileSystem fileSystem;
+    const QString failingCall = failing.replace("journal.jsonl", scene.store.filePath());
+    int seen = 0;
+    const auto stopAt = [&](const QString& call) {
+        return call == failingCall && ++seen == occurrence;
+    };
+    RenameSession session(fileSystem, scene.store.folder());
+    if (!cutTheUndo) {
+        fileSystem.failOperationWhen(stopAt);
+    }
+    session.run(testsupport::entriesFor(scene.files.path(), renames));
+    if (cutTheUndo) {
+        fileSystem.failOperationWhen(stopAt);
+        QVERIFY(session.undo().stopped);
+    }
+    fileSystem.clearFaults();
+    const QStringList stranded = testsupport::describeTree(scene.files.path());
+    QVERIFY(!stranded.filter(".tmp=").isEmpty());
+    QFile journalFile(scene.store.filePath());
+    QVERIFY(journalFile.open(QIODevice::ReadOnly));
+    const QByteArray journal = journalFile.readAll();
+    journalFile.close();
+
+    RenameSession later(fileSystem, scene.store.folder());
+    const RunReport refused =
+        later.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"}));
+
+    QCOMPARE(refused.refusedBecause, RunRefusal::UnfinishedUndo);
+    QCOMPARE(runRefusalMessage(refused.refusedBecause),
+             "上一次重命名尚未完全撤销，请先撤销（veskrename-cli --undo）");
+    QCOMPARE(testsupport::describeTree(scene.files.path()), stranded);
+    QVERIFY(journalFile.open(QIODevice::ReadOnly));
+    QCOMPARE(journalFile.readAll(), journal);
+    journalFile.close();
+
+    PosixFileSystem real;
+    QVERIFY(undoFromJournal(scene.store, real).report.failures.empty());
+    QCOMPARE(testsupport::describeTree(scene.files.path()), original + QStringList{"z.txt=z"});
+    QCOMPARE(later.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"})).successCount,
+             1);
+}
+
+void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo_data() {
+    QTest::addColumn<QString>("failing");  // the removal that does not happen
+
+    QTest::addRow("killed before the earlier journal is removed") << "journal.jsonl.earlier";
+    QTest::addRow("killed between the two removals") << "journal.jsonl";
+    // Not a kill: the killed run's file is gone, so its journal cannot be retired at all.
+    QTest::addRow("the killed run's file deleted since") << QString();
+}
+
+// A run that moved files and was killed leaves the earlier run's journal beside its own. Its undo
+// retires both; killed in the middle of that, the next undo must not undo the earlier run too,
+// and neither may an undo that finds none of its files.
+void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo() {
+    QFETCH(QString, failing);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), original + QStringList{"z.txt=z"}));
+    PosixFileSystem real;
+    RenameSession earlier(real, scene.store.folder());
+    QCOMPARE(earlier.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"})).successCount,
+             1);
+    {
+        JournalWriter killed(scene.store, real);
+        QVERIFY(killed.planned({{scene.path("a.txt"), scene.path("q.txt"), {}}}));
+        QVERIFY(real.moveNoReplace(scene.path("a.txt"), scene.path("q.txt.tmp")).ok());
+        QVERIFY(killed.moved(scene.path("a.txt"), scene.path("q.txt.tmp")));
+    }
+    QVERIFY(QFile::exists(scene.store.earlierPath()));
+    if (failing.isEmpty()) {
+        QVERIFY(QFile::remove(scene.path("q.txt.tmp")));
+        for (int undo = 0; undo < 2; ++undo) {
+            const JournalUndoResult result = undoFromJournal(scene.store, real);
+            QCOMPARE(result.report.failures.size(), size_t(1));
+            QCOMPARE(result.report.failures[0].path, scene.path("q.txt.tmp"));
+        }
+        QCOMPARE(testsupport::describeTree(scene.files.path()),
+                 (QStringList{"b.txt=b", "c.txt=c", "w.txt=z"}));
+        return;
+    }
+    FaultyFileSystem fileSystem;
+    const QString failingCall = "remove " + scene.store.folder() + u'/' + failing;
+    fileSystem.failOperationWhen([&](const QString& call) { return call == failingCall; });
+
+    const JournalUndoResult cut = undoFromJournal(scene.store, fileSystem);
+    QVERIFY(!cut.report.journalError.isEmpty());
+    const JournalUndoResult next = undoFromJournal(scene.store, real);
+
+    QVERIFY(next.report.failures.empty());
+    QCOMPARE(next.report.successCount, 0);
+    QCOMPARE(testsupport::describeTree(scene.files.path()), original + QStringList{"w.txt=z"});
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+    QVERIFY(!QFile::exists(scene.store.earlierPath()));
 }
 
 void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {

@@ -58,6 +58,14 @@ MoveResult FaultyFileSystem::moveNoReplace(const QString& from, const QString& t
     return result;
 }
 
+FileIdentity FaultyFileSystem::identify(const QString& path) {
+    FileIdentity identity = real_.identify(path);
+    if (forgetInodes_) {
+        identity.inodeLasts = false;
+    }
+    return identity;
+}
+
 template <typename Call>
 FileResult FaultyFileSystem::pass(const QString& operation, Call call) {
     const FileResult result = failing(operation, true) ? moveError(operationError_) : call();
@@ -101,6 +109,11 @@ FileResult FaultyFileSystem::sync(int handle) {
         }
         return result;
     });
+}
+
+FileResult FaultyFileSystem::truncate(int handle, qint64 size) {
+    return pass(QStringLiteral("truncate ") + paths_.value(handle),
+                [&] { return real_.truncate(handle, size); });
 }
 
 void FaultyFileSystem::close(int handle) {

@@ -41,10 +41,14 @@ public:
 
     MoveResult moveNoReplace(const QString& from, const QString& to) override;
     bool exists(const QString& path) override { return real_.exists(path); }
+    FileIdentity identify(const QString& path) override;
+    // Makes the disk one whose inode numbers do not last across a remount (as FAT's).
+    void forgetInodes() { forgetInodes_ = true; }
     OpenedFile createFile(const QString& path) override;
     OpenedFile openToAppend(const QString& path) override;
     FileResult write(int handle, const QByteArray& bytes) override;
     FileResult sync(int handle) override;
+    FileResult truncate(int handle, qint64 size) override;
     void close(int handle) override;
     ReadFile readFile(const QString& path, qint64 maxBytes) override;
     FileResult replace(const QString& from, const QString& to) override;
@@ -56,8 +60,9 @@ public:
     // "from -> to" for every move attempted, failed ones marked with " (failed)".
     const QStringList& log() const { return log_; }
     // Every call in order: "move FROM -> TO", "create PATH", "append PATH", "write PATH: TYPES"
-    // (the types of the records written, as "move phase"), "sync PATH", "close PATH",
-    // "read PATH", "replace FROM -> TO", "remove PATH", "make folder PATH", "sync folder PATH";
+    // (the types of the records written, as "move phase"), "sync PATH", "truncate PATH",
+    // "close PATH", "read PATH", "replace FROM -> TO", "remove PATH", "make folder PATH",
+    // "sync folder PATH";
     // failed ones end with " (failed)". Reads and existence checks change nothing and are not
     // counted for cutPowerAt; reads are logged all the same.
     const QStringList& operations() const { return operations_; }
@@ -81,6 +86,7 @@ private:
     std::function<bool(const QString&)> operationRule_;
     int operationError_ = ENOSPC;
     qsizetype powerCutAt_ = -1;
+    bool forgetInodes_ = false;
     qsizetype changes_ = 0;
     qsizetype calls_ = 0;
     QStringList log_;

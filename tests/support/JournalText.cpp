@@ -7,7 +7,36 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 namespace testsupport {
+
+namespace {
+
+// The identity of the file that a plan line names: the file at its third word, or else the first
+// of its temporary, new and old names that holds one (where a run leaves it); one that no file
+// has when there is none.
+QString identityText(const QString& root, const QStringList& words) {
+    const QString newPath = root + u'/' + words[2];
+    QStringList places{newPath + ".tmp", newPath, root + u'/' + words[1]};
+    if (words.size() > 3) {
+        places = QStringList{root + u'/' + words[3]};
+    }
+    for (const QString& place : places) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(place).constData(), &info) == 0) {
+            return QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(S_ISLNK(info.st_mode) ? "l" : "f")
+                .arg(quint64(info.st_dev))
+                .arg(quint64(info.st_ino))
+                .arg(qint64(info.st_size))
+                .arg(qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
+        }
+    }
+    return QStringLiteral("f 0 0 999999 0");
+}
+
+}  // namespace
 
 QByteArray journalText(const QString& root, const QStringList& lines) {
     const auto path = [&root](const QString& relative) { return QString(root + u'/' + relative); };
@@ -24,9 +53,16 @@ QByteArray journalText(const QString& root, const QStringList& lines) {
         }
         QJsonObject record{{"t", kind}};
         if (kind == "begin") {
-            record = {{"t", "begin"}, {"v", 2}, {"n", words[1].toInt()}, {"id", "test run"}};
+            record = {{"t", "begin"}, {"v", 3}, {"n", words[1].toInt()}, {"id", "test run"}};
         } else if (kind == "plan") {
-            record = {{"t", "plan"}, {"old", path(words[1])}, {"new", path(words[2])}};
+            record = {{"t", "plan"},
+                      {"old", path(words[1])},
+                      {"new", path(words[2])},
+                      {"file", identityText(root, words)}};
+        } else if (kind == "found") {
+            record = {{"t", "found"},
+                      {"old", path(words[1])},
+                      {"at", words.size() > 2 ? path(words[2]) : QString()}};
         } else if (kind == "move" || kind == "elsewhere") {
             record = {{"t", kind}, {"from", path(words[1])}, {"to", path(words[2])}};
         } else if (kind == "gone") {
