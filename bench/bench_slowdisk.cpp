@@ -83,12 +83,16 @@ public:
         return linkUnlink_.moveNoReplace(from, to);
     }
     bool exists(const QString& path) override { return linkUnlink_.exists(path); }
+    FileIdentity identify(const QString& path) override { return linkUnlink_.identify(path); }
     OpenedFile createFile(const QString& path) override { return linkUnlink_.createFile(path); }
     OpenedFile openToAppend(const QString& path) override { return linkUnlink_.openToAppend(path); }
     FileResult write(int handle, const QByteArray& bytes) override {
         return linkUnlink_.write(handle, bytes);
     }
     FileResult sync(int handle) override { return linkUnlink_.sync(handle); }
+    FileResult truncate(int handle, qint64 size) override {
+        return linkUnlink_.truncate(handle, size);
+    }
     void close(int handle) override { linkUnlink_.close(handle); }
     ReadFile readFile(const QString& path, qint64 maxBytes) override {
         return linkUnlink_.readFile(path, maxBytes);
