@@ -136,7 +136,9 @@ QString PreviewWriter::row(const PreviewRow& row, qsizetype index) const {
         case OutputFormat::Text:
             return padded(oldName(row), oldWidth_) % gap %
                    padded(escapeTsv(row.newName), newWidth_) % gap % escapeTsv(row.folder) %
-                   (row.problem.isEmpty() ? QString() : QStringLiteral("  ! ") % row.problem) %
+                   (!row.problem.isEmpty()  ? QStringLiteral("  ! ") % row.problem
+                    : !row.notice.isEmpty() ? QStringLiteral("  ~ ") % row.notice
+                                            : QString()) %
                    u'\n';
         case OutputFormat::Tsv:
             return escapeTsv(row.baseName) % u'\t' % escapeTsv(row.ext) % u'\t' %
@@ -154,7 +156,8 @@ QString PreviewWriter::row(const PreviewRow& row, qsizetype index) const {
                    QStringLiteral(", \"sizeText\": ") % jsonString(row.sizeText) %
                    QStringLiteral(", \"dateText\": ") % jsonString(row.dateText) %
                    QStringLiteral(", \"folder\": ") % jsonString(row.folder) %
-                   QStringLiteral(", \"problem\": ") % jsonString(row.problem) % u'}';
+                   QStringLiteral(", \"problem\": ") % jsonString(row.problem) %
+                   QStringLiteral(", \"notice\": ") % jsonString(row.notice) % u'}';
     }
     return {};
 }

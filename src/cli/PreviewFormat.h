@@ -21,6 +21,9 @@ struct PreviewRow {
     QString dateText;
     QString folder;
     QString problem;  // why renaming the file would fail, in one line; empty when nothing
+    // what the new name does that the user may not expect, or where its date taken came from
+    // when not from the file; empty when nothing
+    QString notice;
 };
 
 // Columns in terminal cells: wide East Asian characters take two, combining marks none.
@@ -56,7 +59,7 @@ private:
 };
 
 // The whole preview as one text (see PreviewWriter). The text table ends the line of a row
-// with a problem with "  ! " and the problem; JSON gives every row its "problem"; TSV leaves it
-// out.
+// with a problem with "  ! " and the problem, that of a row with a notice with "  ~ " and the
+// notice; JSON gives every row its "problem" and "notice"; TSV leaves them out.
 QString formatPreview(OutputFormat format, const std::vector<PreviewRow>& rows,
                       const QStringList& titles);

@@ -2,8 +2,9 @@
 #include "dialog/PhotoDatesBeforePass.h"
 
 #include "dialog/AddProgressDialog.h"
+#include "dialog/HeldKeys.h"
 #include "filelist/FileList.h"
-#include "filelist/PhotoDateReading.h"
+#include "metadata/TakenDates.h"
 #include "rules/NameMaker.h"
 
 namespace {
@@ -23,6 +24,15 @@ PhotoDatesBeforePass::~PhotoDatesBeforePass() {
     list_.removeListener(this);
 }
 
+void PhotoDatesBeforePass::read() {
+    // Declared first, so it gives the keys back after the progress window has closed.
+    HeldKeys keys(window_);
+    AddProgressDialog progress(window_, progressDelayMs_);
+    progress.setCountText(readingDatesText);
+    progress.setLeavesKeysAlone();
+    readTakenDates(list_, &progress);
+}
+
 void PhotoDatesBeforePass::readFor(const RenameRules& rules) {
     const bool wanted = needsPhotoDates(rules);
     const bool newlyWanted = wanted && !wanted_;
@@ -31,7 +41,17 @@ void PhotoDatesBeforePass::readFor(const RenameRules& rules) {
         return;
     }
     entriesAdded_ = false;
-    AddProgressDialog progress(window_, progressDelayMs_);
-    progress.setCountText(readingDatesText);
-    readPhotoDates(list_, &progress);
+    read();
+}
+
+bool PhotoDatesBeforePass::unreadFor(const RenameRules& rules) const {
+    return needsPhotoDates(rules) && hasUnreadTakenDates(list_);
+}
+
+bool PhotoDatesBeforePass::readBeforeRun(const RenameRules& rules) {
+    if (!unreadFor(rules)) {
+        return true;
+    }
+    read();
+    return !hasUnreadTakenDates(list_);
 }

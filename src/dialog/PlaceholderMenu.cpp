@@ -42,11 +42,15 @@ void showMenu(QLineEdit* edit, bool extension, const std::function<void(const QS
     for (const PlaceholderItem& item : placeholderItems(extension)) {
         // The placeholder stands in the shortcut column, where the placeholders line up.
         QAction* action = placeholders->addAction(item.description + u'\t' + item.token);
+        // Queued: what follows (a picker, a reading of dates with its progress window) runs
+        // once the menu has closed and its own handling is over; the menu deletes itself when
+        // it closes.
         if (item.range) {
-            QObject::connect(action, &QAction::triggered, edit, pickRange);
+            QObject::connect(action, &QAction::triggered, edit, pickRange, Qt::QueuedConnection);
         } else {
-            QObject::connect(action, &QAction::triggered, edit,
-                             [insert, token = item.token] { insert(token); });
+            QObject::connect(
+                action, &QAction::triggered, edit, [insert, token = item.token] { insert(token); },
+                Qt::QueuedConnection);
         }
     }
     menu->popup(edit->mapToGlobal(position));

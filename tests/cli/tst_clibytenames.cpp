@@ -89,7 +89,7 @@ void TestCliByteNames::formatsShowTheName_data() {
                "[\n  {\"fullPath\": \"{dir}/bad\\udcff.txt\", \"checked\": true, "
                "\"baseName\": \"bad\\udcff\", \"ext\": \"txt\", \"newName\": \"1.txt\", "
                "\"sizeText\": \"3\", \"dateText\": \"{date}\", \"folder\": \"{dir}/\", "
-               "\"problem\": \"\"}\n]\n");
+               "\"problem\": \"\", \"notice\": \"\"}\n]\n");
     QTest::addRow("the table shows U+FFFD")
         << "text"
         << QByteArray("旧文件名  新文件名  位置\nbad\xef\xbf\xbd.txt  1.txt     {dir}/\n");

@@ -65,15 +65,16 @@ void TestCliPreview::previewIsPrinted_data() {
                "[\n"
                "  {\"fullPath\": \"{dir}/a.txt\", \"checked\": true, \"baseName\": \"a\", "
                "\"ext\": \"txt\", \"newName\": \"IMG_1.txt\", \"sizeText\": \"3\", \"dateText\": "
-               "\"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": \"\"},\n"
+               "\"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": \"\", \"notice\": "
+               "\"\"},\n"
                "  {\"fullPath\": \"{dir}/b.jpg\", \"checked\": true, \"baseName\": \"b\", "
                "\"ext\": \"jpg\", \"newName\": \"IMG_2.jpg\", \"sizeText\": \"10\", "
                "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": "
-               "\"\"},\n"
+               "\"\", \"notice\": \"\"},\n"
                "  {\"fullPath\": \"{dir}/sub/照片.png\", \"checked\": true, \"baseName\": "
                "\"照片\", \"ext\": \"png\", \"newName\": \"IMG_3.png\", \"sizeText\": \"0\", "
                "\"dateText\": \"2023/12/31 23:59:59\", \"folder\": \"{dir}/sub/\", "
-               "\"problem\": \"\"}\n"
+               "\"problem\": \"\", \"notice\": \"\"}\n"
                "]\n");
     const QStringList oneName{"-d", "{dir}", "--name-mask", "X", "--ext-mask", "t"};
     QTest::addRow("text: a rename that would fail ends its line with the reason")
@@ -90,14 +91,15 @@ void TestCliPreview::previewIsPrinted_data() {
                "  {\"fullPath\": \"{dir}/sub/照片.png\", \"checked\": true, \"baseName\": "
                "\"照片\", \"ext\": \"png\", \"newName\": \"X.t\", \"sizeText\": \"0\", "
                "\"dateText\": \"2023/12/31 23:59:59\", \"folder\": \"{dir}/sub/\", "
-               "\"problem\": \"\"},\n"
+               "\"problem\": \"\", \"notice\": \"\"},\n"
                "  {\"fullPath\": \"{dir}/a.txt\", \"checked\": true, \"baseName\": \"a\", "
                "\"ext\": \"txt\", \"newName\": \"X.t\", \"sizeText\": \"3\", \"dateText\": "
-               "\"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": \"\"},\n"
+               "\"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": \"\", \"notice\": "
+               "\"\"},\n"
                "  {\"fullPath\": \"{dir}/b.jpg\", \"checked\": true, \"baseName\": \"b\", "
                "\"ext\": \"jpg\", \"newName\": \"X.t\", \"sizeText\": \"10\", "
                "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"{dir}/\", \"problem\": "
-               "\"列表中前面的文件已使用这个新名称\"}\n"
+               "\"列表中前面的文件已使用这个新名称\", \"notice\": \"\"}\n"
                "]\n");
     QTest::addRow("json: an empty list")
         << QStringList{"--format", "json"} << QStringLiteral("[]\n");

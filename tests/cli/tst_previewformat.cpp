@@ -63,18 +63,19 @@ void TestPreviewFormat::previewIsFormatted_data() {
                "[\n  {\"fullPath\": \"/p/a \\\"q\\\".txt\", \"checked\": true, \"baseName\": "
                "\"a \\\"q\\\"\", \"ext\": \"txt\", \"newName\": \"b\\\\c.txt\", \"sizeText\": "
                "\"3\", \"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/p/\", \"problem\": "
-               "\"\"}\n]\n");
+               "\"\", \"notice\": \"\"}\n]\n");
     QTest::addRow("json: control characters are escaped, rows separated by commas")
         << OutputFormat::Json
         << std::vector<PreviewRow>{row("a\x01", "t", "n", "/"), row("b", "t", "m\n", "/")}
         << QStringLiteral(
                "[\n  {\"fullPath\": \"/a\\u0001.t\", \"checked\": true, \"baseName\": "
                "\"a\\u0001\", \"ext\": \"t\", \"newName\": \"n\", \"sizeText\": \"3\", "
-               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/\", \"problem\": \"\"},\n  "
+               "\"dateText\": \"2024/03/05 14:15:02\", \"folder\": \"/\", \"problem\": \"\", "
+               "\"notice\": \"\"},\n  "
                "{\"fullPath\": "
                "\"/b.t\", \"checked\": true, \"baseName\": \"b\", \"ext\": \"t\", \"newName\": "
                "\"m\\n\", \"sizeText\": \"3\", \"dateText\": \"2024/03/05 14:15:02\", "
-               "\"folder\": \"/\", \"problem\": \"\"}\n]\n");
+               "\"folder\": \"/\", \"problem\": \"\", \"notice\": \"\"}\n]\n");
     PreviewRow taken = row("a", "txt", "b.txt", "/p/");
     taken.problem = QStringLiteral("目标文件已存在");
     const std::vector<PreviewRow> withProblem{taken, row("c", "txt", "d.txt", "/p/")};
@@ -90,7 +91,7 @@ void TestPreviewFormat::previewIsFormatted_data() {
                "[\n  {\"fullPath\": \"/p/a.txt\", \"checked\": true, \"baseName\": \"a\", "
                "\"ext\": \"txt\", \"newName\": \"b.txt\", \"sizeText\": \"3\", \"dateText\": "
                "\"2024/03/05 14:15:02\", \"folder\": \"/p/\", \"problem\": "
-               "\"目标文件已存在\"}\n]\n");
+               "\"目标文件已存在\", \"notice\": \"\"}\n]\n");
     QTest::addRow("tab-separated: the problem is left out")
         << OutputFormat::Tsv << std::vector<PreviewRow>{taken}
         << QStringLiteral("a\ttxt\tb.txt\t3\t2024/03/05 14:15:02\t/p/\n");
