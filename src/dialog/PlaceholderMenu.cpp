@@ -22,8 +22,10 @@ QList<PlaceholderItem> placeholderItems(bool extension) {
         {QStringLiteral("<hms>"), QStringLiteral("现在的时间（时分秒）")},
         {QStringLiteral("<MYMD>"), QStringLiteral("文件的修改日期（年月日）")},
         {QStringLiteral("<Mhms>"), QStringLiteral("文件的修改时间（时分秒）")},
-        {QStringLiteral("<XYMD>"), QStringLiteral("照片的拍摄日期（Exif），没有则用修改日期")},
-        {QStringLiteral("<Xhms>"), QStringLiteral("照片的拍摄时间（Exif），没有则用修改时间")},
+        {QStringLiteral("<XYMD>"),
+         QStringLiteral("照片、视频的拍摄日期，没有则用文件名中的日期，再没有则用修改日期")},
+        {QStringLiteral("<Xhms>"),
+         QStringLiteral("照片、视频的拍摄时间，没有则用文件名中的时间，再没有则用修改时间")},
         {QStringLiteral("<P>"), QStringLiteral("文件所在文件夹的名称")},
     };
     return items;
