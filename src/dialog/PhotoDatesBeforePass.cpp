@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dialog/PhotoDatesBeforePass.h"
 
+#include <optional>
+
 #include "dialog/AddProgressDialog.h"
 #include "dialog/HeldKeys.h"
 #include "filelist/FileList.h"
@@ -24,12 +26,15 @@ PhotoDatesBeforePass::~PhotoDatesBeforePass() {
     list_.removeListener(this);
 }
 
-void PhotoDatesBeforePass::read() {
+void PhotoDatesBeforePass::read(bool whileTyping) {
     // Declared first, so it gives the keys back after the progress window has closed.
-    HeldKeys keys(window_);
+    std::optional<HeldKeys> keys;
     AddProgressDialog progress(window_, progressDelayMs_);
     progress.setCountText(readingDatesText);
-    progress.setLeavesKeysAlone();
+    if (whileTyping) {
+        keys.emplace(window_);
+        progress.setLeavesKeysAlone();
+    }
     readTakenDates(list_, &progress);
 }
 
@@ -41,7 +46,7 @@ void PhotoDatesBeforePass::readFor(const RenameRules& rules) {
         return;
     }
     entriesAdded_ = false;
-    read();
+    read(true);
 }
 
 bool PhotoDatesBeforePass::unreadFor(const RenameRules& rules) const {
@@ -52,6 +57,7 @@ bool PhotoDatesBeforePass::readBeforeRun(const RenameRules& rules) {
     if (!unreadFor(rules)) {
         return true;
     }
-    read();
+    // 开始 was pressed, not a key of a mask: a plain progress window, which a key may cancel.
+    read(false);
     return !hasUnreadTakenDates(list_);
 }

@@ -36,7 +36,8 @@ public:
 
 private:
     void rowsInserted() override { entriesAdded_ = true; }
-    void read();
+    // Reads every unread entry with a progress window; `whileTyping`: one that takes no key.
+    void read(bool whileTyping);
 
     FileList& list_;
     QWidget* window_;
