@@ -221,7 +221,7 @@ BENCHMARK(BM_RefreshAfterRuleChange)
     ->Repetitions(5);
 
 // The pass with dates in the name mask: today's (0), the same text for every entry, against each
-// file's own date taken (1), kept with the entry as readPhotoDates leaves it, so the pass reads
+// file's own date taken (1), kept with the entry as readTakenDates leaves it, so the pass reads
 // no file; the counter start changes every time.
 void BM_RefreshWithDates(benchmark::State& state) {
     const bool dateTaken = state.range(0) != 0;
@@ -232,6 +232,7 @@ void BM_RefreshWithDates(benchmark::State& state) {
     EntryMap& entries = named.list.entries();
     for (EntryId id = 0; id < entries.size(); ++id) {
         entries[id].takenStamp = 20190704101112 + id % 48;
+        entries[id].takenFrom = TakenFrom::Contents;
     }
     for (auto _ : state) {
         ++named.pass.rules().counterStart;

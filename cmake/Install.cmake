@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# What `cmake --install` puts where: the two programs, their manual pages, the desktop entry, the
+# What `cmake --install` puts where: the two programs and their date reader, their manual pages, the desktop entry, the
 # AppStream metainfo, the icon, the file managers' actions and the shell completions. Tests and
 # benchmarks stay in the build tree. The Debian package (cmake/Package.cmake) installs the same.
 include(GNUInstallDirs)
@@ -10,6 +10,9 @@ set(VESK_RESOURCES ${PROJECT_SOURCE_DIR}/src/resources)
 set(VESK_GENERATED ${PROJECT_BINARY_DIR}/generated)
 
 install(TARGETS veskrename veskrename-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The process in which both read the dates inside photos and videos; they find it from their
+# own folder.
+install(TARGETS veskrename-readdates RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/veskrename)
 
 # Desktop entry, metainfo and icon at every rendered size.
 install(FILES ${VESK_RESOURCES}/${VESK_APP_ID}.desktop

@@ -50,7 +50,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer with preview and undo 
 set(CPACK_PACKAGE_DESCRIPTION [=[
 VeskRename renames many files at once: name and extension masks with
 placeholders for the old name, a counter, the date, the date a photo was
-taken (Exif), the folder's name and character ranges;
+taken (photos and videos), the folder's name and character ranges;
 find and replace with wildcards or regular expressions; case conversion.
 Every new name is shown before anything is touched, files can swap names,
 nothing is overwritten, and the last run can be undone, even after a crash.
@@ -70,8 +70,8 @@ if(VESK_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS ${VESK_DEBIAN_EXTRA_DEPENDS})
 else()
     string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libblkid1 (>= 2.38), libc6 (>= 2.34), libexiv2-27 (>= 0.27.6), libgcc-s1 (>= 3.0), libicu72 (>= 72.1), "
-        "libqt6core6 (>= 6.4.0), "
+        "libavformat59, libavutil57, libblkid1 (>= 2.38), libc6 (>= 2.34), libexiv2-27 (>= 0.27.6), "
+        "libgcc-s1 (>= 3.0), libheif1 (>= 1.15), libicu72 (>= 72.1), libqt6core6 (>= 6.4.0), "
         "libqt6gui6 (>= 6.1.2), libqt6widgets6 (>= 6.1.2), libstdc++6 (>= 11), "
         "${VESK_DEBIAN_EXTRA_DEPENDS}")
 endif()

@@ -22,9 +22,9 @@
 #include "filelist/FolderScan.h"
 #include "filelist/ListColumns.h"
 #include "filelist/PathBytes.h"
-#include "filelist/PhotoDateReading.h"
 #include "filelist/RenameProblem.h"
 #include "filelist/StartupPaths.h"
+#include "metadata/TakenDates.h"
 #include "rules/Clock.h"
 #include "rules/PreviewPass.h"
 
@@ -195,7 +195,7 @@ int previewOrApply(const CliOptions& options) {
     std::vector<EntryProblem> problems;
     list->addFileEntries(gathered->paths, nullptr, &problems);
     if (needsPhotoDates(preview.rules())) {
-        readPhotoDates(*list);
+        readTakenDates(*list);
     }
     preview.RefreshPreview(true);
     reportPassedOver(*gathered, problems);

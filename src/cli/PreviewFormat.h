@@ -22,7 +22,8 @@ struct PreviewRow {
     QString folder;
     QString problem;  // why renaming the file would fail, in one line; empty when nothing
     // What the new name does that the user may not expect though a run gives it (the window's
-    // notices: a hidden file, a final dot or space); empty when nothing or when it has a problem.
+    // notices: a hidden file, a final dot or space), or where its date taken came from when not
+    // from the file; empty when nothing or when it has a problem.
     QString notice;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include "dialog/DialogTexts.h"
 #include "uikit/SharedTexts.h"
@@ -45,8 +46,19 @@ void AddProgressDialog::show() {
     dialog_ = std::make_unique<QProgressDialog>(parent_);
     dialog_->setObjectName(QStringLiteral("addProgressDialog"));
     dialog_->setWindowTitle(messageCaption());
-    dialog_->setCancelButtonText(cancelButtonText());
-    dialog_->setWindowModality(Qt::WindowModal);
+    if (leavesKeysAlone_) {
+        auto* cancel = new QPushButton(cancelButtonText());
+        cancel->setObjectName(QStringLiteral("progressCancelButton"));
+        cancel->setFocusPolicy(Qt::NoFocus);
+        cancel->setAutoDefault(false);
+        cancel->setDefault(false);
+        dialog_->setCancelButton(cancel);
+        dialog_->setFocusPolicy(Qt::NoFocus);
+        dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
+    } else {
+        dialog_->setCancelButtonText(cancelButtonText());
+    }
+    dialog_->setWindowModality(leavesKeysAlone_ ? Qt::NonModal : Qt::WindowModal);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     dialog_->setMinimumDuration(delayMs_);

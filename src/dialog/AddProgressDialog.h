@@ -30,6 +30,11 @@ public:
     void setCountText(QString (*countText)(qsizetype done, qsizetype total)) {
         countText_ = countText;
     }
+    // For work that runs while the user types (reading the dates a mask asks for): the window
+    // opens without taking the focus or blocking the window under it, and its 取消 takes no
+    // focus and is no default button, so no key the user types can press it. The caller holds
+    // the keys meanwhile (HeldKeys).
+    void setLeavesKeysAlone() { leavesKeysAlone_ = true; }
 
 private:
     void show();
@@ -43,4 +48,5 @@ private:
     qsizetype foundBefore_ = 0;
     QString (*countText_)(qsizetype done, qsizetype total) = nullptr;
     bool cancelled_ = false;
+    bool leavesKeysAlone_ = false;
 };

@@ -38,6 +38,10 @@ QString filesReadText(qsizetype done, qsizetype total) {
     return QStringLiteral("正在添加文件 %1 / %2").arg(done).arg(total);
 }
 
+QString datesUnreadMessage() {
+    return QStringLiteral("拍摄日期未读取完，没有重命名任何文件。");
+}
+
 QString regexUnusableMessage(bool patternInvalid) {
     return QStringLiteral("正则表达式无法使用：") +
            (patternInvalid ? QStringLiteral("无法编译") : QStringLiteral("过于复杂"));

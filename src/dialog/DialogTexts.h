@@ -18,6 +18,9 @@ QString undoingProgressText();
 // Said when the start button finds the find pattern unusable ("正则表达式无法使用：…"):
 // `patternInvalid`, it does not compile; otherwise the engine gave up on it.
 QString regexUnusableMessage(bool patternInvalid);
+// Said when the start button's reading of the dates the masks use was cancelled: nothing is
+// renamed with a date that was not read.
+QString datesUnreadMessage();
 // The filters of the add-files chooser; the first is selected.
 QStringList addFilesFilters();
 // The progress window of long additions to the list.

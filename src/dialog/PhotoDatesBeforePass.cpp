@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "dialog/PhotoDatesBeforePass.h"
 
+#include <optional>
+
 #include "dialog/AddProgressDialog.h"
+#include "dialog/HeldKeys.h"
 #include "filelist/FileList.h"
-#include "filelist/PhotoDateReading.h"
+#include "metadata/TakenDates.h"
 #include "rules/NameMaker.h"
 
 namespace {
@@ -23,6 +26,18 @@ PhotoDatesBeforePass::~PhotoDatesBeforePass() {
     list_.removeListener(this);
 }
 
+void PhotoDatesBeforePass::read(bool whileTyping) {
+    // Declared first, so it gives the keys back after the progress window has closed.
+    std::optional<HeldKeys> keys;
+    AddProgressDialog progress(window_, progressDelayMs_);
+    progress.setCountText(readingDatesText);
+    if (whileTyping) {
+        keys.emplace(window_);
+        progress.setLeavesKeysAlone();
+    }
+    readTakenDates(list_, &progress);
+}
+
 void PhotoDatesBeforePass::readFor(const RenameRules& rules) {
     const bool wanted = needsPhotoDates(rules);
     const bool newlyWanted = wanted && !wanted_;
@@ -31,7 +46,18 @@ void PhotoDatesBeforePass::readFor(const RenameRules& rules) {
         return;
     }
     entriesAdded_ = false;
-    AddProgressDialog progress(window_, progressDelayMs_);
-    progress.setCountText(readingDatesText);
-    readPhotoDates(list_, &progress);
+    read(true);
+}
+
+bool PhotoDatesBeforePass::unreadFor(const RenameRules& rules) const {
+    return needsPhotoDates(rules) && hasUnreadTakenDates(list_);
+}
+
+bool PhotoDatesBeforePass::readBeforeRun(const RenameRules& rules) {
+    if (!unreadFor(rules)) {
+        return true;
+    }
+    // 开始 was pressed, not a key of a mask: a plain progress window, which a key may cancel.
+    read(false);
+    return !hasUnreadTakenDates(list_);
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The window's reading of the dates photos were taken, before the pass that needs them: every
-// entry not read yet when the rules come to use <XYMD> or <Xhms>, and the entries added since
-// while they do. A reading that runs longer than the progress delay shows a progress window with
-// 取消; after a cancel the entries not read keep the modification date (the pass marks them, and
-// their new-name tooltip says so) until the rules come to use the date taken anew or more files
-// are added. A keystroke that changes nothing of that reads nothing.
+// The window's reading of the dates photos and videos were taken, before the pass that needs
+// them: every entry not read yet when the rules come to use <XYMD> or <Xhms>, and the entries
+// added since while they do. A reading that runs longer than the progress delay shows a progress
+// window with 取消 that takes no key: the keys typed meanwhile go to the mask once the reading
+// is done. After a cancel the entries not read keep the modification date, and the pass marks
+// them as notices, until the rules come to use the date taken anew, more files are added, or 开始
+// asks for them (readBeforeRun): a run never renames with a date merely not read. A keystroke
+// that changes nothing of that reads nothing.
 #pragma once
 
 #include "filelist/FileListListener.h"
@@ -26,9 +28,16 @@ public:
 
     // Call before every pass with the rules it will use: reads what it needs, as said above.
     void readFor(const RenameRules& rules);
+    // Whether `rules` use the date taken and some ticked entry's is not read.
+    bool unreadFor(const RenameRules& rules) const;
+    // Call before a run with its rules: when they use the date taken, reads every ticked
+    // entry's that is still unread. Returns false when some stayed unread (the user cancelled).
+    bool readBeforeRun(const RenameRules& rules);
 
 private:
     void rowsInserted() override { entriesAdded_ = true; }
+    // Reads every unread entry with a progress window; `whileTyping`: one that takes no key.
+    void read(bool whileTyping);
 
     FileList& list_;
     QWidget* window_;

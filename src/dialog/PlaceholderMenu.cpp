@@ -22,8 +22,10 @@ QList<PlaceholderItem> placeholderItems(bool extension) {
         {QStringLiteral("<hms>"), QStringLiteral("现在的时间（时分秒）")},
         {QStringLiteral("<MYMD>"), QStringLiteral("文件的修改日期（年月日）")},
         {QStringLiteral("<Mhms>"), QStringLiteral("文件的修改时间（时分秒）")},
-        {QStringLiteral("<XYMD>"), QStringLiteral("照片的拍摄日期（Exif），没有则用修改日期")},
-        {QStringLiteral("<Xhms>"), QStringLiteral("照片的拍摄时间（Exif），没有则用修改时间")},
+        {QStringLiteral("<XYMD>"),
+         QStringLiteral("照片、视频的拍摄日期，没有则用文件名中的日期，再没有则用修改日期")},
+        {QStringLiteral("<Xhms>"),
+         QStringLiteral("照片、视频的拍摄时间，没有则用文件名中的时间，再没有则用修改时间")},
         {QStringLiteral("<P>"), QStringLiteral("文件所在文件夹的名称")},
     };
     return items;
@@ -42,11 +44,15 @@ void showMenu(QLineEdit* edit, bool extension, const std::function<void(const QS
     for (const PlaceholderItem& item : placeholderItems(extension)) {
         // The placeholder stands in the shortcut column, where the placeholders line up.
         QAction* action = placeholders->addAction(item.description + u'\t' + item.token);
+        // Queued: what follows (a picker, a reading of dates with its progress window) runs
+        // once the menu has closed and its own handling is over; the menu deletes itself when
+        // it closes.
         if (item.range) {
-            QObject::connect(action, &QAction::triggered, edit, pickRange);
+            QObject::connect(action, &QAction::triggered, edit, pickRange, Qt::QueuedConnection);
         } else {
-            QObject::connect(action, &QAction::triggered, edit,
-                             [insert, token = item.token] { insert(token); });
+            QObject::connect(
+                action, &QAction::triggered, edit, [insert, token = item.token] { insert(token); },
+                Qt::QueuedConnection);
         }
     }
     menu->popup(edit->mapToGlobal(position));

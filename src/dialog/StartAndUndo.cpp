@@ -31,6 +31,15 @@ QString failureDetails(const RunReport& report) {
 
 void CVeskRenameDlg::OnStart() {
     SaveSettings();
+    // Names made while some dates were not read (the reading was cancelled) use the
+    // modification date: those dates are read now, and nothing is renamed without them.
+    if (photoDates_.unreadFor(previewPass_.rules())) {
+        if (!photoDates_.readBeforeRun(previewPass_.rules())) {
+            prompts_.message(this, datesUnreadMessage(), QString());
+            return;
+        }
+        previewPass_.RefreshPreview(false);
+    }
     listModel_.recheckRowsOnScreen();
     // The new names were made without the find and replace the rules ask for: none is given.
     if (previewPass_.findTrouble() != FindTrouble::None) {

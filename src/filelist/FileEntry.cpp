@@ -40,3 +40,27 @@ QStringView FileEntry::folderName() const {
     }
     return path.sliced(path.lastIndexOf(u'/') + 1);
 }
+
+DateNotice dateNoticeOf(TakenFrom from) {
+    switch (from) {
+        case TakenFrom::NotRead:
+            return DateNotice::NotRead;
+        case TakenFrom::Contents:
+            break;
+        case TakenFrom::FileName:
+            return DateNotice::FromName;
+        case TakenFrom::Modified:
+            return DateNotice::FromModified;
+        case TakenFrom::NoPermission:
+            return DateNotice::NoPermission;
+        case TakenFrom::ReadFailed:
+            return DateNotice::ReadFailed;
+        case TakenFrom::TimedOut:
+            return DateNotice::TimedOut;
+        case TakenFrom::ReaderFailed:
+            return DateNotice::ReaderFailed;
+        case TakenFrom::NoReader:
+            return DateNotice::NoReader;
+    }
+    return DateNotice::None;
+}

@@ -25,33 +25,63 @@ enum class FindTrouble : quint8 {
     TooComplex,  // the engine gave up on this row or an earlier one, or the pass's steps ran out
 };
 
+// Where the date that stands for an entry's date taken came from, once its file was read.
+enum class TakenFrom : quint8 {
+    NotRead,   // not read (yet): the modification date stands in
+    Contents,  // the capture date the file holds
+    FileName,  // the file holds none: a date written in its name
+    Modified,  // neither: the modification date
+    // The file could not be read (then the date in its name, else the modification date):
+    NoPermission,  // opening it was refused
+    ReadFailed,    // opening or reading it failed otherwise
+    TimedOut,      // its reader ran out of time on it
+    ReaderFailed,  // its reader crashed on it
+    NoReader,      // no reader program could be started
+};
+
+// Why the date a ticked entry's new name uses as its date taken is not the file's capture date;
+// None when it is, or when the masks do not use it.
+enum class DateNotice : quint8 {
+    None,
+    NotRead,  // the reading was stopped before this file
+    FromName,
+    FromModified,
+    NoPermission,
+    ReadFailed,
+    TimedOut,
+    ReaderFailed,
+    NoReader,
+};
+
+// The notice of an entry whose date taken came from `from`, for masks that use it.
+DateNotice dateNoticeOf(TakenFrom from);
+
 // What stands against renaming an entry as the last preview pass named it, and what the name
-// stands on. The pass writes `renamed`, `repeated`, `refusal`, `notice`, `find` and
-// `photoDateUnread` from the names alone (and `nameRules` from the folder's disk, known since the
-// folder was added) and clears the rest; the disk checks fill in
-// `diskChecked` and `disk` for the rows that are shown. Six bytes, which fit beside `found` and
-// `checked` in front of `order`.
+// stands on. The pass writes `renamed`, `repeated`, `refusal`, `notice`, `date` and `find` from
+// the names alone (and `nameRules` from the folder's disk, known since the folder was added) and
+// clears the rest; the disk checks fill in `diskChecked` and `disk` for the rows that are shown.
+// Five bytes, which fit beside `found`, `checked` and `takenFrom` in front of `order`.
 struct EntryMarks {
     bool renamed : 1 = false;   // ticked, and the new name differs from the present name
     bool repeated : 1 = false;  // an earlier renamed entry (in a run's order) takes the same path
     bool diskChecked : 1 = false;  // the disk was asked since the last pass
-    // Ticked, the masks use the date taken, and it was not read (the reading was stopped): the
-    // modification date stands in for it.
-    bool photoDateUnread : 1 = false;
+    // Ticked, the masks use the date taken, and it is not the file's capture date.
+    DateNotice date : 4 = DateNotice::None;
     NameRefusal refusal = NameRefusal::None;
     DiskConflict disk = DiskConflict::None;
-    NameNotice notice = NameNotice::None;  // of a name that is not refused
-    FindTrouble find = FindTrouble::None;  // of a ticked entry, renamed or not
+    NameNotice notice = NameNotice::None;      // of a name that is not refused
+    FindTrouble find : 2 = FindTrouble::None;  // of a ticked entry, renamed or not
     // The disk whose name rules the pass checked the new name by (the entry's folder's); a run
     // checks by the same.
-    DiskKind nameRules = DiskKind::Linux;
+    DiskKind nameRules : 3 = DiskKind::Linux;
 };
-static_assert(sizeof(EntryMarks) <= 6, "the marks fit in front of FileEntry::order");
+static_assert(sizeof(EntryMarks) <= 5, "the marks fit in front of FileEntry::order");
 
 struct FileEntry {
     bool found = false;   // the path could be split and the file's information was read
     bool checked = true;  // ticked: counted, renamed
     EntryMarks marks;
+    TakenFrom takenFrom = TakenFrom::NotRead;  // of takenStamp
     qint32 order = 0;          // 1-based row position after the last re-sorting pass; 0: none yet
     qint32 folderNumber = -1;  // the same for every entry of one folder in a list; -1: none yet
     QString fullPath;
@@ -64,8 +94,9 @@ struct FileEntry {
     // The last-write time in local time as the number yyyyMMddhhmmss (20221112013005), so that
     // numbers order as the date texts do; 0: none.
     qint64 dateStamp = 0;
-    // The date the photo was taken, as dateStamp, once readPhotoDates has read it from the file;
-    // takenNotRead: not read yet; takenNone: read, and the file has none.
+    // The date the photo or video was taken, as dateStamp, once readTakenDates has read it: from
+    // the file, else from its name (takenFrom says which); takenNotRead: not read yet;
+    // takenNone: read, and neither has one.
     static constexpr qint64 takenNotRead = 0;
     static constexpr qint64 takenNone = -1;
     qint64 takenStamp = takenNotRead;

@@ -95,7 +95,7 @@ public:
     void beginPass(bool resort);
     void endPass(bool resort);
     // The entries for writing: new names and marks by the pass and the disk checks, dates taken
-    // by readPhotoDates, nothing else.
+    // by readTakenDates, nothing else.
     EntryMap& entries() { return entryMap; }
     const EntryMap& entries() const { return entryMap; }
     const std::vector<Row>& rows() const { return rowIndex; }

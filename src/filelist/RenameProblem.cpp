@@ -115,8 +115,10 @@ QString problemOfEntry(const EntryMarks& marks) {
     return {};
 }
 
-QString noticeOfEntry(const EntryMarks& marks) {
-    switch (marks.notice) {
+namespace {
+
+QString nameNoticeText(NameNotice notice) {
+    switch (notice) {
         case NameNotice::None:
             break;
         case NameNotice::HidesFile:
@@ -125,4 +127,39 @@ QString noticeOfEntry(const EntryMarks& marks) {
             return QStringLiteral("新名称以点或空格结尾");
     }
     return {};
+}
+
+}  // namespace
+
+QString dateNoticeText(DateNotice notice) {
+    switch (notice) {
+        case DateNotice::None:
+            break;
+        case DateNotice::NotRead:
+            return QStringLiteral("未读取拍摄日期，已用修改日期代替");
+        case DateNotice::FromName:
+            return QStringLiteral("没有拍摄日期，使用文件名中的日期");
+        case DateNotice::FromModified:
+            return QStringLiteral("没有拍摄日期，使用修改日期");
+        case DateNotice::NoPermission:
+            return QStringLiteral("无法读取：") + errorReason(EACCES);
+        case DateNotice::ReadFailed:
+            return QStringLiteral("无法读取：读取出错");
+        case DateNotice::TimedOut:
+            return QStringLiteral("无法读取：读取超时");
+        case DateNotice::ReaderFailed:
+            return QStringLiteral("无法读取：文件可能已损坏");
+        case DateNotice::NoReader:
+            return QStringLiteral("无法读取：找不到 veskrename-readdates");
+    }
+    return {};
+}
+
+QString noticeOfEntry(const EntryMarks& marks) {
+    const QString name = nameNoticeText(marks.notice);
+    const QString date = dateNoticeText(marks.date);
+    if (name.isEmpty() || date.isEmpty()) {
+        return name + date;
+    }
+    return name + u'；' + date;
 }

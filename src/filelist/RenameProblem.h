@@ -32,5 +32,9 @@ QString findTroubleText(FindTrouble trouble);
 // full path, or the target path held. The disk's answers count only once the disk checks asked.
 QString problemOfEntry(const EntryMarks& marks);
 // What the entry's new name does that the user may not expect though a run gives it (a hidden
-// file, a name ending in a dot or a space), from its marks, or empty.
+// file, a name ending in a dot or a space; a date taken that is not the file's capture date),
+// from its marks, or empty; two notices are joined by "；".
 QString noticeOfEntry(const EntryMarks& marks);
+
+// Why a date taken is not the file's capture date, in one line; empty for DateNotice::None.
+QString dateNoticeText(DateNotice notice);

@@ -11,7 +11,6 @@
 #include "filelist/DiskChecks.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
-#include "filelist/PhotoDateReading.h"
 #include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
 
@@ -67,14 +66,14 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
                        : !notice.isEmpty() ? QVariant(noticeColour)
                                            : QVariant();
             }
-            // A name made with the modification date in place of the date taken is no problem,
-            // but the user should know why it shows that date.
+            // A problem hides the notices of the name; the notice of its date still says why the
+            // name shows that date.
             QStringList lines;
             if (!problem.isEmpty() || !notice.isEmpty()) {
                 lines.append(problem.isEmpty() ? notice : problem);
             }
-            if (marks.photoDateUnread) {
-                lines.append(photoDateUnreadText());
+            if (!problem.isEmpty() && marks.date != DateNotice::None) {
+                lines.append(dateNoticeText(marks.date));
             }
             return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
         }

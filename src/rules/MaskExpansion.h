@@ -2,7 +2,7 @@
 // Expanding a split mask for one file entry: placeholders, counter, date and time, the file's own
 // dates and folder, ranges of the old name, then the case conversion. Pure: the time comes in as
 // MaskTime, read once per pass, and the file's dates are those kept with the entry (the date
-// taken as readPhotoDates left it), so expanding never reads a file.
+// taken as readTakenDates left it), so expanding never reads a file.
 #pragma once
 
 #include <QDateTime>

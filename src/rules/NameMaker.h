@@ -23,7 +23,7 @@ enum class NameTrouble : quint8 {
 };
 
 // Whether the masks of `rules` use the date the photo was taken: the front ends then read the
-// dates (readPhotoDates) before the pass.
+// dates (readTakenDates) before the pass.
 bool needsPhotoDates(const RenameRules& rules);
 
 class NameMaker {

@@ -91,7 +91,7 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
         const FolderDisk& disk = list_.folderDisk(e.folderNumber);
         e.marks.nameRules = disk.kind;
         e.marks.find = trouble == NameTrouble::TooComplex ? FindTrouble::TooComplex : everyRow;
-        e.marks.photoDateUnread = usesPhotoDate && e.takenStamp == FileEntry::takenNotRead;
+        e.marks.date = usesPhotoDate ? dateNoticeOf(e.takenFrom) : DateNotice::None;
         if (keepsItsName(e)) {
             return;
         }

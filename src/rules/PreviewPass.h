@@ -3,7 +3,7 @@
 // find and replace over it, and marked where a run could not give it that name. Front ends run it
 // after every change of a rule or of the list. The masks are split, the clock read and the find
 // pattern compiled once per pass; a long list is named on every core. A pass reads no file: the
-// dates photos were taken are read before it (readPhotoDates) when needsPhotoDates says so.
+// dates photos were taken are read before it (readTakenDates) when needsPhotoDates says so.
 #pragma once
 
 #include <optional>

@@ -2,6 +2,9 @@
 // veskrename-cli run as a black box on real folders: the preview in its three formats, what
 // each option does to the list, and bad usage.
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +37,8 @@ private Q_SLOTS:
     void namesPhotosByTheDateTaken();
     void numbersInTheOrderOfTheLocale_data();
     void numbersInTheOrderOfTheLocale();
+    void noticesSayWhereTheDateCameFrom_data();
+    void noticesSayWhereTheDateCameFrom();
 };
 
 void TestCliPreview::previewIsPrinted_data() {
@@ -425,6 +430,47 @@ void TestCliPreview::numbersInTheOrderOfTheLocale() {
     QVERIFY2(outcome.finished, qPrintable(outcome.err));
     QCOMPARE(tsvRenames(outcome.out), expected);
     QCOMPARE(outcome.exitCode, 0);
+}
+
+void TestCliPreview::noticesSayWhereTheDateCameFrom_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addRow("json: the notice of every row") << "json";
+    QTest::addRow("text: after the folder, behind an asterisk") << "text";
+}
+
+void TestCliPreview::noticesSayWhereTheDateCameFrom() {
+    QFETCH(QString, format);
+
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    // The photo's own date, a date in a name, the modification date.
+    QVERIFY(testsupport::writePhoto(dir + "/IMG_1234.JPG", testsupport::PhotoKind::Jpeg,
+                                    "2019:07:04 10:11:12"));
+    QVERIFY(testsupport::makeFiles(
+        dir, {"IMG_20230704_101112.txt=x@2024-03-05 14:15:02", "notes.txt=n@2024-03-05 14:15:02"}));
+    QTemporaryDir state;
+    const testsupport::CliOutcome outcome = testsupport::runCli(
+        {"-d", dir, "--name-mask", "<XYMD>", "--format", format}, dir, state.path());
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+    QCOMPARE(outcome.exitCode, 0);
+
+    const QString fromName = QStringLiteral("没有拍摄日期，使用文件名中的日期");
+    const QString fromModified = QStringLiteral("没有拍摄日期，使用修改日期");
+    if (format == "json") {
+        QMap<QString, QString> notices;
+        for (const QJsonValue& row : QJsonDocument::fromJson(outcome.out.toUtf8()).array()) {
+            notices.insert(row["newName"].toString(), row["notice"].toString());
+        }
+        QCOMPARE(notices, (QMap<QString, QString>{{"20190704.JPG", QString()},
+                                                  {"20230704.txt", fromName},
+                                                  {"20240305.txt", fromModified}}));
+    } else {
+        const QStringList lines = outcome.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].endsWith(dir + "/"), qPrintable(lines[1]));
+        QVERIFY2(lines[2].endsWith(dir + "/  * " + fromName), qPrintable(lines[2]));
+        QVERIFY2(lines[3].endsWith(dir + "/  * " + fromModified), qPrintable(lines[3]));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliPreview)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Every placeholder from the mask fields' context menus, and the dates taken that the window
 // reads before a pass needs them: shown in the new names, read once, and after a cancel replaced
-// by the modification date with a word in the tooltip.
+// by the modification date, marked as a notice.
+#include <QColor>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,7 +17,7 @@
 #include "DialogTestKit.h"
 #include "dialog/RangePicker.h"
 #include "filelist/FileFixtures.h"
-#include "filelist/PhotoDateReading.h"
+#include "filelist/RenameProblem.h"
 #include "support/PhotoFixtures.h"
 
 using namespace dialogtest;
@@ -78,7 +80,8 @@ QStringList tokensOf(const QMenu* menu) {
 
 // Chooses `token` in the submenu as a user does: the submenu opens, the entry is clicked.
 void choose(QMenu* placeholders, const QString& token) {
-    auto* menu = qobject_cast<QMenu*>(placeholders->parent());
+    // The menu is deleted once closed, which may be while a reading of dates shows its progress.
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(placeholders->parent());
     QVERIFY(menu != nullptr);
     QTRY_VERIFY(menu->isVisible());
     menu->setActiveAction(placeholders->menuAction());
@@ -87,7 +90,7 @@ void choose(QMenu* placeholders, const QString& token) {
         if (tokenOf(action) == token) {
             QTest::mouseClick(placeholders, Qt::LeftButton, {},
                               placeholders->actionGeometry(action).center());
-            QTRY_VERIFY(!menu->isVisible());
+            QTRY_VERIFY(menu.isNull() || !menu->isVisible());
             return;
         }
     }
@@ -236,7 +239,7 @@ void TestPlaceholderMenu::choosingAPlaceholderInsertsIt() {
 
     choose(openPlaceholderMenu(edit), token);
 
-    QCOMPARE(edit->text(), result);
+    QTRY_COMPARE(edit->text(), result);
     const RenameRules& rules = window_->dialog->rules();
     QCOMPARE(which == "name" ? rules.namePat : rules.extNamePat, result);
     QCOMPARE(newName(), expectedName);
@@ -246,7 +249,7 @@ void TestPlaceholderMenu::rangeEntryOpensThePicker() {
     window_->dialog->fileList().addFileEntries({photo_});
     rangePicker_.answer = QStringLiteral("1-3");
     choose(openPlaceholderMenu(field("name")), "<N#-#>");
-    QCOMPARE(window_->dialog->rules().namePat, QStringLiteral("<N><N1-3>"));
+    QTRY_COMPARE(window_->dialog->rules().namePat, QStringLiteral("<N><N1-3>"));
     QCOMPARE(newName(), QStringLiteral("IMG_1234IMG.JPG"));
 }
 
@@ -274,12 +277,15 @@ void TestPlaceholderMenu::datesAreReadOnceBeforeThePass() {
     // Rows in store order: IMG_1234.JPG, notes.txt.
     QCOMPARE(newName(0), cancel ? "20240305.JPG" : "20190704.JPG");
     QCOMPARE(newName(1), QStringLiteral("20230801.txt"));
-    const QString word = cancel ? photoDateUnreadText() : QString();
-    QCOMPARE(toolTip(0), word);
-    QCOMPARE(toolTip(1), word);
-    // A word, not a problem: the names are not red.
-    QVERIFY(
-        !window_->dialog->listModel().index(0, NewNameColumn).data(Qt::ForegroundRole).isValid());
+    // Rows whose date is not the file's own say why, as a notice (dark orange), not a problem.
+    QCOMPARE(toolTip(0), cancel ? dateNoticeText(DateNotice::NotRead) : QString());
+    QCOMPARE(toolTip(1), dateNoticeText(cancel ? DateNotice::NotRead : DateNotice::FromModified));
+    const auto colour = [this](int row) {
+        return window_->dialog->listModel().index(row, NewNameColumn).data(Qt::ForegroundRole);
+    };
+    QCOMPARE(colour(0).isValid(), cancel);
+    QVERIFY(colour(1).isValid());
+    QVERIFY(colour(1).value<QColor>() != QColor(Qt::red));
 
     // Further keystrokes read nothing again, whatever the first reading came to.
     QTest::keyClicks(nameMask, "_<Xhms>");

@@ -60,6 +60,10 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "$metainfo has no re
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "$metainfo does not launch $app_id.desktop"
 
+# The process in which both programs read the dates inside photos and videos, where they look.
+[ -x "$prefix/libexec/veskrename/veskrename-readdates" ] ||
+    fail "veskrename-readdates is not installed in $prefix/libexec/veskrename"
+
 # The manual pages: every option of --help, the version, and no groff warnings.
 for program in veskrename veskrename-cli; do
     page=$share/man/man1/$program.1.gz

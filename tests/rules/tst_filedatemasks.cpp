@@ -7,7 +7,7 @@
 
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
-#include "filelist/PhotoDateReading.h"
+#include "metadata/TakenDates.h"
 #include "rules/PreviewPass.h"
 #include "support/PhotoFixtures.h"
 
@@ -132,12 +132,18 @@ void TestFileDateMasks::namesFromTheFilesOwnDates() {
     }
     const QString masks = namePat + extNamePat;
     QCOMPARE(needsPhotoDates(pass.rules()), masks.contains("<XYMD>") || masks.contains("<Xhms>"));
-    QVERIFY(readPhotoDates(list));
+    QVERIFY(readTakenDates(list));
     pass.RefreshPreview(true);
 
     QCOMPARE(renames(list), expected);
+    // The ticked files without a date taken, where the masks use it, say where theirs came from.
+    const bool usesDateTaken = masks.contains("<XYMD>") || masks.contains("<Xhms>");
     for (const FileEntry& e : list.entriesInStoreOrder()) {
-        QVERIFY(!e.marks.photoDateUnread);
+        const bool withoutDateTaken =
+            e.baseName == "plain" || e.baseName == "damaged" || e.baseName == "notes";
+        QCOMPARE(e.marks.date, usesDateTaken && e.checked && withoutDateTaken
+                                   ? DateNotice::FromModified
+                                   : DateNotice::None);
     }
 }
 
@@ -153,23 +159,23 @@ void TestFileDateMasks::usesTheModificationDateWhereTheDateTakenWasNotRead() {
     pass.RefreshPreview(true);
     QCOMPARE(list.findEntry(photo)->newName, "20240305.JPG");
     for (const FileEntry& e : list.entriesInStoreOrder()) {
-        QCOMPARE(e.marks.photoDateUnread, e.fullPath != unticked);
-        QCOMPARE(e.takenStamp, FileEntry::takenNotRead);  // the pass read no file
+        QCOMPARE(e.marks.date, e.fullPath != unticked ? DateNotice::NotRead : DateNotice::None);
+        QCOMPARE(e.takenFrom, TakenFrom::NotRead);  // the pass read no file
     }
 
     // A mask without the date taken marks nothing.
     pass.rules().namePat = "<MYMD>";
     pass.RefreshPreview(true);
     for (const FileEntry& e : list.entriesInStoreOrder()) {
-        QVERIFY(!e.marks.photoDateUnread);
+        QCOMPARE(e.marks.date, DateNotice::None);
     }
 
     pass.rules().namePat = "<XYMD>";
-    QVERIFY(readPhotoDates(list));
+    QVERIFY(readTakenDates(list));
     pass.RefreshPreview(true);
     QCOMPARE(list.findEntry(photo)->newName, "20190704.JPG");
     for (const FileEntry& e : list.entriesInStoreOrder()) {
-        QVERIFY(!e.marks.photoDateUnread);
+        QVERIFY(e.marks.date != DateNotice::NotRead);
     }
 }
 

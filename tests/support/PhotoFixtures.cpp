@@ -29,6 +29,19 @@ bool writePhoto(const QString& path, PhotoKind kind, const QString& dateTimeOrig
     }
 }
 
+bool writeXmpPhoto(const QString& path, const QString& key, const QString& value) {
+    QFile::remove(path);
+    try {
+        auto image = Exiv2::ImageFactory::create(Exiv2::ImageType::jpeg,
+                                                 QFile::encodeName(path).toStdString());
+        image->xmpData()[key.toStdString()] = value.toStdString();
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool writeDamagedJpeg(const QString& path) {
     if (!writePhoto(path, PhotoKind::Jpeg, QStringLiteral("2019:07:04 10:11:12"))) {
         return false;

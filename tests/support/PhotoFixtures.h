@@ -18,6 +18,10 @@ enum class PhotoKind {
 bool writePhoto(const QString& path, PhotoKind kind, const QString& dateTimeOriginal,
                 const QString& dateTimeDigitized = QString());
 
+// A JPEG whose only date is the XMP property `key` ("Xmp.exif.DateTimeOriginal",
+// "Xmp.photoshop.DateCreated") set to `value` ("2019-07-04T10:11:12+02:00").
+bool writeXmpPhoto(const QString& path, const QString& key, const QString& value);
+
 // A JPEG whose Exif block is cut off halfway: the file ends inside it.
 bool writeDamagedJpeg(const QString& path);
 

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The capture date a file holds, read from its contents by the reader its signature calls for
+// (FileSignature.h). This runs inside veskrename-readdates, never in the programs: the readers
+// parse files that may be damaged or made to harm, and a hang or a crash there must cost one
+// file, not the window or a whole command-line run. No Qt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ContentDate {
+    enum class Outcome {
+        Found,       // `stamp` holds the capture date
+        None,        // read, and the file holds no capture date (or is no file we read)
+        CannotOpen,  // the file could not be opened or read: `error` holds errno
+    };
+    Outcome outcome = Outcome::None;
+    std::int64_t stamp = 0;  // yyyyMMddhhmmss in local time
+    int error = 0;
+};
+
+// Reads the capture date of the file at `path` (bytes as the system takes them). Only regular
+// files are read: a named pipe or a device could block. Never throws.
+ContentDate readContentDate(const std::string& path);
+
+// Called once before the first reading: sets up the libraries (no log output, XMP parser).
+void prepareContentReaders();
