@@ -47,6 +47,7 @@ private Q_SLOTS:
     void observer_data();
     void observer();
     void refusedPlanTouchesNothing();
+    void undoFromMemoryLooksWhereTheFileWasLeft();
 };
 
 void TestRenameSession::buttonsInSequence_data() {
@@ -174,6 +175,36 @@ void TestRenameSession::refusedPlanTouchesNothing() {
     QVERIFY(refusedUndo.cancelled);
     QCOMPARE(fileSystem.calls(), callsBefore);
     QVERIFY(session.canUndo());
+}
+
+// Without a journal on disk the session keeps what is still to undo in memory; a file that an
+// undo left under its temporary name must be looked for there by the next undo.
+void TestRenameSession::undoFromMemoryLooksWhereTheFileWasLeft() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        QVERIFY(testsupport::writeText(root.filePath(QLatin1String(name)), name));
+    }
+    testsupport::FaultyFileSystem fileSystem;
+    RenameSession session(fileSystem);
+    QCOMPARE(session.run(testsupport::entriesFor(root.path(), {"a.txt>x.txt"})).successCount, 1);
+
+    // The way back and the way forward both fail: the file stays under its temporary name.
+    const QString temporary = root.filePath(QStringLiteral("x.txt.tmp"));
+    fileSystem.failWhen(
+        [temporary](qsizetype, const QString& from, const QString&) { return from == temporary; });
+    const RunReport failed = session.undo();
+    QCOMPARE(failed.successCount, 0);
+    QCOMPARE(testsupport::describeTree(root.path()),
+             (QStringList{"b.txt=b.txt", "c.txt=c.txt", "x.txt.tmp=a.txt"}));
+    QVERIFY(session.canUndo());
+
+    fileSystem.clearFaults();
+    QCOMPARE(session.undo().successCount, 1);
+    QCOMPARE(testsupport::describeTree(root.path()),
+             (QStringList{"a.txt=a.txt", "b.txt=b.txt", "c.txt=c.txt"}));
+    QVERIFY(!session.canUndo());
 }
 
 QTEST_APPLESS_MAIN(TestRenameSession)
