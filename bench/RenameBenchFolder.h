@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The folder that the rename benchmarks work on: 10,000 empty files photo_NNNNN.jpg on tmpfs,
-// each listed with the new name IMG_NNNNN.jpg, and the raw paths for plain system calls.
+// The folder that the rename benchmarks work on: 10,000 (or `count`) empty files photo_NNNNN.jpg
+// on tmpfs, each listed with the new name IMG_NNNNN.jpg, and the raw paths for plain system calls.
 #pragma once
 
 #include <QByteArray>
@@ -21,9 +21,9 @@ struct RenameBenchFolder {
     std::vector<QByteArray> newPaths;
     std::vector<QByteArray> temporaryPaths;
 
-    RenameBenchFolder() {
+    explicit RenameBenchFolder(int count = renameBenchFileCount) {
         const QString folder = dir.path() + QLatin1Char('/');
-        for (int i = 0; i < renameBenchFileCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
             FileEntry entry;
             entry.found = true;

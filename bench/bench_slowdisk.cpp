@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "RenameBenchFolder.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
@@ -109,43 +110,7 @@ private:
     PosixFileSystem linkUnlink_;
 };
 
-// `count` empty files photo_NNNNN.jpg on tmpfs, each listed with the new name IMG_NNNNN.jpg.
-struct Folder {
-    QTemporaryDir dir{QStringLiteral("/dev/shm/vesk-bench-XXXXXX")};
-    std::vector<FileEntry> entries;
-    std::vector<QByteArray> oldPaths;
-    std::vector<QByteArray> newPaths;
-
-    explicit Folder(int count) {
-        const QString folder = dir.path() + QLatin1Char('/');
-        for (int i = 0; i < count; ++i) {
-            const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-            FileEntry entry;
-            entry.found = true;
-            entry.order = i + 1;
-            entry.folder = folder;
-            entry.baseName = QStringLiteral("photo_") + number;
-            entry.ext = QStringLiteral("jpg");
-            entry.fullPath = folder + entry.baseName + QStringLiteral(".jpg");
-            entry.newName = QStringLiteral("IMG_") + number + QStringLiteral(".jpg");
-            QFile file(entry.fullPath);
-            if (!file.open(QIODevice::WriteOnly)) {
-                std::abort();
-            }
-            oldPaths.push_back(QFile::encodeName(entry.fullPath));
-            newPaths.push_back(QFile::encodeName(folder + entry.newName));
-            entries.push_back(std::move(entry));
-        }
-    }
-
-    void renameBack() {
-        for (size_t i = 0; i < oldPaths.size(); ++i) {
-            if (::rename(newPaths[i].constData(), oldPaths[i].constData()) != 0) {
-                std::abort();
-            }
-        }
-    }
-};
+using Folder = RenameBenchFolder;
 
 void runOver(benchmark::State& state, FileSystem& fileSystem, Folder& folder) {
     for (auto _ : state) {

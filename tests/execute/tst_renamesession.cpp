@@ -37,6 +37,16 @@ private:
     bool accept_;
 };
 
+// a.txt, b.txt and c.txt, each holding its own name.
+bool writeThreeFiles(const QDir& root) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        if (!testsupport::writeText(root.filePath(QLatin1String(name)), name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 class TestRenameSession : public QObject {
@@ -82,9 +92,7 @@ void TestRenameSession::buttonsInSequence() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir root(dir.path());
-    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-        QVERIFY(testsupport::writeText(root.filePath(QLatin1String(name)), name));
-    }
+    QVERIFY(writeThreeFiles(root));
     PosixFileSystem fileSystem;
     RenameSession session(fileSystem);
     QVERIFY(!session.canUndo());
@@ -124,9 +132,7 @@ void TestRenameSession::observer() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir root(dir.path());
-    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-        QVERIFY(testsupport::writeText(root.filePath(QLatin1String(name)), name));
-    }
+    QVERIFY(writeThreeFiles(root));
     testsupport::FaultyFileSystem fileSystem;
     QSet<QPair<QString, QString>> failing;
     for (const QString& fault : faults) {
@@ -152,9 +158,7 @@ void TestRenameSession::refusedPlanTouchesNothing() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir root(dir.path());
-    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-        QVERIFY(testsupport::writeText(root.filePath(QLatin1String(name)), name));
-    }
+    QVERIFY(writeThreeFiles(root));
     testsupport::FaultyFileSystem fileSystem;
     RenameSession session(fileSystem);
     QCOMPARE(session.run(testsupport::entriesFor(root.path(), {"c.txt>z.txt"})).successCount, 1);
@@ -183,9 +187,7 @@ void TestRenameSession::undoFromMemoryLooksWhereTheFileWasLeft() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir root(dir.path());
-    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-        QVERIFY(testsupport::writeText(root.filePath(QLatin1String(name)), name));
-    }
+    QVERIFY(writeThreeFiles(root));
     testsupport::FaultyFileSystem fileSystem;
     RenameSession session(fileSystem);
     QCOMPARE(session.run(testsupport::entriesFor(root.path(), {"a.txt>x.txt"})).successCount, 1);
