@@ -4,7 +4,6 @@
 // no extension, a name starting with its only dot) or that names nothing gives found == false.
 #pragma once
 
-
 #include "filelist/FileEntry.h"
 #include "filelist/SharedExts.h"
 
