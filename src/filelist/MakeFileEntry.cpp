@@ -35,6 +35,15 @@ EntryProblem undottedProblem(const QString& path) {
     return S_ISDIR(info.st_mode) ? EntryProblem::FolderWithoutDot : EntryProblem::NoExtension;
 }
 
+bool isQuoted(QStringView text) {
+    return !text.isEmpty() && (text.front() == u'"' || text.back() == u'"');
+}
+
+bool namesSomething(const QString& path) {
+    struct stat info {};
+    return ::lstat(pathToBytes(path).constData(), &info) == 0;
+}
+
 }  // namespace
 
 static_assert(AT_FDCWD == -100, "FolderCache starts without a handle");
@@ -75,11 +84,15 @@ FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* p
     EntryProblem& why = problem != nullptr ? *problem : ignored;
     why = EntryProblem::NoSuchFile;
     QStringView text(path);
-    if (!text.isEmpty() && text.front() == u'"') {
-        text = text.sliced(1);
-    }
-    if (!text.isEmpty() && text.back() == u'"') {
-        text.chop(1);
+    // Quotes around a pasted path are dropped, but a name on this system may itself begin or
+    // end with a quote: a path that names something as it stands is taken as it stands.
+    if (isQuoted(text) && !namesSomething(path)) {
+        if (text.front() == u'"') {
+            text = text.sliced(1);
+        }
+        if (!text.isEmpty() && text.back() == u'"') {
+            text.chop(1);
+        }
     }
     if (text.isEmpty()) {
         return entry;

@@ -47,7 +47,8 @@ private:
 
 // The initial values: not found, order 0, ticked, every text empty.
 FileEntry MakeFileEntry();
-// One pair of surrounding double quotes is dropped; the date is the last-write time in local
+// One pair of surrounding double quotes is dropped (unless the path names something as it
+// stands: file names may hold quotes); the date is the last-write time in local
 // time; a folder is taken like a file of size 0.
 FileEntry MakeFileEntry(const QString& path);
 // The same, sharing folder texts through `cache`; when the entry is not found, `problem` (if

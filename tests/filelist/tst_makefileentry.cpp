@@ -27,8 +27,9 @@ private:
 
 void TestMakeFileEntry::initTestCase() {
     QVERIFY(dir_.isValid());
-    for (const char* name : {"a.txt", "dir/archive.tar.gz", "dir/README", "dir/.profile",
-                             "dir/trailing.", "dir/with space.TXT", "dir/a.b.c"}) {
+    for (const char* name :
+         {"a.txt", "dir/archive.tar.gz", "dir/README", "dir/.profile", "dir/trailing.",
+          "dir/with space.TXT", "dir/a.b.c", "dir/said.txt\""}) {
         QVERIFY(!fixtures::makeFile(dir_.path(), name, 3).isEmpty());
     }
     QVERIFY(QDir(dir_.path()).mkpath("photos"));
@@ -73,6 +74,12 @@ void TestMakeFileEntry::splitsPaths_data() {
                                                       << "a.b"
                                                       << "c"
                                                       << "3";
+    QTest::addRow("a name ending in a quote keeps it") << "<tmp>/dir/said.txt\""
+                                                       << "<tmp>/dir/said.txt\""
+                                                       << "<tmp>/dir/"
+                                                       << "said"
+                                                       << "txt\""
+                                                       << "3";
     QTest::addRow("a folder with a dot is taken as a file of size 0") << "<tmp>/photos.2022"
                                                                       << "<tmp>/photos.2022"
                                                                       << "<tmp>/"
