@@ -68,7 +68,7 @@ void BM_AddFolder(benchmark::State& state) {
         auto list = std::make_unique<FileList>();
         PreviewPass pass(*list, clock, counterRules());
         ClockProgress progress;
-        const int added = list->addFileEntries(ScanFolder(root, &progress), &progress);
+        const int added = list->addFileEntries(ScanFolderForList(root, &progress), &progress);
         pass.RefreshPreview(false);
         state.PauseTiming();
         if (added != fileCount) {
@@ -86,7 +86,7 @@ void BM_ScanFolder(benchmark::State& state) {
     const QString& root = treeRoot();
     for (auto _ : state) {
         ClockProgress progress;
-        benchmark::DoNotOptimize(ScanFolder(root, &progress));
+        benchmark::DoNotOptimize(ScanFolderForList(root, &progress));
     }
 }
 BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
@@ -96,7 +96,7 @@ void BM_MemoryPerListedFile(benchmark::State& state) {
     const QString& root = treeRoot();
     const SystemClock clock;
     for (auto _ : state) {
-        const QStringList paths = ScanFolder(root);
+        const PathsToAdd paths = ScanFolderForList(root);
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
         {

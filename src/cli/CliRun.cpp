@@ -58,7 +58,7 @@ QStringList readStandardInput(bool nullSeparated) {
 // error when they do not become entries. Files passed over inside a folder scan stay silent,
 // as with the window's add-folder button.
 struct GatheredPaths {
-    QStringList paths;
+    PathsToAdd paths;
     std::vector<std::pair<qsizetype, QString>> named;  // index into paths, text as given
 };
 
@@ -100,7 +100,7 @@ std::optional<GatheredPaths> gatherPaths(const CliOptions& options) {
                     reportError(QStringLiteral("-d %1: %2").arg(input.text, *problem));
                     return std::nullopt;
                 }
-                gathered.paths.append(ScanFolder(folder));
+                gathered.paths.append(ScanFolderForList(folder));
                 break;
             }
         }

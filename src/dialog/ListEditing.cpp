@@ -83,10 +83,10 @@ void CVeskRenameDlg::OnAddFolder() {
     const QStringList folders = ChooseFolders(this);
     // The time the work takes counts from here, not from when the chooser opened.
     AddProgressDialog progress(this, progressDelayMs_);
-    QStringList paths;
+    PathsToAdd paths;
     for (const QString& folder : folders) {
         progress.setFoundBefore(paths.size());
-        paths += ScanFolder(folder, &progress);
+        paths.append(ScanFolderForList(folder, &progress));
         if (progress.cancelled()) {
             return;
         }

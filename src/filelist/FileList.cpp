@@ -124,6 +124,11 @@ void FileList::forgetUnlistedEntries(const std::vector<EntryId>& ids) {
 
 int FileList::addFileEntries(const QStringList& paths, AddProgress* progress,
                              std::vector<EntryProblem>* problems) {
+    return addFileEntries(PathsToAdd(paths), progress, problems);
+}
+
+int FileList::addFileEntries(const PathsToAdd& paths, AddProgress* progress,
+                             std::vector<EntryProblem>* problems) {
     const int n = rowCount();
     if (problems != nullptr) {
         problems->assign(std::size_t(paths.size()), EntryProblem::None);
@@ -141,7 +146,8 @@ int FileList::addFileEntries(const QStringList& paths, AddProgress* progress,
         runInParts(std::size_t(count), entriesPerPart, [&](std::size_t from, std::size_t to) {
             FolderCache folders;
             for (std::size_t i = from; i < to; ++i) {
-                made[i] = MakeFileEntry(paths[start + qsizetype(i)], folders, &why[i]);
+                const qsizetype at = start + qsizetype(i);
+                made[i] = MakeFileEntry(paths.path(at), folders, &why[i], paths.nameKey(at));
             }
         });
         for (qsizetype i = 0; i < count; ++i) {

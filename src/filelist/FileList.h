@@ -20,6 +20,7 @@
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
 #include "filelist/MakeFileEntry.h"
+#include "filelist/PathsToAdd.h"
 
 class AddProgress;
 class FileListListener;
@@ -60,6 +61,9 @@ public:
     // nothing is added. `problems`, if given, gets for each path why it was not added (None for
     // the added ones).
     int addFileEntries(const QStringList& paths, AddProgress* progress = nullptr,
+                       std::vector<EntryProblem>* problems = nullptr);
+    // The same for paths that may come with the keys of their names (from the folder scan).
+    int addFileEntries(const PathsToAdd& paths, AddProgress* progress = nullptr,
                        std::vector<EntryProblem>* problems = nullptr);
     // Ticks or unticks a row; returns whether its check box changed.
     bool setRowChecked(int row, bool checked);

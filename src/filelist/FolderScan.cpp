@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Folder scan on readdir, which gives, on most file systems, each item's type without a stat
 // call. readdir's order is the file system's own (hash order on most), so each folder's items
-// are put in natural name order before they are visited.
+// are put in natural name order before the files are listed.
+//
+// The tree is read a level at a time, a few folders at once on every core: the folders of a
+// batch are read, their items' names keyed in pieces shared among the cores (a folder of many
+// files is keyed on every core too), and each folder's items sorted. Only when the whole tree is
+// read are the files listed, depth first, each with the key of its name.
 #include "filelist/FolderScan.h"
 
 #include <dirent.h>
@@ -9,14 +14,21 @@
 
 #include <QDir>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "filelist/AddProgress.h"
 #include "filelist/NaturalOrder.h"
+#include "filelist/ParallelParts.h"
 #include "filelist/PathBytes.h"
 #include "filelist/SharedExts.h"
 
 namespace {
+
+// Folders read at once, between two reports to the progress.
+constexpr std::size_t foldersPerBatch = 64;
+// Names keyed by one piece of work.
+constexpr std::size_t namesPerPiece = 1024;
 
 // The item's type as readdir would give it, for file systems that leave it unknown.
 unsigned char itemType(const QByteArray& path) {
@@ -32,63 +44,43 @@ bool linksToFolder(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The visible items of one folder, files and subfolders together: their names and natural keys
-// stand side by side in two texts of the folder, so that a folder of many files costs two texts
-// rather than two for every file.
-class FolderItems {
-public:
+// One folder of the tree: the names of its visible items side by side in one text, their keys
+// side by side in another, so that a folder of many files costs a few texts rather than two for
+// every file.
+struct Folder {
     struct Item {
         qsizetype name = 0;
         qsizetype nameLength = 0;
         qsizetype key = 0;
-        qsizetype keyLength = 0;
+        qint32 keyLength = 0;
+        qint32 baseKeyLength = 0;  // the key of what stands before the name's last dot
         bool isFolder = false;
+        std::size_t subfolder = 0;  // index of the folder in the tree, for a folder item
     };
 
-    explicit FolderItems(SharedExts& exts) : exts_(exts) {}
+    explicit Folder(QString folderPrefix) : prefix(std::move(folderPrefix)) {}
 
-    void add(QByteArrayView nameBytes, bool isFolder) {
-        Item item{names_.size(), 0, keys_.size(), 0, isFolder};
-        appendPathFromBytes(names_, nameBytes);
-        item.nameLength = names_.size() - item.name;
-        // The key of the name is the key of what stands before its last dot and the key of the
-        // dot and the extension, which the files of a tree share.
-        const QStringView name = QStringView(names_).sliced(item.name, item.nameLength);
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot < 0) {
-            appendNaturalKey(name, keys_);
-        } else {
-            appendNaturalKey(name.first(dot), keys_);
-            keys_.append(exts_.shared(name.sliced(dot + 1)).dotKey);
-        }
-        item.keyLength = keys_.size() - item.key;
-        items_.push_back(item);
-    }
     QStringView name(const Item& item) const {
-        return QStringView(names_).sliced(item.name, item.nameLength);
+        return QStringView(names).sliced(item.name, item.nameLength);
     }
-    void sortNaturally() {
-        std::sort(items_.begin(), items_.end(), [this](const Item& a, const Item& b) {
-            return naturalCompare(QByteArrayView(keys_).sliced(a.key, a.keyLength), name(a),
-                                  QByteArrayView(keys_).sliced(b.key, b.keyLength), name(b)) < 0;
-        });
+    QByteArrayView key(const Item& item) const {
+        return QByteArrayView(keys).sliced(item.key, item.keyLength);
     }
-    const std::vector<Item>& items() const { return items_; }
 
-private:
-    SharedExts& exts_;
-    QString names_;
-    QByteArray keys_;
-    std::vector<Item> items_;
+    QString prefix;  // the folder's path ending in "/"
+    QString names;
+    QByteArray keys;
+    std::vector<Item> items;
+    qsizetype files = 0;
 };
 
-// The visible items of the folder `encodedPrefix` (ending with "/") in natural name order.
-// Links to folders are left out.
-FolderItems folderItems(const QByteArray& encodedPrefix, SharedExts& exts) {
-    FolderItems items(exts);
+// Reads the visible items of `folder` (their names, not yet their keys). Links to folders are
+// left out; an unreadable folder has no items.
+void readItems(Folder& folder) {
+    const QByteArray encodedPrefix = pathToBytes(folder.prefix);
     DIR* dir = ::opendir(encodedPrefix.constData());
     if (dir == nullptr) {
-        return items;
+        return;
     }
     while (const dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
@@ -103,51 +95,158 @@ FolderItems folderItems(const QByteArray& encodedPrefix, SharedExts& exts) {
                 continue;
             }
         }
-        items.add(QByteArrayView(name), type == DT_DIR);
+        Folder::Item added;
+        added.name = folder.names.size();
+        appendPathFromBytes(folder.names, QByteArrayView(name));
+        added.nameLength = folder.names.size() - added.name;
+        added.isFolder = type == DT_DIR;
+        folder.files += added.isFolder ? 0 : 1;
+        folder.items.push_back(added);
     }
     ::closedir(dir);
-    items.sortNaturally();
-    return items;
 }
 
-// `prefix` is the folder's path ending with "/". Returns false when `progress` said stop.
-bool scanInto(const QString& prefix, QStringList& files, AddProgress* progress, SharedExts& exts) {
-    const FolderItems items = folderItems(pathToBytes(prefix), exts);
-    for (const FolderItems::Item& item : items.items()) {
-        const QStringView name = items.name(item);
-        QString path;
-        path.reserve(prefix.size() + name.size() + (item.isFolder ? 1 : 0));
-        path.append(prefix);
-        path.append(name);
-        if (item.isFolder) {
-            path.append(u'/');
-            if (!scanInto(path, files, progress, exts)) {
-                return false;
-            }
-            continue;
+// The keys of the items [from, to) of one folder, made into a text of their own.
+struct KeyPiece {
+    Folder* folder = nullptr;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    QByteArray keys;
+};
+
+// The key of a name is the key of what stands before its last dot and the key of the dot and
+// the extension, which the files of a tree share.
+void makeKeys(KeyPiece& piece, SharedExts& exts) {
+    Folder& folder = *piece.folder;
+    for (std::size_t i = piece.from; i < piece.to; ++i) {
+        Folder::Item& item = folder.items[i];
+        const QStringView name = folder.name(item);
+        const qsizetype dot = name.lastIndexOf(u'.');
+        item.key = piece.keys.size();
+        if (dot < 0) {
+            appendNaturalKey(name, piece.keys);
+            item.baseKeyLength = qint32(piece.keys.size() - item.key);
+        } else {
+            appendNaturalKey(name.first(dot), piece.keys);
+            item.baseKeyLength = qint32(piece.keys.size() - item.key);
+            piece.keys.append(exts.shared(name.sliced(dot + 1)).dotKey);
         }
-        files.append(path);
-        if (progress != nullptr && !progress->keepGoing(files.size(), 0)) {
-            return false;
+        item.keyLength = qint32(piece.keys.size() - item.key);
+    }
+}
+
+// Reads, keys and sorts the folders [first, last) of `tree`.
+void readBatch(std::vector<std::unique_ptr<Folder>>& tree, std::size_t first, std::size_t last) {
+    runInParts(last - first, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = first + from; i < first + to; ++i) {
+            readItems(*tree[i]);
+        }
+    });
+    std::vector<KeyPiece> pieces;
+    for (std::size_t i = first; i < last; ++i) {
+        Folder* folder = tree[i].get();
+        for (std::size_t from = 0; from < folder->items.size(); from += namesPerPiece) {
+            pieces.push_back(
+                KeyPiece{folder, from, std::min(folder->items.size(), from + namesPerPiece), {}});
         }
     }
-    return true;
+    runInParts(pieces.size(), 1, [&](std::size_t from, std::size_t to) {
+        SharedExts exts;
+        for (std::size_t i = from; i < to; ++i) {
+            makeKeys(pieces[i], exts);
+        }
+    });
+    // Each folder's pieces stand in order: their keys are joined into the folder's text.
+    for (const KeyPiece& piece : pieces) {
+        Folder& folder = *piece.folder;
+        const qsizetype shift = folder.keys.size();
+        if (shift == 0) {
+            folder.keys = piece.keys;
+        } else {
+            folder.keys.append(piece.keys);
+            for (std::size_t i = piece.from; i < piece.to; ++i) {
+                folder.items[i].key += shift;
+            }
+        }
+    }
+    runInParts(last - first, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = first + from; i < first + to; ++i) {
+            Folder& folder = *tree[i];
+            std::sort(folder.items.begin(), folder.items.end(),
+                      [&folder](const Folder::Item& a, const Folder::Item& b) {
+                          return naturalCompare(folder.key(a), folder.name(a), folder.key(b),
+                                                folder.name(b)) < 0;
+                      });
+        }
+    });
+}
+
+// Lists the files of `tree[index]` depth first, a subfolder's files in place of the subfolder.
+void listFiles(const std::vector<std::unique_ptr<Folder>>& tree, std::size_t index,
+               PathsToAdd& files) {
+    const Folder& folder = *tree[index];
+    for (const Folder::Item& item : folder.items) {
+        if (item.isFolder) {
+            listFiles(tree, item.subfolder, files);
+            continue;
+        }
+        const QStringView name = folder.name(item);
+        QString path;
+        path.reserve(folder.prefix.size() + name.size());
+        path.append(folder.prefix);
+        path.append(name);
+        files.append(path, folder.key(item), item.baseKeyLength);
+    }
 }
 
 }  // namespace
 
-QStringList ScanFolder(const QString& folder, AddProgress* progress) {
-    QStringList files;
+PathsToAdd ScanFolderForList(const QString& folder, AddProgress* progress) {
     if (folder.isEmpty()) {
-        return files;
+        return {};
     }
     QString prefix = QDir::cleanPath(QDir(folder).absolutePath());
     if (!prefix.endsWith(u'/')) {
         prefix += u'/';
     }
-    SharedExts exts;
-    if (!scanInto(prefix, files, progress, exts)) {
-        files.clear();
+    // The tree's folders level by level: each level's folders follow the level before.
+    std::vector<std::unique_ptr<Folder>> tree;
+    tree.push_back(std::make_unique<Folder>(prefix));
+    qsizetype found = 0;
+    for (std::size_t level = 0; level < tree.size();) {
+        const std::size_t levelEnd = tree.size();
+        for (std::size_t first = level; first < levelEnd; first += foldersPerBatch) {
+            const std::size_t last = std::min(levelEnd, first + foldersPerBatch);
+            readBatch(tree, first, last);
+            for (std::size_t i = first; i < last; ++i) {
+                found += tree[i]->files;
+            }
+            if (progress != nullptr && !progress->keepGoing(found, 0)) {
+                return {};
+            }
+        }
+        for (std::size_t i = level; i < levelEnd; ++i) {
+            Folder& parent = *tree[i];
+            for (Folder::Item& item : parent.items) {
+                if (item.isFolder) {
+                    item.subfolder = tree.size();
+                    tree.push_back(
+                        std::make_unique<Folder>(parent.prefix + parent.name(item) + u'/'));
+                }
+            }
+        }
+        level = levelEnd;
     }
+    qsizetype keyBytes = 0;
+    for (const auto& folder : tree) {
+        keyBytes += folder->keys.size();
+    }
+    PathsToAdd files;
+    files.reserve(found, keyBytes);
+    listFiles(tree, 0, files);
     return files;
+}
+
+QStringList ScanFolder(const QString& folder, AddProgress* progress) {
+    return ScanFolderForList(folder, progress).paths();
 }

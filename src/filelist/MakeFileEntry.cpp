@@ -78,7 +78,8 @@ FileEntry MakeFileEntry(const QString& path) {
     return MakeFileEntry(path, cache);
 }
 
-FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* problem) {
+FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* problem,
+                        KnownNameKey known) {
     FileEntry entry;
     EntryProblem ignored = EntryProblem::None;
     EntryProblem& why = problem != nullptr ? *problem : ignored;
@@ -144,6 +145,14 @@ FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* p
     const SharedExts::Ext& ext = cache.sharedExt(name.sliced(dot + 1));
     entry.ext = ext.text;
 
+    // A key found with the path is the key of this name only when no quote was taken off.
+    if (!known.key.isEmpty() && text.size() == path.size()) {
+        entry.baseKeyLength = known.baseLength;
+        entry.nameNaturalKey = known.key.toByteArray();
+        entry.found = true;
+        why = EntryProblem::None;
+        return entry;
+    }
     // The key of the base name and then the key of the dot and the extension, which is the key
     // of the whole name, made in a scratch text of the thread and then copied at its exact size.
     thread_local QByteArray nameKey;

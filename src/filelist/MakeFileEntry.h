@@ -5,6 +5,7 @@
 #pragma once
 
 #include "filelist/FileEntry.h"
+#include "filelist/PathsToAdd.h"
 #include "filelist/SharedExts.h"
 
 // Why a path did not become an entry of the list.
@@ -52,5 +53,7 @@ FileEntry MakeFileEntry();
 // time; a folder is taken like a file of size 0.
 FileEntry MakeFileEntry(const QString& path);
 // The same, sharing folder texts through `cache`; when the entry is not found, `problem` (if
-// given) says why.
-FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* problem = nullptr);
+// given) says why. `known`, when not empty, is the key of the path's file name, taken instead of
+// making it again.
+FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* problem = nullptr,
+                        KnownNameKey known = {});

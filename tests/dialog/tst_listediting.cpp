@@ -385,7 +385,7 @@ void TestListEditing::cancelsLongAdditions_data() {
     QTest::addColumn<QString>("expectedLabel");
 
     QTest::addRow("Cancel during a folder scan adds nothing")
-        << "folder" << true << QString("已找到 1 个文件");
+        << "folder" << true << QString("已找到 3 个文件");
     QTest::addRow("Cancel while chosen files are read adds nothing")
         << "files" << true << QString("正在添加文件 1 / 3");
     QTest::addRow("Cancel while dropped files are read adds nothing")

@@ -34,9 +34,9 @@ void TestAddProgress::scanReportsAndStops_data() {
     QTest::addColumn<int>("expectedFiles");
 
     QTest::addRow("never stopped finds every file") << 0 << 4;
-    QTest::addRow("stopped at the first file gives nothing") << 1 << 0;
-    QTest::addRow("stopped inside a subfolder gives nothing") << 3 << 0;
-    QTest::addRow("stopped at the last file gives nothing") << 4 << 0;
+    QTest::addRow("stopped after the top folder gives nothing") << 1 << 0;
+    QTest::addRow("stopped inside a subfolder gives nothing") << 2 << 0;
+    QTest::addRow("stopped at the last folder gives nothing") << 3 << 0;
 }
 
 void TestAddProgress::scanReportsAndStops() {
@@ -49,12 +49,10 @@ void TestAddProgress::scanReportsAndStops() {
     }
     RecordingProgress progress(stopAt);
     QCOMPARE(ScanFolder(root, &progress).size(), expectedFiles);
-    // One report per file found, counting up, with no total; none after the stop.
-    const int reported = stopAt == 0 ? 4 : stopAt;
-    QCOMPARE(progress.reports.size(), reported);
-    for (int i = 0; i < reported; ++i) {
-        QCOMPARE(progress.reports[i], (QPair<qsizetype, qsizetype>(i + 1, 0)));
-    }
+    // The files found so far, with no total, after each level of the tree (the top folder,
+    // "sub", "sub/deeper"); none after the stop.
+    const QList<QPair<qsizetype, qsizetype>> levels = {{2, 0}, {3, 0}, {4, 0}};
+    QCOMPARE(progress.reports, stopAt == 0 ? levels : levels.first(stopAt));
 }
 
 void TestAddProgress::addReportsAndStops_data() {

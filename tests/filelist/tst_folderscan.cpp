@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
+#include "filelist/NaturalOrder.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ class TestFolderScan : public QObject {
 private Q_SLOTS:
     void scanFindsTheVisibleFiles_data();
     void scanFindsTheVisibleFiles();
+    void bigTreesKeepTheStoreOrder();
 };
 
 void TestFolderScan::scanFindsTheVisibleFiles_data() {
@@ -99,6 +102,58 @@ void TestFolderScan::scanFindsTheVisibleFiles() {
         relative << path.mid(root.size() + 1);
     }
     QCOMPARE(relative, expected);
+}
+
+// A tree read in batches of folders, with a folder whose names are keyed in several pieces:
+// every file comes with the key the list would make for its name, in the store's order, and the
+// list takes the scan's keys to the same entries as keys made afresh.
+void TestFolderScan::bigTreesKeepTheStoreOrder() {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QStringList tree;
+    for (int f = 0; f < 150; ++f) {
+        const QString folder = QStringLiteral("第%1卷").arg(f);
+        tree << "d:" + folder << "d:" + folder + "/子"
+             << "f:" + folder + "/子/z.txt";
+        for (const char* name : {"张三.jpg", "李四.JPG", "第２集.mkv", "a.b.c", "File1.txt",
+                                 "file1.txt", "img01.png", "img1.png", "quote\".txt", "x.txt\""}) {
+            tree << "f:" + folder + u'/' + QString::fromUtf8(name);
+        }
+    }
+    for (int i = 0; i < 2500; ++i) {
+        tree << QStringLiteral("f:big/photo %1.jpg").arg((i * 7919) % 2500);
+    }
+    tree << "d:big";
+    tree.move(tree.size() - 1, 0);
+    buildTree(root, tree);
+
+    const PathsToAdd scanned = ScanFolderForList(root);
+    QCOMPARE(scanned.size(), 150 * 11 + 2500);
+    QCOMPARE(scanned.paths(), ScanFolder(root));
+    for (qsizetype i = 0; i < scanned.size(); ++i) {
+        const QString& path = scanned.path(i);
+        const QString name = path.section(u'/', -1);
+        const KnownNameKey known = scanned.nameKey(i);
+        QCOMPARE(known.key.toByteArray(), naturalKey(name));
+        QCOMPARE(known.baseLength, naturalKey(name.section(u'.', 0, -2)).size());
+        if (i > 0) {
+            QVERIFY2(NaturalLess(scanned.path(i - 1), path), qPrintable(path));
+        }
+    }
+
+    FileList withKeys;
+    FileList withoutKeys;
+    QCOMPARE(withKeys.addFileEntries(scanned), int(scanned.size()));
+    QCOMPARE(withoutKeys.addFileEntries(scanned.paths()), int(scanned.size()));
+    for (int row = 0; row < withKeys.rowCount(); ++row) {
+        const FileEntry& a = *withKeys.entryAtRow(row);
+        const FileEntry& b = *withoutKeys.entryAtRow(row);
+        QCOMPARE(a.fullPath, b.fullPath);
+        QCOMPARE(a.nameNaturalKey, b.nameNaturalKey);
+        QCOMPARE(a.baseKeyLength, b.baseKeyLength);
+        QCOMPARE(a.baseName, b.baseName);
+        QCOMPARE(a.ext, b.ext);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFolderScan)
