@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/HugePageMalloc.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,4 +33,11 @@ void restartWithHugePageMalloc(char** argv) {
     } else {
         ::unsetenv(tunables);
     }
+}
+
+void keepFreedMemoryForReuse() {
+    constexpr int trimAbove = 1 << 30;
+    constexpr int growBy = 64 << 20;
+    ::mallopt(M_TRIM_THRESHOLD, trimAbove);
+    ::mallopt(M_TOP_PAD, growBy);
 }

@@ -9,3 +9,10 @@
 // Returns only when this process should go on as it is: the tunable is set already, or starting
 // again failed (the process then runs with small pages).
 void restartWithHugePageMalloc(char** argv);
+
+// Keeps memory that is freed for the next allocation instead of giving it back to the system,
+// and grows the heap in large steps. Threads that make entries, one batch after another, free
+// and take again the same few megabytes: given back each time, every huge page of them would be
+// faulted in and cleared again. The process is short-lived, so what it holds at its peak it may
+// hold to the end.
+void keepFreedMemoryForReuse();

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     // A few files named on the command line are done before a restart would pay off.
     if (mayListManyFiles(parsed)) {
         restartWithHugePageMalloc(argv);
+        keepFreedMemoryForReuse();
     }
     QCoreApplication app(argc, argv);
     return runCli(parsed);
