@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "BenchFolder.h"
+#include "HeapBytes.h"
 #include "filelist/AddProgress.h"
 #include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
@@ -98,14 +99,14 @@ void BM_MemoryPerListedFile(benchmark::State& state) {
     for (auto _ : state) {
         const PathsToAdd paths = ScanFolderForList(root);
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const double before = heapBytesInUse();
         {
             FileList list;
             PreviewPass pass(list, clock, counterRules());
             list.addFileEntries(paths);
             pass.RefreshPreview(false);
-            const size_t after = mallinfo2().uordblks;
-            state.counters["bytesPerFile"] = double(after - before) / fileCount;
+            const double after = heapBytesInUse();
+            state.counters["bytesPerFile"] = (after - before) / fileCount;
         }
     }
 }

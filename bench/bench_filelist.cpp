@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchFolder.h"
+#include "HeapBytes.h"
 #include "filelist/DiskChecks.h"
 #include "filelist/FileList.h"
 #include "filelist/RenameProblem.h"
@@ -98,30 +99,6 @@ void BM_AddFilesInOneBatch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * fileCount);
 }
 BENCHMARK(BM_AddFilesInOneBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-// Heap bytes in use in every arena (the main one and those of the threads that name long
-// lists), mapped blocks included: what the system gave minus what lies free in the bins.
-double heapBytesInUse() {
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&text, &size);
-    malloc_info(0, out);
-    std::fclose(out);
-    // The totals over all arenas follow the last </heap>.
-    const std::string info(text, size);
-    std::free(text);
-    const std::string totals = info.substr(info.rfind("</heap>"));
-    const auto field = [&](const std::string& tag) {
-        const std::size_t at = totals.find(tag);
-        if (at == std::string::npos) {
-            return 0.0;
-        }
-        const std::size_t start = totals.find("size=\"", at) + 6;
-        return std::stod(totals.substr(start, totals.find('"', start) - start));
-    };
-    return field("<system type=\"current\"") + field("<total type=\"mmap\"") -
-           field("<total type=\"fast\"") - field("<total type=\"rest\"");
-}
 
 // Heap bytes of the list per entry, and the part of them that is not the entries' texts.
 void BM_MemoryPerEntry(benchmark::State& state) {
