@@ -243,37 +243,26 @@ void PosixFileSystem::close(int handle) {
     ::close(handle);
 }
 
-ReadFile PosixFileSystem::readFile(const QString& path, qint64 maxBytes) {
-    ReadFile file;
+OpenedFile PosixFileSystem::openToRead(const QString& path) {
+    OpenedFile file;
     struct stat info;
-    const int fd = openRegular(path, O_RDONLY, file.result, info);
-    if (fd < 0) {
-        return file;
-    }
-    if (info.st_size > maxBytes) {
-        ::close(fd);
-        file.result = moveError(EFBIG);
-        return file;
-    }
-    file.data.resize(qsizetype(info.st_size));
-    qsizetype done = 0;
-    while (done < file.data.size()) {
-        const ssize_t got = ::read(fd, file.data.data() + done, size_t(file.data.size() - done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            file.result = moveError(errno);
-            break;
-        }
-        if (got == 0) {
-            break;  // the file became shorter meanwhile
-        }
-        done += got;
-    }
-    file.data.truncate(done);
-    ::close(fd);
+    file.handle = openRegular(path, O_RDONLY, file.result, info);
+    file.size = file.handle >= 0 ? qint64(info.st_size) : 0;
     return file;
+}
+
+FileResult PosixFileSystem::readAt(int handle, qint64 offset, char* into, qint64 max, qint64& got) {
+    while (true) {
+        const ssize_t read = ::pread(handle, into, size_t(max), off_t(offset));
+        if (read >= 0) {
+            got = qint64(read);
+            return {};
+        }
+        if (errno != EINTR) {
+            got = 0;
+            return moveError(errno);
+        }
+    }
 }
 
 FileResult PosixFileSystem::replace(const QString& from, const QString& to) {

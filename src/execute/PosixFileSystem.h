@@ -40,7 +40,8 @@ public:
     FileResult sync(int handle) override;
     FileResult truncate(int handle, qint64 size) override;
     void close(int handle) override;
-    ReadFile readFile(const QString& path, qint64 maxBytes) override;
+    OpenedFile openToRead(const QString& path) override;
+    FileResult readAt(int handle, qint64 offset, char* into, qint64 max, qint64& got) override;
     FileResult replace(const QString& from, const QString& to) override;
     FileResult remove(const QString& path) override;
     FileResult makeFolder(const QString& path) override;

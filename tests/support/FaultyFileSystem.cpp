@@ -117,19 +117,29 @@ FileResult FaultyFileSystem::truncate(int handle, qint64 size) {
 }
 
 void FaultyFileSystem::close(int handle) {
-    operations_.append(QStringLiteral("close ") + paths_.take(handle));
+    if (!reading_.remove(handle)) {
+        operations_.append(QStringLiteral("close ") + paths_.take(handle));
+    }
     real_.close(handle);
 }
 
-ReadFile FaultyFileSystem::readFile(const QString& path, qint64 maxBytes) {
-    ReadFile file;
+OpenedFile FaultyFileSystem::openToRead(const QString& path) {
+    OpenedFile file;
     file.result =
         failing(QStringLiteral("read ") + path, false) ? moveError(operationError_) : FileResult();
     if (file.result.ok()) {
-        file = real_.readFile(path, maxBytes);
+        file = real_.openToRead(path);
+    }
+    if (file.handle >= 0) {
+        reading_.insert(file.handle);
     }
     logOutcome(file.result.ok() || file.result.error == ENOENT);
     return file;
+}
+
+FileResult FaultyFileSystem::readAt(int handle, qint64 offset, char* into, qint64 max,
+                                    qint64& got) {
+    return real_.readAt(handle, offset, into, max, got);
 }
 
 FileResult FaultyFileSystem::replace(const QString& from, const QString& to) {

@@ -50,7 +50,8 @@ public:
     FileResult sync(int handle) override;
     FileResult truncate(int handle, qint64 size) override;
     void close(int handle) override;
-    ReadFile readFile(const QString& path, qint64 maxBytes) override;
+    OpenedFile openToRead(const QString& path) override;
+    FileResult readAt(int handle, qint64 offset, char* into, qint64 max, qint64& got) override;
     FileResult replace(const QString& from, const QString& to) override;
     FileResult remove(const QString& path) override;
     FileResult makeFolder(const QString& path) override;
@@ -61,7 +62,8 @@ public:
     const QStringList& log() const { return log_; }
     // Every call in order: "move FROM -> TO", "create PATH", "append PATH", "write PATH: TYPES"
     // (the types of the records written, as "move phase"), "sync PATH", "truncate PATH",
-    // "close PATH", "read PATH", "replace FROM -> TO", "remove PATH", "make folder PATH",
+    // "close PATH" (of a file opened to write), "read PATH" (opened to read: the reads that follow
+    // are not logged), "replace FROM -> TO", "remove PATH", "make folder PATH",
     // "sync folder PATH";
     // failed ones end with " (failed)". Reads and existence checks change nothing and are not
     // counted for cutPowerAt; reads are logged all the same.
@@ -91,7 +93,8 @@ private:
     qsizetype calls_ = 0;
     QStringList log_;
     QStringList operations_;
-    QHash<int, QString> paths_;      // open handle -> its file's path
+    QHash<int, QString> paths_;      // open handle -> its file's path (files opened to write)
+    QSet<int> reading_;              // handles of files opened to read
     QHash<QString, qint64> synced_;  // a journal file's path -> its size at its last sync
 };
 
