@@ -22,8 +22,8 @@ namespace {
 
 // Records are written by hand rather than through QJsonDocument: a run writes one per move, and
 // this keeps the journal's cost per move small. Only ", \ and control characters need escaping.
-void appendJsonText(QByteArray& out, QStringView text) {
-    for (const char c : text.toUtf8()) {
+void appendJsonBytes(QByteArray& out, QByteArrayView bytes) {
+    for (const char c : bytes) {
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -39,6 +39,38 @@ void appendJsonText(QByteArray& out, QStringView text) {
                 } else {
                     out += c;
                 }
+        }
+    }
+}
+
+bool isPlainAscii(QChar c) {
+    return c.unicode() >= 0x20 && c.unicode() < 0x80 && c != u'"' && c != u'\\';
+}
+
+void appendJsonText(QByteArray& out, QStringView text) {
+    // Paths are mostly plain ASCII: a run of it is copied as it is, any other run converted at
+    // once (so that a surrogate pair stays whole) and escaped where needed.
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && isPlainAscii(text[end])) {
+            ++end;
+        }
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + end - i);
+            char* to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k) {
+                *to++ = char(text[k].unicode());
+            }
+            i = end;
+        }
+        while (end < text.size() && !isPlainAscii(text[end])) {
+            ++end;
+        }
+        if (end > i) {
+            appendJsonBytes(out, text.sliced(i, end - i).toUtf8());
+            i = end;
         }
     }
 }
@@ -59,16 +91,21 @@ void appendJsonString(QByteArray& out, const QString& text) {
     out += '"';
 }
 
-QByteArray pathRecord(const char* head, const char* firstKey, const QString& first,
-                      const char* secondKey, const QString& second) {
-    QByteArray line;
-    line.reserve(32 + 2 * (first.size() + second.size()));
+void appendPathRecord(QByteArray& line, const char* head, const char* firstKey,
+                      const QString& first, const char* secondKey, const QString& second) {
     line += head;
     line += firstKey;
     appendJsonString(line, first);
     line += secondKey;
     appendJsonString(line, second);
     line += "}\n";
+}
+
+QByteArray pathRecord(const char* head, const char* firstKey, const QString& first,
+                      const char* secondKey, const QString& second) {
+    QByteArray line;
+    line.reserve(32 + 2 * (first.size() + second.size()));
+    appendPathRecord(line, head, firstKey, first, secondKey, second);
     return line;
 }
 
@@ -442,6 +479,10 @@ QByteArray journalFoundLine(const QString& oldPath, const QString& at) {
 
 QByteArray journalMoveLine(const QString& from, const QString& to) {
     return pathRecord("{\"t\":\"move\"", ",\"from\":", from, ",\"to\":", to);
+}
+
+void appendMoveLine(QByteArray& text, const QString& from, const QString& to) {
+    appendPathRecord(text, "{\"t\":\"move\"", ",\"from\":", from, ",\"to\":", to);
 }
 
 QByteArray journalPhaseLine() {

@@ -84,6 +84,8 @@ QByteArray journalPlanLine(const QString& oldPath, const QString& newPath,
                            const FileIdentity& identity);
 QByteArray journalFoundLine(const QString& oldPath, const QString& at);
 QByteArray journalMoveLine(const QString& from, const QString& to);
+// Appends journalMoveLine(from, to) to `text`.
+void appendMoveLine(QByteArray& text, const QString& from, const QString& to);
 QByteArray journalPhaseLine();
 QByteArray journalElsewhereLine(const QString& from, const QString& to);
 QByteArray journalGoneLine(const QString& from);

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void aKillInsideRetiringLeavesOneLevelOfUndo();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable();
+    void aKillLosesOnlyTheMovesHeldBack_data();
+    void aKillLosesOnlyTheMovesHeldBack();
 };
 
 void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
@@ -79,19 +81,28 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
         "second phase synced before its first move, the folder and the end synced")
         << QStringList{"a.txt=a", "b.txt=b"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
         << QStringList{} << false
-        << QStringList{"read journal.jsonl",           "read journal.jsonl.earlier",
-                       "make folder journal folder",   "remove journal.jsonl.new",
-                       "create journal.jsonl.new",     "write journal.jsonl.new: begin plan plan",
-                       "sync journal.jsonl.new",       "replace journal.jsonl.new -> journal.jsonl",
-                       "sync folder journal folder",   "move a.txt -> b.txt.tmp",
-                       "write journal.jsonl: move",    "move b.txt -> a.txt.tmp",
-                       "write journal.jsonl: move",    "sync folder files folder",
-                       "write journal.jsonl: phase",   "sync journal.jsonl",
-                       "move b.txt.tmp -> b.txt",      "write journal.jsonl: move",
-                       "move a.txt.tmp -> a.txt",      "write journal.jsonl: move",
-                       "sync folder files folder",     "write journal.jsonl: end",
-                       "sync journal.jsonl",           "close journal.jsonl",
-                       "remove journal.jsonl.earlier", "sync folder journal folder"};
+        << QStringList{"read journal.jsonl",
+                       "read journal.jsonl.earlier",
+                       "make folder journal folder",
+                       "remove journal.jsonl.new",
+                       "create journal.jsonl.new",
+                       "write journal.jsonl.new: begin plan plan",
+                       "sync journal.jsonl.new",
+                       "replace journal.jsonl.new -> journal.jsonl",
+                       "sync folder journal folder",
+                       "move a.txt -> b.txt.tmp",
+                       "move b.txt -> a.txt.tmp",
+                       "sync folder files folder",
+                       "write journal.jsonl: move move phase",
+                       "sync journal.jsonl",
+                       "move b.txt.tmp -> b.txt",
+                       "move a.txt.tmp -> a.txt",
+                       "sync folder files folder",
+                       "write journal.jsonl: move move end",
+                       "sync journal.jsonl",
+                       "close journal.jsonl",
+                       "remove journal.jsonl.earlier",
+                       "sync folder journal folder"};
     QTest::addRow("a move back is announced and synced, with the folder, before it happens")
         << QStringList{"a.txt=a", "x.txt=other"} << QStringList{"a.txt>x.txt"} << QStringList{}
         << false
@@ -105,17 +116,15 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "replace journal.jsonl.new -> journal.jsonl",
                        "sync folder journal folder",
                        "move a.txt -> x.txt.tmp",
-                       "write journal.jsonl: move",
                        "sync folder files folder",
-                       "write journal.jsonl: phase",
+                       "write journal.jsonl: move phase",
                        "sync journal.jsonl",
                        "move x.txt.tmp -> x.txt (failed)",
                        "write journal.jsonl: elsewhere",
                        "sync journal.jsonl",
                        "move x.txt.tmp -> a.txt",
-                       "write journal.jsonl: move",
                        "sync folder files folder",
-                       "write journal.jsonl: end",
+                       "write journal.jsonl: move end",
                        "sync journal.jsonl",
                        "close journal.jsonl",
                        "remove journal.jsonl",
@@ -134,14 +143,12 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "write journal.jsonl: elsewhere",
                        "sync journal.jsonl",
                        "move x.txt -> x.txt.tmp.1",
-                       "write journal.jsonl: move",
                        "sync folder files folder",
-                       "write journal.jsonl: phase",
+                       "write journal.jsonl: move phase",
                        "sync journal.jsonl",
                        "move x.txt.tmp.1 -> a.txt",
-                       "write journal.jsonl: move",
                        "sync folder files folder",
-                       "write journal.jsonl: end",
+                       "write journal.jsonl: move end",
                        "sync journal.jsonl",
                        "close journal.jsonl",
                        "remove journal.jsonl.earlier",
@@ -194,18 +201,15 @@ void TestJournalWrites::aWriteThatFailsStopsBeforeTheNextMove_data() {
             << "replace journal.jsonl.new -> journal.jsonl" << 1 << true << 0 << false << byWindow;
         QTest::addRow("the folder cannot be synced after the plan; undone by %s", by)
             << "sync folder journal folder" << 1 << true << 0 << false << byWindow;
-        QTest::addRow("the record of the first move; undone by %s", by)
-            << "write journal.jsonl: move" << 1 << false << 1 << true << byWindow;
-        QTest::addRow("a record in the middle of the first phase; undone by %s", by)
-            << "write journal.jsonl: move" << 2 << false << 2 << true << byWindow;
-        QTest::addRow("the start of the second phase; undone by %s", by)
-            << "write journal.jsonl: phase" << 1 << false << 3 << true << byWindow;
+        // The moves' records are held back and written with the next synced record.
+        QTest::addRow("the first phase's moves and the start of the second; undone by %s", by)
+            << "write journal.jsonl: move move move phase" << 1 << false << 3 << true << byWindow;
         QTest::addRow("the sync of the second phase's start; undone by %s", by)
             << "sync journal.jsonl" << 1 << false << 3 << true << byWindow;
-        QTest::addRow("a record in the middle of the second phase; undone by %s", by)
-            << "write journal.jsonl: move" << 5 << false << 5 << true << byWindow;
-        QTest::addRow("the end of the run; undone by %s", by)
-            << "write journal.jsonl: end" << 1 << false << 6 << false << byWindow;
+        QTest::addRow("the second phase's moves and the end of the run; undone by %s", by)
+            << "write journal.jsonl: move move move end" << 1 << false << 6 << false << byWindow;
+        QTest::addRow("the sync of the end of the run; undone by %s", by)
+            << "sync journal.jsonl" << 2 << false << 6 << false << byWindow;
     }
 }
 
@@ -293,12 +297,16 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo_data() {
     QTest::addColumn<bool>("cutTheUndo");  // the undo stopped, not the run
     QTest::addColumn<QString>("failing");  // the journal's call that stops it
     QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("killed");  // at that call (a move too), not stopped by its failure
 
-    QTest::addRow("a run stopped between its phases") << false << "write journal.jsonl: phase" << 1;
-    QTest::addRow("an undo stopped half-way through its first phase")
-        << true << "write journal.jsonl: move" << 2;
-    QTest::addRow("an undo stopped half-way through its second phase")
-        << true << "write journal.jsonl: move" << 5;
+    QTest::addRow("a run stopped between its phases")
+        << false << "write journal.jsonl: move move move phase" << 1 << false;
+    QTest::addRow("an undo stopped between its phases")
+        << true << "write journal.jsonl: move move move phase" << 1 << false;
+    QTest::addRow("an undo killed half-way through its first phase")
+        << true << "move " << 2 << true;
+    QTest::addRow("an undo killed half-way through its second phase")
+        << true << "move " << 5 << true;
 }
 
 // Files left under temporary names by a run or an undo that did not finish can only be put back
@@ -307,6 +315,7 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
     QFETCH(bool, cutTheUndo);
     QFETCH(QString, failing);
     QFETCH(int, occurrence);
+    QFETCH(bool, killed);
 
     Scene scene;
     QVERIFY(testsupport::makeFiles(scene.files.path(), original + QStringList{"z.txt=z"}));
@@ -314,7 +323,8 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
     const QString failingCall = failing.replace("journal.jsonl", scene.store.filePath());
     int seen = 0;
     const auto stopAt = [&](const QString& call) {
-        return call == failingCall && ++seen == occurrence;
+        return (killed ? call.startsWith(failingCall) : call == failingCall) &&
+               ++seen == occurrence;
     };
     RenameSession session(fileSystem, scene.store.folder());
     if (!cutTheUndo) {
@@ -322,7 +332,11 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
     }
     session.run(testsupport::entriesFor(scene.files.path(), renames));
     if (cutTheUndo) {
-        fileSystem.failOperationWhen(stopAt);
+        if (killed) {
+            fileSystem.cutPowerWhen(stopAt);
+        } else {
+            fileSystem.failOperationWhen(stopAt);
+        }
         QVERIFY(session.undo().stopped);
     }
     fileSystem.clearFaults();
@@ -413,6 +427,9 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
     QTest::addColumn<QStringList>("beforeUndo");  // files that appear after the run
     QTest::addColumn<bool>("cutTheUndo");         // the power goes during the window's undo
     QTest::addColumn<int>("cut");                 // the call at which it goes
+    // Killed there instead: the journal keeps what was written, not only what was synced (the
+    // moves' records still held back are lost all the same).
+    QTest::addColumn<bool>("killed");
 
     struct Scenario {
         const char* name;
@@ -479,14 +496,18 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
             fileSystem.operations().size() -
             fileSystem.operations().filter(QRegularExpression("^(read|close) ")).size();
         for (int cut = 0; cut <= changes; ++cut) {
-            QTest::addRow("%s, the power cut at call %d", scenario.name, cut)
-                << scenario.files << scenario.renames << scenario.failingMove << scenario.beforeUndo
-                << scenario.cutTheUndo << cut;
+            for (const bool killed : {false, true}) {
+                QTest::addRow("%s, %s at call %d", scenario.name,
+                              killed ? "killed" : "the power cut", cut)
+                    << scenario.files << scenario.renames << scenario.failingMove
+                    << scenario.beforeUndo << scenario.cutTheUndo << cut << killed;
+            }
         }
     }
 }
 
-// After the cut the journal holds only what was synced; the disk holds every move made.
+// After the cut the journal holds only what was synced (after a kill, what was written); the disk
+// holds every move made.
 void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     QFETCH(QStringList, files);
     QFETCH(QStringList, renames);
@@ -494,6 +515,7 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     QFETCH(QStringList, beforeUndo);
     QFETCH(bool, cutTheUndo);
     QFETCH(int, cut);
+    QFETCH(bool, killed);
 
     Scene scene;
     QVERIFY(testsupport::makeFiles(scene.files.path(), files));
@@ -519,7 +541,7 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     }
     // What the power cut took: every byte of the journal written after its last sync.
     const qint64 synced = fileSystem.syncedSize(scene.store.filePath());
-    if (QFile::exists(scene.store.filePath())) {
+    if (QFile::exists(scene.store.filePath()) && !killed) {
         QVERIFY(synced >= 0);
         QVERIFY(QFile::resize(scene.store.filePath(), synced));
     }
@@ -533,6 +555,56 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     QStringList expected = files + beforeUndo;
     expected.sort();
     QCOMPARE(testsupport::describeTree(scene.files.path()), expected);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aKillLosesOnlyTheMovesHeldBack_data() {
+    QTest::addColumn<int>("killedAt");  // the move (0-based) at which the run is killed
+
+    // 1,000 files: their moves' records fill several batches in each phase.
+    QTest::addRow("a kill in the first phase, with batches of its moves written") << 700;
+    QTest::addRow("a kill in the second phase, with batches of its moves written") << 1700;
+}
+
+// A run of many files writes its moves' records in batches as they fill, and is killed with a
+// batch still held: the journal says where the files of the written batches went, and undo finds
+// the others on the disk by their identity.
+void TestJournalWrites::aKillLosesOnlyTheMovesHeldBack() {
+    QFETCH(int, killedAt);
+
+    Scene scene;
+    QStringList files;
+    QStringList renames;
+    for (int i = 0; i < 1000; ++i) {
+        const QString number = QString::number(i);
+        files.append("file " + number + ".txt=" + number);
+        renames.append("file " + number + ".txt>renamed " + number + ".txt");
+    }
+    QVERIFY(testsupport::makeFiles(scene.files.path(), files));
+    FaultyFileSystem fileSystem;
+    int moves = 0;
+    fileSystem.cutPowerWhen(
+        [&](const QString& call) { return call.startsWith("move ") && moves++ == killedAt; });
+    RenameSession session(fileSystem, scene.store.folder());
+    session.run(testsupport::entriesFor(scene.files.path(), renames));
+
+    // Batches were written before the kill, and the moves after the last one are not in them.
+    const QStringList writes = fileSystem.operations().filter(
+        QRegularExpression("^write .*journal.jsonl: move.*(?<!\\(failed\\))$"));
+    QVERIFY(!writes.isEmpty());
+    QFile journal(scene.store.filePath());
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const qsizetype recorded = journal.readAll().count("{\"t\":\"move\"");
+    QVERIFY2(recorded > 0 && recorded < killedAt, qPrintable(QString::number(recorded)));
+    journal.close();
+
+    PosixFileSystem real;
+    const JournalUndoResult undone = undoFromJournal(scene.store, real);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QVERIFY(undone.report.failures.empty());
+    files.sort();
+    QCOMPARE(testsupport::describeTree(scene.files.path()), files);
     QVERIFY(!QFile::exists(scene.store.filePath()));
 }
 

@@ -28,10 +28,14 @@ void FaultyFileSystem::clearFaults() {
     rule_ = nullptr;
     operationRule_ = nullptr;
     powerCutAt_ = -1;
+    powerRule_ = nullptr;
 }
 
 bool FaultyFileSystem::failing(const QString& operation, bool changesDisk) {
     operations_.append(operation);
+    if (powerCutAt_ < 0 && changesDisk && powerRule_ && powerRule_(operation)) {
+        powerCutAt_ = changes_;
+    }
     const bool cut = powerCutAt_ >= 0 && changes_ >= powerCutAt_;
     if (changesDisk) {
         ++changes_;

@@ -37,6 +37,10 @@ public:
     // From the call with this 0-based number in operations() on, nothing reaches the disk: every
     // call fails, as after a power cut.
     void cutPowerAt(qsizetype operation) { powerCutAt_ = operation; }
+    // The same from the first call (a move too) with its line in operations() for which `rule`
+    // is true; that call fails as well. Without cutting the journal back to what was synced, it
+    // is what a killed process leaves.
+    void cutPowerWhen(std::function<bool(const QString&)> rule) { powerRule_ = std::move(rule); }
     void clearFaults();
 
     MoveResult moveNoReplace(const QString& from, const QString& to) override;
@@ -88,6 +92,7 @@ private:
     std::function<bool(const QString&)> operationRule_;
     int operationError_ = ENOSPC;
     qsizetype powerCutAt_ = -1;
+    std::function<bool(const QString&)> powerRule_;
     bool forgetInodes_ = false;
     qsizetype changes_ = 0;
     qsizetype calls_ = 0;
