@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The folder that the rename benchmarks work on: 10,000 (or `count`) empty files photo_NNNNN.jpg
-// on tmpfs, each listed with the new name IMG_NNNNN.jpg, and the raw paths for plain system calls.
+// on tmpfs (or in another folder), each listed with the new name IMG_NNNNN.jpg, and the raw paths
+// for plain system calls.
 #pragma once
 
 #include <QByteArray>
@@ -15,13 +16,16 @@
 constexpr int renameBenchFileCount = 10000;
 
 struct RenameBenchFolder {
-    QTemporaryDir dir{QStringLiteral("/dev/shm/vesk-bench-XXXXXX")};
+    QTemporaryDir dir;
     std::vector<FileEntry> entries;  // store order
     std::vector<QByteArray> oldPaths;
     std::vector<QByteArray> newPaths;
     std::vector<QByteArray> temporaryPaths;
 
-    explicit RenameBenchFolder(int count = renameBenchFileCount) {
+    // `parent`: the folder to work in, /dev/shm when empty.
+    explicit RenameBenchFolder(int count = renameBenchFileCount, const QString& parent = QString())
+        : dir((parent.isEmpty() ? QStringLiteral("/dev/shm") : parent) +
+              QStringLiteral("/vesk-bench-XXXXXX")) {
         const QString folder = dir.path() + QLatin1Char('/');
         for (int i = 0; i < count; ++i) {
             const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));

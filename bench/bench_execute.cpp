@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
-// A rename run over 10,000 files in one folder on tmpfs, against a plain loop of the same
-// 20,000 renameat2 calls; the files are renamed back between iterations, outside the timing.
+// A rename run over 10,000 files in one folder, against a plain loop of the same 20,000
+// renameat2 calls: without a journal, with the journal that the window and veskrename-cli keep
+// (its plan synced, the moves' records written in batches, the folders synced before the synced
+// records), and as a whole session (the lock, the look at the last run's journal, the run and its
+// journal). Argument 0: files and journal on tmpfs (/dev/shm); 1: on a real disk
+// ($VESK_BENCH_DISK_DIR, by default /var/tmp), where the syncs cost what they cost. The files are
+// renamed back between iterations, outside the timing. Compare the journal's runs with the plain
+// loop of the same argument, e.g.
+//   bench_execute --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+//                 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,10 +19,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "RenameBenchFolder.h"
+#include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
+#include "execute/RenameSession.h"
 #include "filelist/FileEntry.h"
 
 namespace {
@@ -22,10 +33,21 @@ namespace {
 constexpr int fileCount = renameBenchFileCount;
 using Folder = RenameBenchFolder;
 
+// Where argument `place` puts files and journal: "" is /dev/shm.
+QString placeFolder(const benchmark::State& state) {
+    return state.range(0) == 0 ? QString() : diskBenchFolder();
+}
+
+// A journal folder beside the files.
+QTemporaryDir journalFolder(const benchmark::State& state) {
+    const QString parent = state.range(0) == 0 ? QStringLiteral("/dev/shm") : diskBenchFolder();
+    return QTemporaryDir(parent + QStringLiteral("/vesk-journal-XXXXXX"));
+}
+
 void BM_RenameRun(benchmark::State& state) {
-    Folder folder;
+    Folder folder(fileCount, placeFolder(state));
     if (!folder.valid()) {
-        state.SkipWithError("no /dev/shm");
+        state.SkipWithError("no folder for the files");
         return;
     }
     PosixFileSystem fileSystem;
@@ -42,10 +64,59 @@ void BM_RenameRun(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * fileCount);
 }
 
+void BM_RenameRunWithJournal(benchmark::State& state) {
+    Folder folder(fileCount, placeFolder(state));
+    QTemporaryDir journalDir = journalFolder(state);
+    if (!folder.valid() || !journalDir.isValid()) {
+        state.SkipWithError("no folder for the files or the journal");
+        return;
+    }
+    PosixFileSystem fileSystem;
+    const JournalStore store(journalDir.path() + QStringLiteral("/veskrename"));
+    for (auto _ : state) {
+        JournalWriter journal(store, fileSystem);
+        const RunReport report =
+            executeRenames(collectRenames(folder.entries), fileSystem, &journal);
+        if (report.successCount != fileCount || !journal.finish(report.successCount)) {
+            state.SkipWithError("a rename or the journal failed");
+            return;
+        }
+        journal.settle(true);
+        state.PauseTiming();
+        folder.renameBack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
+// What the start button and `veskrename-cli --apply` do: the lock, the look at the journal of the
+// last run (of 10,000 files, the previous iteration's), the run and its journal.
+void BM_RenameSession(benchmark::State& state) {
+    Folder folder(fileCount, placeFolder(state));
+    QTemporaryDir journalDir = journalFolder(state);
+    if (!folder.valid() || !journalDir.isValid()) {
+        state.SkipWithError("no folder for the files or the journal");
+        return;
+    }
+    PosixFileSystem fileSystem;
+    RenameSession session(fileSystem, journalDir.path() + QStringLiteral("/veskrename"));
+    for (auto _ : state) {
+        const RunReport report = session.run(folder.entries);
+        if (report.successCount != fileCount || !report.journalError.isEmpty()) {
+            state.SkipWithError("a rename or the journal failed");
+            return;
+        }
+        state.PauseTiming();
+        folder.renameBack();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
 void BM_PlainRenameat2Loop(benchmark::State& state) {
-    Folder folder;
+    Folder folder(fileCount, placeFolder(state));
     if (!folder.valid()) {
-        state.SkipWithError("no /dev/shm");
+        state.SkipWithError("no folder for the files");
         return;
     }
     for (auto _ : state) {
@@ -70,7 +141,9 @@ void BM_PlainRenameat2Loop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RenameRun)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainRenameat2Loop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainRenameat2Loop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenameRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenameRunWithJournal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenameSession)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
