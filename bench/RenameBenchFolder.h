@@ -4,6 +4,8 @@
 // for plain system calls.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +51,22 @@ struct RenameBenchFolder {
     }
 
     bool valid() const { return dir.isValid(); }
+
+    // Times `run` (which renames every file and says whether all went well) once per iteration,
+    // the files put back between iterations outside the timing.
+    template <typename Run>
+    void timeRuns(benchmark::State& state, Run run) {
+        for (auto _ : state) {
+            if (!run()) {
+                state.SkipWithError("a rename or the journal failed");
+                return;
+            }
+            state.PauseTiming();
+            renameBack();
+            state.ResumeTiming();
+        }
+        state.SetItemsProcessed(state.iterations() * qint64(oldPaths.size()));
+    }
 
     // Puts every file back under its old name, between timed iterations.
     void renameBack() {

@@ -51,17 +51,9 @@ void BM_RenameRun(benchmark::State& state) {
         return;
     }
     PosixFileSystem fileSystem;
-    for (auto _ : state) {
-        const RunReport report = executeRenames(collectRenames(folder.entries), fileSystem);
-        if (report.successCount != fileCount) {
-            state.SkipWithError("a rename failed");
-            return;
-        }
-        state.PauseTiming();
-        folder.renameBack();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * fileCount);
+    folder.timeRuns(state, [&] {
+        return executeRenames(collectRenames(folder.entries), fileSystem).successCount == fileCount;
+    });
 }
 
 void BM_RenameRunWithJournal(benchmark::State& state) {
@@ -73,20 +65,14 @@ void BM_RenameRunWithJournal(benchmark::State& state) {
     }
     PosixFileSystem fileSystem;
     const JournalStore store(journalDir.path() + QStringLiteral("/veskrename"));
-    for (auto _ : state) {
+    folder.timeRuns(state, [&] {
         JournalWriter journal(store, fileSystem);
         const RunReport report =
             executeRenames(collectRenames(folder.entries), fileSystem, &journal);
-        if (report.successCount != fileCount || !journal.finish(report.successCount)) {
-            state.SkipWithError("a rename or the journal failed");
-            return;
-        }
+        const bool recorded = journal.finish(report.successCount);
         journal.settle(true);
-        state.PauseTiming();
-        folder.renameBack();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * fileCount);
+        return report.successCount == fileCount && recorded;
+    });
 }
 
 // What the start button and `veskrename-cli --apply` do: the lock, the look at the journal of the
@@ -100,17 +86,10 @@ void BM_RenameSession(benchmark::State& state) {
     }
     PosixFileSystem fileSystem;
     RenameSession session(fileSystem, journalDir.path() + QStringLiteral("/veskrename"));
-    for (auto _ : state) {
+    folder.timeRuns(state, [&] {
         const RunReport report = session.run(folder.entries);
-        if (report.successCount != fileCount || !report.journalError.isEmpty()) {
-            state.SkipWithError("a rename or the journal failed");
-            return;
-        }
-        state.PauseTiming();
-        folder.renameBack();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * fileCount);
+        return report.successCount == fileCount && report.journalError.isEmpty();
+    });
 }
 
 void BM_PlainRenameat2Loop(benchmark::State& state) {
@@ -119,24 +98,21 @@ void BM_PlainRenameat2Loop(benchmark::State& state) {
         state.SkipWithError("no folder for the files");
         return;
     }
-    for (auto _ : state) {
+    folder.timeRuns(state, [&] {
         for (int i = 0; i < fileCount; ++i) {
             if (::renameat2(AT_FDCWD, folder.oldPaths[size_t(i)].constData(), AT_FDCWD,
                             folder.temporaryPaths[size_t(i)].constData(), RENAME_NOREPLACE) != 0) {
-                std::abort();
+                return false;
             }
         }
         for (int i = 0; i < fileCount; ++i) {
             if (::renameat2(AT_FDCWD, folder.temporaryPaths[size_t(i)].constData(), AT_FDCWD,
                             folder.newPaths[size_t(i)].constData(), RENAME_NOREPLACE) != 0) {
-                std::abort();
+                return false;
             }
         }
-        state.PauseTiming();
-        folder.renameBack();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * fileCount);
+        return true;
+    });
 }
 
 }  // namespace
