@@ -582,3 +582,37 @@ ParsedJournal readJournal(FileSystem& fileSystem, const QString& path) {
     fileSystem.close(file.handle);
     return journal;
 }
+
+bool journalEndsWhole(FileSystem& fileSystem, const QString& path) {
+    const OpenedFile file = fileSystem.openToRead(path);
+    if (!file.result.ok()) {
+        return false;
+    }
+    // The closing record is short, and the plan's count stands in the first line, which is
+    // short too (the run's id is a UUID).
+    constexpr qint64 tailLength = 128;
+    constexpr qint64 headLength = 1024;
+    bool whole = false;
+    const qint64 tailStart = qMax(qint64(0), file.size - tailLength);
+    QByteArray tail(file.size - tailStart, Qt::Uninitialized);
+    qint64 got = 0;
+    if (file.size > 0 && file.size <= journalSizeLimit &&
+        fileSystem.readAt(file.handle, tailStart, tail.data(), tail.size(), got).ok() &&
+        got == tail.size() && tail.endsWith('\n')) {
+        const qsizetype lineStart = tail.lastIndexOf('\n', tail.size() - 2) + 1;
+        const QJsonObject end = QJsonDocument::fromJson(tail.sliced(lineStart)).object();
+        QByteArray head(qMin(file.size, headLength), Qt::Uninitialized);
+        if (lineStart > 0 && end.value("t").toString() == "end" &&
+            fileSystem.readAt(file.handle, 0, head.data(), head.size(), got).ok() &&
+            got == head.size() && head.indexOf('\n') > 0) {
+            const QJsonObject begin =
+                QJsonDocument::fromJson(head.first(head.indexOf('\n'))).object();
+            const qint64 planned = countIn(begin, QLatin1String("n"), journalSizeLimit);
+            whole = begin.value("t").toString() == "begin" &&
+                    countIn(begin, QLatin1String("v"), 1000) == journalVersion && planned > 0 &&
+                    countIn(end, QLatin1String("done"), planned) == planned;
+        }
+    }
+    fileSystem.close(file.handle);
+    return whole;
+}

@@ -104,3 +104,8 @@ ParsedJournal parseJournal(JournalLines& lines, qint64 size);
 // that is larger than journalSizeLimit (EFBIG), sets `read` and is not read. Memory follows the
 // records kept, never the file's size; records that do not fit in memory are a problem too.
 ParsedJournal readJournal(FileSystem& fileSystem, const QString& path);
+// A cheap sure sign that the journal at `path` leaves no file to put back: its last line is whole
+// and closes a run (or an undo) in which every file of the plan reached its place. Two short
+// reads, whatever the journal's size; false when the sign is not there (the journal may still
+// have nothing to put back: readJournal says).
+bool journalEndsWhole(FileSystem& fileSystem, const QString& path);

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void anUndoThatCannotRecordItselfMovesNothing();
     void aNewRunWaitsForAnUnfinishedUndo_data();
     void aNewRunWaitsForAnUnfinishedUndo();
+    void aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace_data();
+    void aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace();
     void aKillInsideRetiringLeavesOneLevelOfUndo_data();
     void aKillInsideRetiringLeavesOneLevelOfUndo();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
@@ -82,6 +84,7 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
         << QStringList{"a.txt=a", "b.txt=b"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
         << QStringList{} << false
         << QStringList{"read journal.jsonl",
+                       "read journal.jsonl",
                        "read journal.jsonl.earlier",
                        "make folder journal folder",
                        "remove journal.jsonl.new",
@@ -107,6 +110,7 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
         << QStringList{"a.txt=a", "x.txt=other"} << QStringList{"a.txt>x.txt"} << QStringList{}
         << false
         << QStringList{"read journal.jsonl",
+                       "read journal.jsonl",
                        "read journal.jsonl.earlier",
                        "make folder journal folder",
                        "remove journal.jsonl.new",
@@ -364,6 +368,64 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
     QCOMPARE(testsupport::describeTree(scene.files.path()), original + QStringList{"z.txt=z"});
     QCOMPARE(later.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"})).successCount,
              1);
+}
+
+void TestJournalWrites::aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace_data() {
+    QTest::addColumn<QString>("before");  // "run", "parked run", "undo kept"
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("readWhole");  // the new run reads the journal whole
+
+    QTest::addRow("a run whose files all reached their names: only the ends are read")
+        << "run" << false << false;
+    QTest::addRow("a run that left a file under its temporary name: read whole, and kept")
+        << "parked run" << true << true;
+    QTest::addRow("an undo that put every file back but could not retire the journal")
+        << "undo kept" << false << false;
+}
+
+// The journal's last record, when it says that every file of the plan reached its place, is a
+// sure sign that nothing is left to put back: a new run does not read the rest.
+void TestJournalWrites::aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace() {
+    QFETCH(QString, before);
+    QFETCH(bool, refused);
+    QFETCH(bool, readWhole);
+
+    Scene scene;
+    QStringList files{"z.txt=z"};
+    QStringList renames;
+    for (int i = 0; i < 100; ++i) {
+        files.append(QStringLiteral("file %1.txt=%1").arg(i));
+        renames.append(QStringLiteral("file %1.txt>renamed %1.txt").arg(i));
+    }
+    QVERIFY(testsupport::makeFiles(scene.files.path(), files));
+    FaultyFileSystem fileSystem;
+    const QString parked = scene.path("renamed 7.txt.tmp");
+    if (before == "parked run") {
+        // The second-phase move of one file fails, and so does its move back.
+        fileSystem.failWhen(
+            [&](qsizetype, const QString& from, const QString&) { return from == parked; });
+    }
+    RenameSession session(fileSystem, scene.store.folder());
+    session.run(testsupport::entriesFor(scene.files.path(), renames));
+    if (before == "undo kept") {
+        const QString journalRemoval = "remove " + scene.store.filePath();
+        fileSystem.failOperationWhen([&](const QString& call) { return call == journalRemoval; });
+        const RunReport undone = session.undo();
+        QVERIFY(undone.failures.empty());
+        QVERIFY(!undone.journalError.isEmpty());
+    }
+    fileSystem.clearFaults();
+    const qint64 journalSize = QFileInfo(scene.store.filePath()).size();
+    QVERIFY(journalSize > 10000);
+    const qint64 readBefore = fileSystem.bytesRead();
+
+    RenameSession later(fileSystem, scene.store.folder());
+    const RunReport report =
+        later.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"}));
+
+    QCOMPARE(report.refusedBecause, refused ? RunRefusal::UnfinishedUndo : RunRefusal::None);
+    const qint64 read = fileSystem.bytesRead() - readBefore;
+    QVERIFY2(readWhole ? read >= journalSize : read < 2048, qPrintable(QString::number(read)));
 }
 
 void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo_data() {

@@ -143,7 +143,9 @@ OpenedFile FaultyFileSystem::openToRead(const QString& path) {
 
 FileResult FaultyFileSystem::readAt(int handle, qint64 offset, char* into, qint64 max,
                                     qint64& got) {
-    return real_.readAt(handle, offset, into, max, got);
+    const FileResult result = real_.readAt(handle, offset, into, max, got);
+    bytesRead_ += got;
+    return result;
 }
 
 FileResult FaultyFileSystem::replace(const QString& from, const QString& to) {

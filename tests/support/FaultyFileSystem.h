@@ -62,6 +62,8 @@ public:
     FileResult syncFolder(const QString& path) override;
 
     qsizetype calls() const { return calls_; }
+    // How many bytes of journal files were read.
+    qint64 bytesRead() const { return bytesRead_; }
     // "from -> to" for every move attempted, failed ones marked with " (failed)".
     const QStringList& log() const { return log_; }
     // Every call in order: "move FROM -> TO", "create PATH", "append PATH", "write PATH: TYPES"
@@ -96,6 +98,7 @@ private:
     bool forgetInodes_ = false;
     qsizetype changes_ = 0;
     qsizetype calls_ = 0;
+    qint64 bytesRead_ = 0;
     QStringList log_;
     QStringList operations_;
     QHash<int, QString> paths_;      // open handle -> its file's path (files opened to write)
