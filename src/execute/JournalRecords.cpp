@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QStringList>
 #include <cerrno>
+#include <charconv>
 #include <new>
 #include <optional>
 
@@ -458,19 +459,32 @@ QByteArray journalBeginLine(qsizetype count, const QString& runId) {
 
 QByteArray journalPlanLine(const QString& oldPath, const QString& newPath,
                            const FileIdentity& identity) {
-    QByteArray line = pathRecord("{\"t\":\"plan\"", ",\"old\":", oldPath, ",\"new\":", newPath);
-    line.chop(2);
-    line += ",\"file\":\"";
-    line += identity.kind == FileIdentity::Kind::Link ? 'l' : 'f';
-    if (identity.inodeLasts) {
-        line +=
-            ' ' + QByteArray::number(identity.device) + ' ' + QByteArray::number(identity.inode);
-    } else {
-        line += " - -";
-    }
-    line += ' ' + QByteArray::number(identity.size) + ' ' + QByteArray::number(identity.modified) +
-            "\"}\n";
+    QByteArray line;
+    appendPlanLine(line, oldPath, newPath, identity);
     return line;
+}
+
+void appendPlanLine(QByteArray& text, const QString& oldPath, const QString& newPath,
+                    const FileIdentity& identity) {
+    appendPathRecord(text, "{\"t\":\"plan\"", ",\"old\":", oldPath, ",\"new\":", newPath);
+    text.chop(2);
+    text += ",\"file\":\"";
+    text += identity.kind == FileIdentity::Kind::Link ? 'l' : 'f';
+    // Numbers written in place: a plan holds four of them per file.
+    char digits[24];
+    const auto number = [&](auto value) {
+        text += ' ';
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    };
+    if (identity.inodeLasts) {
+        number(identity.device);
+        number(identity.inode);
+    } else {
+        text += " - -";
+    }
+    number(identity.size);
+    number(identity.modified);
+    text += "\"}\n";
 }
 
 QByteArray journalFoundLine(const QString& oldPath, const QString& at) {

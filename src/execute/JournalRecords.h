@@ -82,6 +82,9 @@ struct ParsedJournal {
 QByteArray journalBeginLine(qsizetype count, const QString& runId);
 QByteArray journalPlanLine(const QString& oldPath, const QString& newPath,
                            const FileIdentity& identity);
+// Appends journalPlanLine(oldPath, newPath, identity) to `text`.
+void appendPlanLine(QByteArray& text, const QString& oldPath, const QString& newPath,
+                    const FileIdentity& identity);
 QByteArray journalFoundLine(const QString& oldPath, const QString& at);
 QByteArray journalMoveLine(const QString& from, const QString& to);
 // Appends journalMoveLine(from, to) to `text`.

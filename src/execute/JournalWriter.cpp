@@ -54,8 +54,8 @@ bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
     QByteArray text = journalBeginLine(qsizetype(renames.size()), runId_);
     for (const PlannedRename& rename : renames) {
         // The run identifies its files when it checks them; a plan given without is asked here.
-        text += journalPlanLine(
-            rename.oldPath, rename.newPath,
+        appendPlanLine(
+            text, rename.oldPath, rename.newPath,
             rename.identity.exists() ? rename.identity : fileSystem_.identify(rename.oldPath));
         if (text.size() > planSizeLimit) {
             error_ = QStringLiteral("cannot write %1: the plan of %2 files is larger than %3 MiB")

@@ -59,7 +59,13 @@ PosixFileSystem::PosixFileSystem(Method method, MoveCalls* calls) : method_(meth
 
 PosixFileSystem::Refusals& PosixFileSystem::refusalsFor(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : path.left(qMax(slash, qsizetype(1)));
+    const QByteArrayView folderView =
+        slash < 0 ? QByteArrayView(".") : QByteArrayView(path).first(qMax(slash, qsizetype(1)));
+    // A run moves many files in one folder: the last folder's device is at hand.
+    if (!lastFolder_.isNull() && folderView == lastFolder_) {
+        return refusals_[lastDevice_];
+    }
+    const QByteArray folder = folderView.toByteArray();
     auto known = folderDevices_.constFind(folder);
     if (known == folderDevices_.cend()) {
         struct stat info {};
@@ -69,6 +75,8 @@ PosixFileSystem::Refusals& PosixFileSystem::refusalsFor(const QByteArray& path) 
         }
         known = folderDevices_.insert(folder, info.st_dev);
     }
+    lastFolder_ = folder;
+    lastDevice_ = *known;
     return refusals_[*known];
 }
 

@@ -63,6 +63,8 @@ private:
     std::unique_ptr<SystemMoveCalls> ownCalls_;
     MoveCalls* calls_;
     QHash<QByteArray, dev_t> folderDevices_;
+    QByteArray lastFolder_;  // the folder last asked for, of device lastDevice_
+    dev_t lastDevice_ = 0;
     QHash<dev_t, Refusals> refusals_;
     Refusals unknownDevice_;           // for a folder that cannot be asked: nothing learnt is kept
     QHash<quint64, bool> inodeLasts_;  // by device: asked once per disk
