@@ -3,7 +3,8 @@
 // renameat2 calls: without a journal, with the journal that the window and veskrename-cli keep
 // (its plan synced, the moves' records written in batches, the folders synced before the synced
 // records), and as a whole session (the lock, the look at the last run's journal, the run and its
-// journal). Argument 0: files and journal on tmpfs (/dev/shm); 1: on a real disk
+// journal), and the session and the loop timed in turn within each iteration (their ratio as a
+// counter). Argument 0: files and journal on tmpfs (/dev/shm); 1: on a real disk
 // ($VESK_BENCH_DISK_DIR, by default /var/tmp), where the syncs cost what they cost. The files are
 // renamed back between iterations, outside the timing. Compare the journal's runs with the plain
 // loop of the same argument, e.g.
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -115,8 +117,72 @@ void BM_PlainRenameat2Loop(benchmark::State& state) {
     });
 }
 
+// A run and the plain loop in turn on the same files, each iteration timing both: the counter
+// `ratio` (the run's time over the loop's) does not drift with the machine's speed as figures of
+// separate benchmarks do on a shared machine. Arguments: the place (as above), then what runs:
+// 0 the run without a journal, 1 with its journal, 2 the whole session.
+void BM_OverPlainLoop(benchmark::State& state) {
+    Folder folder(fileCount, placeFolder(state));
+    QTemporaryDir journalDir = journalFolder(state);
+    if (!folder.valid() || !journalDir.isValid()) {
+        state.SkipWithError("no folder for the files or the journal");
+        return;
+    }
+    PosixFileSystem fileSystem;
+    const JournalStore store(journalDir.path() + QStringLiteral("/veskrename"));
+    RenameSession session(fileSystem, store.folder());
+    const auto run = [&] {
+        if (state.range(1) == 2) {
+            return session.run(folder.entries).successCount;
+        }
+        JournalWriter journal(store, fileSystem);
+        const RunReport report = executeRenames(collectRenames(folder.entries), fileSystem,
+                                                state.range(1) == 1 ? &journal : nullptr);
+        if (state.range(1) == 1) {
+            journal.finish(report.successCount);
+            journal.settle(true);
+        }
+        return report.successCount;
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::duration runs{};
+    Clock::duration loops{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (run() != fileCount) {
+            state.SkipWithError("a rename failed");
+            return;
+        }
+        const Clock::time_point ran = Clock::now();
+        folder.renameBack();
+        const Clock::time_point loop = Clock::now();
+        for (size_t i = 0; i < size_t(fileCount); ++i) {
+            if (::renameat2(AT_FDCWD, folder.oldPaths[i].constData(), AT_FDCWD,
+                            folder.temporaryPaths[i].constData(), RENAME_NOREPLACE) != 0) {
+                std::abort();
+            }
+        }
+        for (size_t i = 0; i < size_t(fileCount); ++i) {
+            if (::renameat2(AT_FDCWD, folder.temporaryPaths[i].constData(), AT_FDCWD,
+                            folder.newPaths[i].constData(), RENAME_NOREPLACE) != 0) {
+                std::abort();
+            }
+        }
+        const Clock::time_point looped = Clock::now();
+        folder.renameBack();
+        runs += ran - start;
+        loops += looped - loop;
+        state.SetIterationTime(std::chrono::duration<double>(ran - start).count());
+    }
+    state.counters["ratio"] = double(runs.count()) / double(loops.count());
+}
+
 }  // namespace
 
+BENCHMARK(BM_OverPlainLoop)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_PlainRenameat2Loop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenameRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenameRunWithJournal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
