@@ -46,6 +46,23 @@ QTemporaryDir journalFolder(const benchmark::State& state) {
     return QTemporaryDir(parent + QStringLiteral("/vesk-journal-XXXXXX"));
 }
 
+// The yardstick: every file to its temporary name, then to its new name, by renameat2 alone.
+bool plainLoop(Folder& folder) {
+    for (size_t i = 0; i < size_t(fileCount); ++i) {
+        if (::renameat2(AT_FDCWD, folder.oldPaths[i].constData(), AT_FDCWD,
+                        folder.temporaryPaths[i].constData(), RENAME_NOREPLACE) != 0) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < size_t(fileCount); ++i) {
+        if (::renameat2(AT_FDCWD, folder.temporaryPaths[i].constData(), AT_FDCWD,
+                        folder.newPaths[i].constData(), RENAME_NOREPLACE) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void BM_RenameRun(benchmark::State& state) {
     Folder folder(fileCount, placeFolder(state));
     if (!folder.valid()) {
@@ -100,21 +117,7 @@ void BM_PlainRenameat2Loop(benchmark::State& state) {
         state.SkipWithError("no folder for the files");
         return;
     }
-    folder.timeRuns(state, [&] {
-        for (int i = 0; i < fileCount; ++i) {
-            if (::renameat2(AT_FDCWD, folder.oldPaths[size_t(i)].constData(), AT_FDCWD,
-                            folder.temporaryPaths[size_t(i)].constData(), RENAME_NOREPLACE) != 0) {
-                return false;
-            }
-        }
-        for (int i = 0; i < fileCount; ++i) {
-            if (::renameat2(AT_FDCWD, folder.temporaryPaths[size_t(i)].constData(), AT_FDCWD,
-                            folder.newPaths[size_t(i)].constData(), RENAME_NOREPLACE) != 0) {
-                return false;
-            }
-        }
-        return true;
-    });
+    folder.timeRuns(state, [&] { return plainLoop(folder); });
 }
 
 // A run and the plain loop in turn on the same files, each iteration timing both: the counter
@@ -156,17 +159,9 @@ void BM_OverPlainLoop(benchmark::State& state) {
         const Clock::time_point ran = Clock::now();
         folder.renameBack();
         const Clock::time_point loop = Clock::now();
-        for (size_t i = 0; i < size_t(fileCount); ++i) {
-            if (::renameat2(AT_FDCWD, folder.oldPaths[i].constData(), AT_FDCWD,
-                            folder.temporaryPaths[i].constData(), RENAME_NOREPLACE) != 0) {
-                std::abort();
-            }
-        }
-        for (size_t i = 0; i < size_t(fileCount); ++i) {
-            if (::renameat2(AT_FDCWD, folder.temporaryPaths[i].constData(), AT_FDCWD,
-                            folder.newPaths[i].constData(), RENAME_NOREPLACE) != 0) {
-                std::abort();
-            }
+        if (!plainLoop(folder)) {
+            state.SkipWithError("a rename failed");
+            return;
         }
         const Clock::time_point looped = Clock::now();
         folder.renameBack();
