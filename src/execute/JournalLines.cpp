@@ -3,17 +3,15 @@
 
 #include <cstring>
 
-namespace {
-
-// How much is read at a time.
-constexpr qsizetype pieceSize = 1024 * 1024;
-
-}  // namespace
-
-JournalLines::JournalLines(FileSystem& fileSystem, int handle, qint64 size, qsizetype lineLimit)
-    : fileSystem_(fileSystem), handle_(handle), size_(size), lineLimit_(lineLimit) {
+JournalLines::JournalLines(FileSystem& fileSystem, int handle, qint64 size, qsizetype lineLimit,
+                           qsizetype pieceSize)
+    : fileSystem_(fileSystem),
+      handle_(handle),
+      size_(size),
+      lineLimit_(lineLimit),
+      pieceSize_(pieceSize) {
     // A line of the longest length and its break fit, whatever piece it started in.
-    buffer_.resize(pieceSize + lineLimit_ + 1);
+    buffer_.resize(pieceSize_ + lineLimit_ + 1);
 }
 
 bool JournalLines::fill() {
@@ -26,7 +24,8 @@ bool JournalLines::fill() {
         filled_ -= start_;
         start_ = 0;
     }
-    const qint64 room = qMin(qint64(buffer_.size() - filled_), size_ - read_);
+    const qint64 room =
+        qMin(qMin(qint64(buffer_.size() - filled_), qint64(pieceSize_)), size_ - read_);
     qint64 got = 0;
     error_ = fileSystem_.readAt(handle_, read_, buffer_.data() + filled_, room, got);
     if (!error_.ok() || got == 0) {

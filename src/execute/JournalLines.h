@@ -19,9 +19,13 @@ public:
         Failed,   // a read failed: error() says why
     };
 
-    // Reads the first `size` bytes of the file open at `handle`; lines longer than `lineLimit`
-    // are refused.
-    JournalLines(FileSystem& fileSystem, int handle, qint64 size, qsizetype lineLimit);
+    // How much is read at a time, unless told otherwise.
+    static constexpr qsizetype defaultPieceSize = 1024 * 1024;
+
+    // Reads the first `size` bytes of the file open at `handle`, `pieceSize` bytes at a time;
+    // lines longer than `lineLimit` are refused.
+    JournalLines(FileSystem& fileSystem, int handle, qint64 size, qsizetype lineLimit,
+                 qsizetype pieceSize = defaultPieceSize);
 
     Next next();
     // The line that next() gave, without its line break; valid until the next call.
@@ -40,6 +44,7 @@ private:
     int handle_;
     qint64 size_;
     qsizetype lineLimit_;
+    qsizetype pieceSize_;
     QByteArray buffer_;
     qsizetype start_ = 0;   // where the next line begins in the buffer
     qsizetype filled_ = 0;  // how much of the buffer holds bytes of the file
