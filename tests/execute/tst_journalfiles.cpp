@@ -66,31 +66,41 @@ bool standAt(const QString& path, const QString& what) {
 }
 
 // Limits the process's address space to what it uses now and `room` more while it lives: a
-// reader that copied a big journal into memory would fail to allocate.
+// reader that copied a big journal into memory would fail to allocate. AddressSanitizer reserves
+// address space as it goes: in a sanitizer build nothing is limited.
 class AddressSpaceLimit {
 public:
     explicit AddressSpaceLimit(qint64 room) {
+#if defined(__SANITIZE_ADDRESS__)
+        Q_UNUSED(room);
+        usable_ = true;
+#else
         QFile statm(QStringLiteral("/proc/self/statm"));
-        ::getrlimit(RLIMIT_AS, &saved_);
-        if (statm.open(QIODevice::ReadOnly)) {
+        if (::getrlimit(RLIMIT_AS, &saved_) == 0 && statm.open(QIODevice::ReadOnly)) {
             const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
             rlimit limit = saved_;
             limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + room);
-            set_ = ::setrlimit(RLIMIT_AS, &limit) == 0;
+            limited_ = ::setrlimit(RLIMIT_AS, &limit) == 0;
+            usable_ = limited_;
         }
+#endif
     }
     ~AddressSpaceLimit() {
-        if (set_) {
+        if (limited_) {
             ::setrlimit(RLIMIT_AS, &saved_);
         }
     }
     AddressSpaceLimit(const AddressSpaceLimit&) = delete;
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-    bool isSet() const { return set_; }
+    // False when the limit that the build allows could not be set.
+    bool isSet() const {
+        return usable_;
+    }
 
 private:
     rlimit saved_{};
-    bool set_ = false;
+    bool limited_ = false;
+    bool usable_ = false;
 };
 
 // Room enough to read any journal a piece at a time, and far too little to hold a big one.
