@@ -12,3 +12,10 @@ inline QString benchFolderTemplate(const QString& name) {
         QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     return parent + u'/' + name + QStringLiteral("-XXXXXX");
 }
+
+// A folder on a real disk, for what syncs cost there: $VESK_BENCH_DISK_DIR, by default /var/tmp
+// (check with `df -T` that it is not tmpfs).
+inline QString diskBenchFolder() {
+    const QString chosen = qEnvironmentVariable("VESK_BENCH_DISK_DIR");
+    return chosen.isEmpty() ? QStringLiteral("/var/tmp") : chosen;
+}

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The folder that the rename benchmarks work on: 10,000 (or `count`) empty files photo_NNNNN.jpg
-// on tmpfs, each listed with the new name IMG_NNNNN.jpg, and the raw paths for plain system calls.
+// on tmpfs (or in another folder), each listed with the new name IMG_NNNNN.jpg, and the raw paths
+// for plain system calls.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -15,13 +18,16 @@
 constexpr int renameBenchFileCount = 10000;
 
 struct RenameBenchFolder {
-    QTemporaryDir dir{QStringLiteral("/dev/shm/vesk-bench-XXXXXX")};
+    QTemporaryDir dir;
     std::vector<FileEntry> entries;  // store order
     std::vector<QByteArray> oldPaths;
     std::vector<QByteArray> newPaths;
     std::vector<QByteArray> temporaryPaths;
 
-    explicit RenameBenchFolder(int count = renameBenchFileCount) {
+    // `parent`: the folder to work in, /dev/shm when empty.
+    explicit RenameBenchFolder(int count = renameBenchFileCount, const QString& parent = QString())
+        : dir((parent.isEmpty() ? QStringLiteral("/dev/shm") : parent) +
+              QStringLiteral("/vesk-bench-XXXXXX")) {
         const QString folder = dir.path() + QLatin1Char('/');
         for (int i = 0; i < count; ++i) {
             const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
@@ -45,6 +51,22 @@ struct RenameBenchFolder {
     }
 
     bool valid() const { return dir.isValid(); }
+
+    // Times `run` (which renames every file and says whether all went well) once per iteration,
+    // the files put back between iterations outside the timing.
+    template <typename Run>
+    void timeRuns(benchmark::State& state, Run run) {
+        for (auto _ : state) {
+            if (!run()) {
+                state.SkipWithError("a rename or the journal failed");
+                return;
+            }
+            state.PauseTiming();
+            renameBack();
+            state.ResumeTiming();
+        }
+        state.SetItemsProcessed(state.iterations() * qint64(oldPaths.size()));
+    }
 
     // Puts every file back under its old name, between timed iterations.
     void renameBack() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the journal file (kept by the window and the command-line tool) costs a rename run:
 // 10,000 files renamed in one folder on tmpfs, without a journal and with one kept on tmpfs or on
-// the disk under /tmp (plan synced, moves written one by one, the start of the second phase and
-// the end synced). Files are renamed back between iterations, outside the timing.
+// the disk under /tmp (plan synced, moves' records written in batches, the start of the second
+// phase and the end synced). Files are renamed back between iterations, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -33,22 +33,15 @@ void BM_RenameRunWithJournal(benchmark::State& state) {
         return;
     }
     PosixFileSystem fileSystem;
-    for (auto _ : state) {
+    folder.timeRuns(state, [&] {
         const JournalStore store(journalDir.path() + QStringLiteral("/veskrename"));
         JournalWriter journal(store, fileSystem);
         RunObserver* observer = state.range(0) == 0 ? nullptr : &journal;
         const RunReport report =
             executeRenames(collectRenames(folder.entries), fileSystem, observer);
-        if (report.successCount != fileCount ||
-            (observer != nullptr && !journal.finish(report.successCount))) {
-            state.SkipWithError("a rename or the journal failed");
-            return;
-        }
-        state.PauseTiming();
-        folder.renameBack();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * fileCount);
+        return report.successCount == fileCount &&
+               (observer == nullptr || journal.finish(report.successCount));
+    });
 }
 
 }  // namespace

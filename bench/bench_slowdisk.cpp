@@ -95,8 +95,9 @@ public:
         return linkUnlink_.truncate(handle, size);
     }
     void close(int handle) override { linkUnlink_.close(handle); }
-    ReadFile readFile(const QString& path, qint64 maxBytes) override {
-        return linkUnlink_.readFile(path, maxBytes);
+    OpenedFile openToRead(const QString& path) override { return linkUnlink_.openToRead(path); }
+    FileResult readAt(int handle, qint64 offset, char* into, qint64 max, qint64& got) override {
+        return linkUnlink_.readAt(handle, offset, into, max, got);
     }
     FileResult replace(const QString& from, const QString& to) override {
         return linkUnlink_.replace(from, to);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What `veskrename-cli --undo` costs after a run of many files: each given veskrename-cli renames
-# FILES empty files in one folder with --apply, then undoes the run; the script prints the
-# undo's wall time and peak memory (maximum resident set, from /usr/bin/time) and the journal's
-# size, RUNS times per tool, the tools taking turns, then the medians.
+# FILES empty files in one folder with --apply, then renames one other file with --apply (which
+# first looks at the journal of the big run, to see whether it left files to put back), puts the
+# big run's journal back and undoes that run; the script prints the wall time and peak memory
+# (maximum resident set, from /usr/bin/time) of the one-file run and of the undo, and the
+# journal's size, RUNS times per tool, the tools taking turns, then the medians.
 #
 #   bench/undo_memory.sh [-n FILES] [-r RUNS] CLI [CLI...]
 #
@@ -38,22 +40,35 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/files"
 (cd "$work/files" && seq -f 'file %06g.txt' 1 "$files" | xargs -d '\n' touch)
 
-declare -A times memories
+declare -A times memories oneTimes oneMemories
 for ((run = 1; run <= runs; ++run)); do
     for cli in "$@"; do
         export XDG_DATA_HOME=$work/data
-        rm -rf "$XDG_DATA_HOME"
+        journalFile=$XDG_DATA_HOME/veskrename/journal.jsonl
+        rm -rf "$XDG_DATA_HOME" "$work/one"
+        mkdir "$work/one"
+        touch "$work/one/single.txt"
         "$cli" -d "$work/files" --name-mask 'renamed <N>' --apply >/dev/null
-        journal=$(stat -c %s "$XDG_DATA_HOME/veskrename/journal.jsonl")
+        journal=$(stat -c %s "$journalFile")
+        cp "$journalFile" "$work/journal.copy"
+        /usr/bin/time -f '%e %M' -o "$work/time" \
+            "$cli" -d "$work/one" --name-mask 'renamed <N>' --apply >/dev/null
+        read -r oneSeconds oneKilobytes <"$work/time"
+        mv "$work/journal.copy" "$journalFile"
         /usr/bin/time -f '%e %M' -o "$work/time" "$cli" --undo >/dev/null
         read -r seconds kilobytes <"$work/time"
-        echo "$cli run $run: undo ${seconds} s, peak ${kilobytes} KiB, journal ${journal} bytes"
+        echo "$cli run $run: one-file run ${oneSeconds} s, peak ${oneKilobytes} KiB;" \
+            "undo ${seconds} s, peak ${kilobytes} KiB, journal ${journal} bytes"
         times[$cli]+="$seconds "
         memories[$cli]+="$kilobytes "
+        oneTimes[$cli]+="$oneSeconds "
+        oneMemories[$cli]+="$oneKilobytes "
     done
 done
 median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 for cli in "$@"; do
-    echo "$cli: median undo $(echo "${times[$cli]}" | median) s," \
+    echo "$cli: median one-file run $(echo "${oneTimes[$cli]}" | median) s," \
+        "median peak $(echo "${oneMemories[$cli]}" | median) KiB;" \
+        "median undo $(echo "${times[$cli]}" | median) s," \
         "median peak $(echo "${memories[$cli]}" | median) KiB"
 done

@@ -22,16 +22,12 @@ MoveResult moveError(int error);
 // A failure with a text of its own (for what errno has no good word for).
 MoveResult moveError(int error, const QString& text);
 
-// A journal file opened for writing: `handle` is -1 when the open failed, and `result` says why.
+// A journal file opened: `handle` is -1 when the open failed, and `result` says why. A file opened
+// for reading gives its size as it was then.
 struct OpenedFile {
     int handle = -1;
     FileResult result;
-};
-
-// A journal file read whole.
-struct ReadFile {
-    QByteArray data;
-    FileResult result;
+    qint64 size = 0;
 };
 
 // What identifies a file on its disk, as lstat sees it (a symbolic link itself, never followed).
@@ -80,10 +76,12 @@ public:
     // Cuts the file back to its first `size` bytes.
     virtual FileResult truncate(int handle, qint64 size) = 0;
     virtual void close(int handle) = 0;
-    // Reads the regular file at `path` whole, without following a symbolic link or waiting on a
-    // pipe; fails with ENOENT when nothing is there and with EFBIG when it holds more than
-    // `maxBytes`.
-    virtual ReadFile readFile(const QString& path, qint64 maxBytes) = 0;
+    // Opens the regular file at `path` for reading, without following a symbolic link or waiting
+    // on a pipe; fails with ENOENT when nothing is there. Journals are read a piece at a time, so
+    // that a reader's memory does not follow the file's size.
+    virtual OpenedFile openToRead(const QString& path) = 0;
+    // Reads up to `max` bytes from `offset` into `into`; `got` says how many, 0 at the end.
+    virtual FileResult readAt(int handle, qint64 offset, char* into, qint64 max, qint64& got) = 0;
     // Renames `from` to `to`, replacing whatever `to` names (for the journal's files only).
     virtual FileResult replace(const QString& from, const QString& to) = 0;
     // Removes the name `path` (a symbolic link itself, never what it points to); nothing there

@@ -9,8 +9,12 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
+#include <cerrno>
+#include <charconv>
+#include <new>
 #include <optional>
 
+#include "execute/JournalLines.h"
 #include "execute/RenameRun.h"
 #include "filelist/NameCheck.h"
 #include "filelist/PathBytes.h"
@@ -19,8 +23,8 @@ namespace {
 
 // Records are written by hand rather than through QJsonDocument: a run writes one per move, and
 // this keeps the journal's cost per move small. Only ", \ and control characters need escaping.
-void appendJsonText(QByteArray& out, QStringView text) {
-    for (const char c : text.toUtf8()) {
+void appendJsonBytes(QByteArray& out, QByteArrayView bytes) {
+    for (const char c : bytes) {
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -36,6 +40,38 @@ void appendJsonText(QByteArray& out, QStringView text) {
                 } else {
                     out += c;
                 }
+        }
+    }
+}
+
+bool isPlainAscii(QChar c) {
+    return c.unicode() >= 0x20 && c.unicode() < 0x80 && c != u'"' && c != u'\\';
+}
+
+void appendJsonText(QByteArray& out, QStringView text) {
+    // Paths are mostly plain ASCII: a run of it is copied as it is, any other run converted at
+    // once (so that a surrogate pair stays whole) and escaped where needed.
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && isPlainAscii(text[end])) {
+            ++end;
+        }
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + end - i);
+            char* to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k) {
+                *to++ = char(text[k].unicode());
+            }
+            i = end;
+        }
+        while (end < text.size() && !isPlainAscii(text[end])) {
+            ++end;
+        }
+        if (end > i) {
+            appendJsonBytes(out, text.sliced(i, end - i).toUtf8());
+            i = end;
         }
     }
 }
@@ -56,16 +92,21 @@ void appendJsonString(QByteArray& out, const QString& text) {
     out += '"';
 }
 
-QByteArray pathRecord(const char* head, const char* firstKey, const QString& first,
-                      const char* secondKey, const QString& second) {
-    QByteArray line;
-    line.reserve(32 + 2 * (first.size() + second.size()));
+void appendPathRecord(QByteArray& line, const char* head, const char* firstKey,
+                      const QString& first, const char* secondKey, const QString& second) {
     line += head;
     line += firstKey;
     appendJsonString(line, first);
     line += secondKey;
     appendJsonString(line, second);
     line += "}\n";
+}
+
+QByteArray pathRecord(const char* head, const char* firstKey, const QString& first,
+                      const char* secondKey, const QString& second) {
+    QByteArray line;
+    line.reserve(32 + 2 * (first.size() + second.size()));
+    appendPathRecord(line, head, firstKey, first, secondKey, second);
     return line;
 }
 
@@ -122,25 +163,29 @@ std::optional<FileIdentity> identityFrom(const QString& text) {
 // Follows the records one by one; the first that does not fit sets the problem.
 class JournalReader {
 public:
-    explicit JournalReader(ParsedJournal& journal) : journal_(journal) {}
+    JournalReader(ParsedJournal& journal, qint64 size) : journal_(journal), size_(size) {}
 
-    // False, with the journal's problem set, at a record that does not fit.
-    bool read(const QJsonObject& record, qsizetype lineNo, qsizetype linesLeft);
+    // False, with the journal's problem set, at a record that does not fit; `end` is where the
+    // record's line ends in the file.
+    bool read(const QJsonObject& record, qint64 lineNo, qint64 end);
     // After the last record.
     void finish();
 
 private:
-    bool begin(const QJsonObject& record, qsizetype linesLeft);
+    bool begin(const QJsonObject& record, qint64 end);
     bool plan(const QJsonObject& record);
     bool found(const QJsonObject& record);
     bool move(const QString& from, const QString& to);
     void startPhase();
     QString usualDestination(const JournalEntry& entry) const;
-    bool isPlaceOf(const JournalEntry& entry, const QString& path) const;
+    // The name of the entry's file that `path` is (old, new, temporary or spare temporary); a
+    // null string when it is none of them.
+    QString placeOf(const JournalEntry& entry, const QString& path) const;
     // The entry that the present phase found at `from` and that has not moved in it yet.
     JournalEntry* startedAt(const QString& from);
 
     ParsedJournal& journal_;
+    qint64 size_;
     qint64 planned_ = -1;
     Section section_ = Section::Run;
     int phase_ = 1;
@@ -150,16 +195,21 @@ private:
     QHash<QString, size_t> byOld_;    // the planned old path -> its entry
 };
 
-bool JournalReader::isPlaceOf(const JournalEntry& entry, const QString& path) const {
-    if (path == entry.oldPath || path == entry.newPath || path == entry.tmpPath) {
-        return true;
-    }
-    for (int number = 1; number <= spareTemporaryCount; ++number) {
-        if (path == spareTemporaryPath(entry.newPath, number)) {
-            return true;
+QString JournalReader::placeOf(const JournalEntry& entry, const QString& path) const {
+    // The entry's own copy, so that a hundred thousand places share the text of their paths.
+    for (const QString* place : {&entry.oldPath, &entry.newPath, &entry.tmpPath}) {
+        if (path == *place) {
+            return *place;
         }
     }
-    return false;
+    if (path.startsWith(entry.tmpPath) && path.size() == entry.tmpPath.size() + 2) {
+        for (int number = 1; number <= spareTemporaryCount; ++number) {
+            if (path == spareTemporaryPath(entry.newPath, number)) {
+                return path;
+            }
+        }
+    }
+    return QString();
 }
 
 QString JournalReader::usualDestination(const JournalEntry& entry) const {
@@ -204,22 +254,23 @@ JournalEntry* JournalReader::startedAt(const QString& from) {
     return found == started_.constEnd() ? nullptr : &journal_.entries[found.value()];
 }
 
-bool JournalReader::begin(const QJsonObject& record, qsizetype linesLeft) {
+bool JournalReader::begin(const QJsonObject& record, qint64 end) {
     if (record.value("t").toString() != "begin" ||
         countIn(record, QLatin1String("v"), 1000) != journalVersion ||
         !record.value("id").isString()) {
         journal_.problem = QStringLiteral("it does not start with a run of this version");
         return false;
     }
-    // A plan cannot hold more renames than lines follow: a huge count is damage, not a reason
-    // to reserve memory for it.
-    planned_ = countIn(record, QLatin1String("n"), linesLeft);
+    // A plan cannot hold more renames than records of the shortest kind fit in the rest of the
+    // file or in the largest plan: a huge count is damage, not a reason to reserve memory for it.
+    planned_ =
+        countIn(record, QLatin1String("n"), qMin(size_ - end, planSizeLimit) / shortestPlanRecord);
     if (planned_ < 0) {
         journal_.problem = QStringLiteral("its count of planned renames is out of range");
         return false;
     }
     journal_.runId = record.value("id").toString();
-    journal_.entries.reserve(size_t(planned_));
+    journal_.entries.reserve(size_t(qMin(planned_, qint64(1) << 20)));
     if (planned_ == 0) {
         startPhase();
     }
@@ -257,8 +308,9 @@ bool JournalReader::found(const QJsonObject& record) {
         return false;
     }
     JournalEntry& entry = journal_.entries[it.value()];
-    const QString place = at.toString();
-    if (!place.isEmpty() && !isPlaceOf(entry, place)) {
+    const QString text = at.toString();
+    const QString place = text.isEmpty() ? QString() : placeOf(entry, text);
+    if (!text.isEmpty() && place.isNull()) {
         return false;
     }
     // Where the records put it before no longer counts; the next section starts from here.
@@ -291,22 +343,27 @@ bool JournalReader::move(const QString& from, const QString& to) {
         at_.remove(to);
     }
     const size_t index = at_.take(from);
-    at_.insert(to, index);
     started_.remove(from);
-    entry->current = to;
+    entry->current = entry->destination;
+    at_.insert(entry->current, index);
     entry->movedInPhase = true;
     return true;
 }
 
-bool JournalReader::read(const QJsonObject& record, qsizetype lineNo, qsizetype linesLeft) {
+bool JournalReader::read(const QJsonObject& record, qint64 lineNo, qint64 end) {
     const auto fail = [this, lineNo](const char* what) {
         journal_.problem = QStringLiteral("line %1 %2").arg(lineNo).arg(QLatin1String(what));
         return false;
     };
     if (planned_ < 0) {
-        return begin(record, linesLeft);
+        return begin(record, end);
     }
     if (qint64(journal_.entries.size()) < planned_) {
+        if (end > planSizeLimit) {
+            journal_.problem = QStringLiteral("its plan is larger than a run writes (%1 MiB)")
+                                   .arg(planSizeLimit >> 20);
+            return false;
+        }
         return plan(record) || fail("is not a planned rename");
     }
     const QString type = record.value("t").toString();
@@ -322,8 +379,9 @@ bool JournalReader::read(const QJsonObject& record, qsizetype lineNo, qsizetype 
     }
     if (type == "elsewhere") {
         JournalEntry* entry = startedAt(record.value("from").toString());
-        const QString to = record.value("to").toString();
-        if (entry == nullptr || to == entry->current || !isPlaceOf(*entry, to)) {
+        const QString to =
+            entry == nullptr ? QString() : placeOf(*entry, record.value("to").toString());
+        if (to.isNull() || to == entry->current) {
             return fail("sends a file where the run does not");
         }
         entry->destination = to;
@@ -401,19 +459,32 @@ QByteArray journalBeginLine(qsizetype count, const QString& runId) {
 
 QByteArray journalPlanLine(const QString& oldPath, const QString& newPath,
                            const FileIdentity& identity) {
-    QByteArray line = pathRecord("{\"t\":\"plan\"", ",\"old\":", oldPath, ",\"new\":", newPath);
-    line.chop(2);
-    line += ",\"file\":\"";
-    line += identity.kind == FileIdentity::Kind::Link ? 'l' : 'f';
-    if (identity.inodeLasts) {
-        line +=
-            ' ' + QByteArray::number(identity.device) + ' ' + QByteArray::number(identity.inode);
-    } else {
-        line += " - -";
-    }
-    line += ' ' + QByteArray::number(identity.size) + ' ' + QByteArray::number(identity.modified) +
-            "\"}\n";
+    QByteArray line;
+    appendPlanLine(line, oldPath, newPath, identity);
     return line;
+}
+
+void appendPlanLine(QByteArray& text, const QString& oldPath, const QString& newPath,
+                    const FileIdentity& identity) {
+    appendPathRecord(text, "{\"t\":\"plan\"", ",\"old\":", oldPath, ",\"new\":", newPath);
+    text.chop(2);
+    text += ",\"file\":\"";
+    text += identity.kind == FileIdentity::Kind::Link ? 'l' : 'f';
+    // Numbers written in place: a plan holds four of them per file.
+    char digits[24];
+    const auto number = [&](auto value) {
+        text += ' ';
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    };
+    if (identity.inodeLasts) {
+        number(identity.device);
+        number(identity.inode);
+    } else {
+        text += " - -";
+    }
+    number(identity.size);
+    number(identity.modified);
+    text += "\"}\n";
 }
 
 QByteArray journalFoundLine(const QString& oldPath, const QString& at) {
@@ -422,6 +493,10 @@ QByteArray journalFoundLine(const QString& oldPath, const QString& at) {
 
 QByteArray journalMoveLine(const QString& from, const QString& to) {
     return pathRecord("{\"t\":\"move\"", ",\"from\":", from, ",\"to\":", to);
+}
+
+void appendMoveLine(QByteArray& text, const QString& from, const QString& to) {
+    appendPathRecord(text, "{\"t\":\"move\"", ",\"from\":", from, ",\"to\":", to);
 }
 
 QByteArray journalPhaseLine() {
@@ -446,32 +521,37 @@ QByteArray journalUndoLine() {
     return "{\"t\":\"undo\"}\n";
 }
 
-ParsedJournal parseJournal(const QByteArray& data) {
+ParsedJournal parseJournal(JournalLines& lines, qint64 size) {
     ParsedJournal journal;
-    // A last line without its line break was cut off by a crash or a full disk: the record was
-    // never complete. Lines are read one at a time, so that memory follows the records kept, not
-    // the file's size.
-    const qsizetype end = data.lastIndexOf('\n') + 1;
-    qsizetype linesLeft = QByteArrayView(data).first(end).count('\n');
-
     // A crash can leave the unsynced end of the file garbled; only "move" records, which are
     // never synced on their own, may follow a line that is no record, and they are dropped with
-    // it: the disk says where those files went.
-    JournalReader reader(journal);
-    qsizetype garbled = -1;
-    qsizetype lineNo = 0;
-    for (qsizetype start = 0; start < end;) {
-        const qsizetype stop = data.indexOf('\n', start);
-        const qsizetype length = stop - start;
-        const QByteArray line = QByteArray::fromRawData(data.constData() + start, length);
-        start = stop + 1;
-        ++lineNo;
-        --linesLeft;
-        if (length > journalLineLimit) {
-            journal.problem = QStringLiteral("line %1 is longer than any record").arg(lineNo);
+    // it: the disk says where those files went. A line that a run never writes (an empty one, one
+    // longer than any record) is damage wherever it stands, and ends the reading there.
+    JournalReader reader(journal, size);
+    qint64 garbled = -1;
+    while (true) {
+        switch (lines.next()) {
+            case JournalLines::Next::Line:
+                break;
+            case JournalLines::Next::TooLong:
+                journal.problem =
+                    QStringLiteral("line %1 is longer than any record").arg(lines.lineNumber());
+                return journal;
+            case JournalLines::Next::Failed:
+                journal.problem =
+                    QStringLiteral("it cannot be read: %1").arg(lines.error().errorText);
+                return journal;
+            case JournalLines::Next::End:
+                reader.finish();
+                return journal;
+        }
+        const qint64 lineNo = lines.lineNumber();
+        if (lines.line().isEmpty()) {
+            journal.problem = QStringLiteral("line %1 is blank").arg(lineNo);
             return journal;
         }
-        const QJsonDocument doc = length == 0 ? QJsonDocument() : QJsonDocument::fromJson(line);
+        const QJsonDocument doc = QJsonDocument::fromJson(
+            QByteArray::fromRawData(lines.line().data(), lines.line().size()));
         if (!doc.isObject()) {
             if (garbled < 0) {
                 garbled = lineNo;
@@ -485,11 +565,68 @@ ParsedJournal parseJournal(const QByteArray& data) {
             }
             continue;
         }
-        if (!reader.read(doc.object(), lineNo, linesLeft)) {
+        if (!reader.read(doc.object(), lineNo, lines.end())) {
             return journal;
         }
-        journal.trustedSize = start;
+        journal.trustedSize = lines.end();
     }
-    reader.finish();
+}
+
+ParsedJournal readJournal(FileSystem& fileSystem, const QString& path) {
+    const OpenedFile file = fileSystem.openToRead(path);
+    if (!file.result.ok()) {
+        ParsedJournal journal;
+        journal.read = file.result;
+        return journal;
+    }
+    ParsedJournal journal;
+    if (file.size > journalSizeLimit) {
+        journal.read = moveError(EFBIG);
+    } else {
+        try {
+            JournalLines lines(fileSystem, file.handle, file.size, journalLineLimit);
+            journal = parseJournal(lines, file.size);
+        } catch (const std::bad_alloc&) {
+            // The records fit in the file's size limit but not in this computer's memory.
+            journal = ParsedJournal();
+            journal.problem = QStringLiteral("it holds more records than fit in memory");
+        }
+    }
+    journal.size = file.size;
+    fileSystem.close(file.handle);
     return journal;
+}
+
+bool journalEndsWhole(FileSystem& fileSystem, const QString& path) {
+    const OpenedFile file = fileSystem.openToRead(path);
+    if (!file.result.ok()) {
+        return false;
+    }
+    // The closing record is short, and the plan's count stands in the first line, which is
+    // short too (the run's id is a UUID).
+    constexpr qint64 tailLength = 128;
+    constexpr qint64 headLength = 1024;
+    bool whole = false;
+    const qint64 tailStart = qMax(qint64(0), file.size - tailLength);
+    QByteArray tail(file.size - tailStart, Qt::Uninitialized);
+    qint64 got = 0;
+    if (file.size > 0 && file.size <= journalSizeLimit &&
+        fileSystem.readAt(file.handle, tailStart, tail.data(), tail.size(), got).ok() &&
+        got == tail.size() && tail.endsWith('\n')) {
+        const qsizetype lineStart = tail.lastIndexOf('\n', tail.size() - 2) + 1;
+        const QJsonObject end = QJsonDocument::fromJson(tail.sliced(lineStart)).object();
+        QByteArray head(qMin(file.size, headLength), Qt::Uninitialized);
+        if (lineStart > 0 && end.value("t").toString() == "end" &&
+            fileSystem.readAt(file.handle, 0, head.data(), head.size(), got).ok() &&
+            got == head.size() && head.indexOf('\n') > 0) {
+            const QJsonObject begin =
+                QJsonDocument::fromJson(head.first(head.indexOf('\n'))).object();
+            const qint64 planned = countIn(begin, QLatin1String("n"), journalSizeLimit);
+            whole = begin.value("t").toString() == "begin" &&
+                    countIn(begin, QLatin1String("v"), 1000) == journalVersion && planned > 0 &&
+                    countIn(end, QLatin1String("done"), planned) == planned;
+        }
+    }
+    fileSystem.close(file.handle);
+    return whole;
 }

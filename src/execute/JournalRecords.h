@@ -34,6 +34,8 @@
 
 #include "execute/FileSystem.h"
 
+class JournalLines;
+
 // A run refuses a plan larger than this; a journal larger than journalSizeLimit (the plan, the
 // run's records, those of an undo and of a few undos that were killed) is not read.
 inline constexpr qint64 planSizeLimit = qint64(256) * 1024 * 1024;
@@ -42,6 +44,9 @@ inline constexpr qint64 journalSizeLimit = 8 * planSizeLimit;
 inline constexpr int journalVersion = 3;
 // No record is longer: two paths of at most 4,096 bytes, each byte escaped at most six times.
 inline constexpr qsizetype journalLineLimit = 64 * 1024;
+// No plan record is shorter (two paths of one name each, the identity of an empty file, the line
+// break): a plan holds at most as many renames as records of this length fit in what follows.
+inline constexpr qint64 shortestPlanRecord = 40;
 
 // One planned rename and where the records put its file.
 struct JournalEntry {
@@ -60,6 +65,8 @@ struct JournalEntry {
 };
 
 struct ParsedJournal {
+    FileResult read;  // why the file could not be read (ENOENT: none there; EFBIG: too large)
+    qint64 size = 0;  // the file's size
     QString problem;  // empty when the journal can be trusted
     QString runId;    // the run's id from its first record
     std::vector<JournalEntry> entries;
@@ -75,18 +82,33 @@ struct ParsedJournal {
 QByteArray journalBeginLine(qsizetype count, const QString& runId);
 QByteArray journalPlanLine(const QString& oldPath, const QString& newPath,
                            const FileIdentity& identity);
+// Appends journalPlanLine(oldPath, newPath, identity) to `text`.
+void appendPlanLine(QByteArray& text, const QString& oldPath, const QString& newPath,
+                    const FileIdentity& identity);
 QByteArray journalFoundLine(const QString& oldPath, const QString& at);
 QByteArray journalMoveLine(const QString& from, const QString& to);
+// Appends journalMoveLine(from, to) to `text`.
+void appendMoveLine(QByteArray& text, const QString& from, const QString& to);
 QByteArray journalPhaseLine();
 QByteArray journalElsewhereLine(const QString& from, const QString& to);
 QByteArray journalGoneLine(const QString& from);
 QByteArray journalEndLine(int done);
 QByteArray journalUndoLine();
 
-// A last line without its line break is a record that never became whole. Lines cut short or
-// garbled by a crash at the end, followed by nothing but "move" records, are
-// records that did not reach the disk; anything else that does not fit (a line that is no
-// record, a record out of place, a number out of range, a path that is relative or unclean or
-// leaves its folder, a move that is not the file's step in its phase) makes the problem text
-// non-empty.
-ParsedJournal parseJournal(const QByteArray& data);
+// Reads the journal's lines (of a file of `size` bytes) into the runs' renames. A last line
+// without its line break is a record that never became whole. Lines cut short or garbled by a
+// crash at the end, followed by nothing but "move" records, are records that did not reach the
+// disk; anything else that does not fit (a blank line, a line longer than any record, a line that
+// is no record, a record out of place, a plan larger than a run writes, a number out of range, a
+// path that is relative or unclean or leaves its folder, a move that is not the file's step in
+// its phase) makes the problem text non-empty, and the reading stops there.
+ParsedJournal parseJournal(JournalLines& lines, qint64 size);
+// Opens the journal file at `path` and reads it (parseJournal): a file that cannot be opened, or
+// that is larger than journalSizeLimit (EFBIG), sets `read` and is not read. Memory follows the
+// records kept, never the file's size; records that do not fit in memory are a problem too.
+ParsedJournal readJournal(FileSystem& fileSystem, const QString& path);
+// A cheap sure sign that the journal at `path` leaves no file to put back: its last line is whole
+// and closes a run (or an undo) in which every file of the plan reached its place. Two short
+// reads, whatever the journal's size; false when the sign is not there (the journal may still
+// have nothing to put back: readJournal says).
+bool journalEndsWhole(FileSystem& fileSystem, const QString& path);

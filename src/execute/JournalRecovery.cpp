@@ -71,21 +71,20 @@ RecoveredRun recoverLastRun(const JournalStore& store, FileSystem& fileSystem) {
     };
     bool found = false;
     for (const QString& candidate : {store.filePath(), store.earlierPath()}) {
-        const ReadFile file = fileSystem.readFile(candidate, journalSizeLimit);
-        if (file.result.error == ENOENT) {
+        ParsedJournal journal = readJournal(fileSystem, candidate);
+        if (journal.read.error == ENOENT) {
             continue;
         }
-        if (file.result.error == EFBIG) {
+        if (journal.read.error == EFBIG) {
             return refuse(JournalStatus::Damaged,
                           QStringLiteral("the journal %1 is larger than a run writes (%2 MiB)")
                               .arg(candidate)
                               .arg(journalSizeLimit >> 20));
         }
-        if (!file.result.ok()) {
+        if (!journal.read.ok()) {
             return refuse(JournalStatus::Damaged, QStringLiteral("cannot read the journal %1: %2")
-                                                      .arg(candidate, file.result.errorText));
+                                                      .arg(candidate, journal.read.errorText));
         }
-        ParsedJournal journal = parseJournal(file.data);
         if (!journal.problem.isEmpty()) {
             return refuse(
                 JournalStatus::Damaged,
@@ -94,7 +93,7 @@ RecoveredRun recoverLastRun(const JournalStore& store, FileSystem& fileSystem) {
         JournalPlacing placing = placeFiles(journal, fileSystem);
         run = RecoveredRun();
         run.path = candidate;
-        run.size = file.data.size();
+        run.size = journal.size;
         run.trustedSize = journal.trustedSize;
         run.runId = journal.runId;
         takeJournal(journal, placing, run);

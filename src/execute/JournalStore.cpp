@@ -14,12 +14,11 @@ namespace {
 // Whether the journal at `path` may have left a file away from its old name; a journal that
 // cannot be read or trusted counts as one that did.
 bool mayHaveMoved(FileSystem& fileSystem, const QString& path) {
-    const ReadFile file = fileSystem.readFile(path, journalSizeLimit);
-    if (!file.result.ok()) {
-        return true;
+    if (journalEndsWhole(fileSystem, path)) {
+        return true;  // every file of its run reached its new name
     }
-    ParsedJournal journal = parseJournal(file.data);
-    if (!journal.problem.isEmpty()) {
+    ParsedJournal journal = readJournal(fileSystem, path);
+    if (!journal.read.ok() || !journal.problem.isEmpty()) {
         return true;
     }
     placeFiles(journal, fileSystem);

@@ -7,6 +7,13 @@
 
 #include "execute/JournalRecords.h"
 
+namespace {
+
+// How many bytes of move records are held back at most: a few hundred records per write.
+constexpr qsizetype pendingLimit = 64 * 1024;
+
+}  // namespace
+
 JournalWriter::~JournalWriter() {
     close();
 }
@@ -20,9 +27,14 @@ bool JournalWriter::fail(const QString& what, const FileResult& result) {
 
 void JournalWriter::close() {
     if (handle_ >= 0) {
+        // Records still held are worth having, though nothing relies on them.
+        if (!pending_.isEmpty() && error_.isEmpty()) {
+            append(QByteArray(), false);
+        }
         fileSystem_.close(handle_);
         handle_ = -1;
     }
+    pending_.clear();
 }
 
 bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
@@ -42,8 +54,8 @@ bool JournalWriter::planned(const std::vector<PlannedRename>& renames) {
     QByteArray text = journalBeginLine(qsizetype(renames.size()), runId_);
     for (const PlannedRename& rename : renames) {
         // The run identifies its files when it checks them; a plan given without is asked here.
-        text += journalPlanLine(
-            rename.oldPath, rename.newPath,
+        appendPlanLine(
+            text, rename.oldPath, rename.newPath,
             rename.identity.exists() ? rename.identity : fileSystem_.identify(rename.oldPath));
         if (text.size() > planSizeLimit) {
             error_ = QStringLiteral("cannot write %1: the plan of %2 files is larger than %3 MiB")
@@ -118,8 +130,16 @@ bool JournalWriter::append(const QByteArray& text, bool sync) {
     if (sync && !syncMovedFolders()) {
         return false;
     }
-    // Written straight to the kernel, so that a killed process leaves every completed record.
-    if (!text.isEmpty()) {
+    // The records held back go first, in one write with this one.
+    if (!pending_.isEmpty()) {
+        pending_ += text;
+        const FileResult written = fileSystem_.write(handle_, pending_);
+        pending_.clear();
+        if (!written.ok()) {
+            return fail(QStringLiteral("cannot write"), written);
+        }
+        unsynced_ = true;
+    } else if (!text.isEmpty()) {
         const FileResult written = fileSystem_.write(handle_, text);
         if (!written.ok()) {
             return fail(QStringLiteral("cannot write"), written);
@@ -144,7 +164,14 @@ bool JournalWriter::moved(const QString& from, const QString& to) {
         lastFolder_ = folder.toString();
         movedFolders_.insert(lastFolder_);
     }
-    return append(journalMoveLine(from, to), false);
+    if (handle_ < 0 || !error_.isEmpty()) {
+        return append(QByteArray(), false);  // says why nothing can be written
+    }
+    // Nothing relies on a move's record reaching the disk: the disk and the files' identities
+    // say where a file went. So they are held back and written together, before the next
+    // synced record or when enough of them are held.
+    appendMoveLine(pending_, from, to);
+    return pending_.size() < pendingLimit || append(QByteArray(), false);
 }
 
 bool JournalWriter::syncMovedFolders() {

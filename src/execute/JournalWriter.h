@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Writes the journal of a run as the run's observer, so that undo works after a crash: the plan,
-// whole and synced, before the first move; then every move as it completes, written straight to
-// the kernel (a killed process keeps it); and, each synced before the next move, the start of
-// the second phase, every move off a phase's usual road, every vanished file, and the closing
-// record. Before each synced record, the folders whose names the moves since the last one changed
-// are synced, one sync per folder, whatever disk they are on (a file system that refuses to sync
-// a folder is passed over): a record never reaches the disk before the moves it follows. Whatever
-// "move" records a power cut loses, the plan, the synced records and the disk
-// still say where every file is (JournalPlaces.h). A record that cannot be written stops the run
-// before its next move (the hooks return false), and the journal is then never closed.
-// For an undo it appends to the journal that holds the run: first where the undo found the files
-// that are not where the records put them (their identity proves it; a file found nowhere is
-// written as nowhere, never as somewhere guessed), then the undo's own records, so that an undo
-// that is killed can be run again.
+// whole and synced, before the first move; then every move as it completes, held back and
+// written in batches of a few hundred (recovery does not rely on them: a killed process loses the
+// batch not written yet, and undo finds those files by their identity); and, each synced before
+// the next move, with the moves held back written before it, the start of the second phase, every
+// move off a phase's usual road, every vanished file, and the closing record. Before each synced
+// record, the folders whose names the moves since the last one changed are synced, one sync per
+// folder, whatever disk they are on (a file system that refuses to sync a folder is passed over): a
+// record never reaches the disk before the moves it follows. Whatever "move" records a power cut
+// loses, the plan, the synced records and the disk still say where every file is (JournalPlaces.h).
+// A record that cannot be written stops the run before its next move (the hooks return false), and
+// the journal is then never closed. For an undo it appends to the journal that holds the run: first
+// where the undo found the files that are not where the records put them (their identity proves it;
+// a file found nowhere is written as nowhere, never as somewhere guessed), then the undo's own
+// records, so that an undo that is killed can be run again.
 #pragma once
 
 #include <QSet>
@@ -73,6 +74,7 @@ private:
     bool appending_ = false;
     bool moving_ = false;         // the plan is written (or the undo has begun): moves may follow
     bool unsynced_ = false;       // written since the last sync
+    QByteArray pending_;          // move records not written yet
     QSet<QString> movedFolders_;  // folders whose names moves changed since the last sync
     QString lastFolder_;          // the folder of the last move, already in movedFolders_
     QString runId_;

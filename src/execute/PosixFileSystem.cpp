@@ -59,7 +59,13 @@ PosixFileSystem::PosixFileSystem(Method method, MoveCalls* calls) : method_(meth
 
 PosixFileSystem::Refusals& PosixFileSystem::refusalsFor(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : path.left(qMax(slash, qsizetype(1)));
+    const QByteArrayView folderView =
+        slash < 0 ? QByteArrayView(".") : QByteArrayView(path).first(qMax(slash, qsizetype(1)));
+    // A run moves many files in one folder: the last folder's device is at hand.
+    if (!lastFolder_.isNull() && folderView == lastFolder_) {
+        return refusals_[lastDevice_];
+    }
+    const QByteArray folder = folderView.toByteArray();
     auto known = folderDevices_.constFind(folder);
     if (known == folderDevices_.cend()) {
         struct stat info {};
@@ -69,6 +75,8 @@ PosixFileSystem::Refusals& PosixFileSystem::refusalsFor(const QByteArray& path) 
         }
         known = folderDevices_.insert(folder, info.st_dev);
     }
+    lastFolder_ = folder;
+    lastDevice_ = *known;
     return refusals_[*known];
 }
 
@@ -243,37 +251,26 @@ void PosixFileSystem::close(int handle) {
     ::close(handle);
 }
 
-ReadFile PosixFileSystem::readFile(const QString& path, qint64 maxBytes) {
-    ReadFile file;
+OpenedFile PosixFileSystem::openToRead(const QString& path) {
+    OpenedFile file;
     struct stat info;
-    const int fd = openRegular(path, O_RDONLY, file.result, info);
-    if (fd < 0) {
-        return file;
-    }
-    if (info.st_size > maxBytes) {
-        ::close(fd);
-        file.result = moveError(EFBIG);
-        return file;
-    }
-    file.data.resize(qsizetype(info.st_size));
-    qsizetype done = 0;
-    while (done < file.data.size()) {
-        const ssize_t got = ::read(fd, file.data.data() + done, size_t(file.data.size() - done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            file.result = moveError(errno);
-            break;
-        }
-        if (got == 0) {
-            break;  // the file became shorter meanwhile
-        }
-        done += got;
-    }
-    file.data.truncate(done);
-    ::close(fd);
+    file.handle = openRegular(path, O_RDONLY, file.result, info);
+    file.size = file.handle >= 0 ? qint64(info.st_size) : 0;
     return file;
+}
+
+FileResult PosixFileSystem::readAt(int handle, qint64 offset, char* into, qint64 max, qint64& got) {
+    while (true) {
+        const ssize_t read = ::pread(handle, into, size_t(max), off_t(offset));
+        if (read >= 0) {
+            got = qint64(read);
+            return {};
+        }
+        if (errno != EINTR) {
+            got = 0;
+            return moveError(errno);
+        }
+    }
 }
 
 FileResult PosixFileSystem::replace(const QString& from, const QString& to) {

@@ -40,7 +40,8 @@ public:
     FileResult sync(int handle) override;
     FileResult truncate(int handle, qint64 size) override;
     void close(int handle) override;
-    ReadFile readFile(const QString& path, qint64 maxBytes) override;
+    OpenedFile openToRead(const QString& path) override;
+    FileResult readAt(int handle, qint64 offset, char* into, qint64 max, qint64& got) override;
     FileResult replace(const QString& from, const QString& to) override;
     FileResult remove(const QString& path) override;
     FileResult makeFolder(const QString& path) override;
@@ -62,6 +63,8 @@ private:
     std::unique_ptr<SystemMoveCalls> ownCalls_;
     MoveCalls* calls_;
     QHash<QByteArray, dev_t> folderDevices_;
+    QByteArray lastFolder_;  // the folder last asked for, of device lastDevice_
+    dev_t lastDevice_ = 0;
     QHash<dev_t, Refusals> refusals_;
     Refusals unknownDevice_;           // for a folder that cannot be asked: nothing learnt is kept
     QHash<quint64, bool> inodeLasts_;  // by device: asked once per disk

@@ -341,17 +341,17 @@ QString folderOfPath(const QString& path) {
 RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem, RunObserver* observer) {
     RunReport report;
     report.failures = plan.refused;
-    // Left out before the plan is written, failing as they would in the first phase: a file that
-    // is gone since the preview, and one whose temporary name something outside the run bears.
-    // So every planned file is at its old name and its temporary name is free or held by another
-    // file of the run, and a journal of the plan can say where each file is after a crash.
-    std::optional<QSet<QString>> oldPaths;  // made only when a temporary name is taken
+    // A file that is gone since the preview is left out before the plan is written, failing as
+    // it would in the first phase; every other file is identified for the plan (JournalRecords.h),
+    // which is how a journal says where each file is after a crash. A temporary name that
+    // something outside the run bears is found by the first phase's move, which refuses to
+    // replace it: the file stays at its old name, and its identity keeps the other from being
+    // taken for it.
     std::vector<PlannedRename> renames;
     std::vector<QString> temporaries;
     renames.reserve(plan.renames.size());
     temporaries.reserve(plan.renames.size());
     for (const PlannedRename& rename : plan.renames) {
-        QString temporary = rename.newPath + temporarySuffix;
         const FileIdentity identity = fileSystem.identify(rename.oldPath);
         if (!identity.exists()) {
             report.failures.push_back(RenameFailure{rename.oldPath, rename.newPath, QString(),
@@ -359,23 +359,9 @@ RunReport executeRenames(const RenamePlan& plan, FileSystem& fileSystem, RunObse
                                                     moveError(ENOENT).errorText, 0, QString()});
             continue;
         }
-        if (temporary != rename.oldPath && fileSystem.exists(temporary)) {
-            if (!oldPaths) {
-                oldPaths.emplace();
-                for (const PlannedRename& other : plan.renames) {
-                    oldPaths->insert(other.oldPath);
-                }
-            }
-            if (!oldPaths->contains(temporary)) {
-                report.failures.push_back(RenameFailure{
-                    rename.oldPath, rename.newPath, rename.oldPath, RenameProblem::TemporaryTaken,
-                    NameRefusal::None, moveError(EEXIST).errorText, 0, QString()});
-                continue;
-            }
-        }
         renames.push_back(rename);
         renames.back().identity = identity;
-        temporaries.push_back(std::move(temporary));
+        temporaries.push_back(rename.newPath + temporarySuffix);
     }
     if (renames.empty()) {
         return report;

@@ -2,6 +2,7 @@
 #include "execute/RenameSession.h"
 
 #include "execute/JournalLock.h"
+#include "execute/JournalRecords.h"
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
 #include "execute/JournalWriter.h"
@@ -68,9 +69,13 @@ RunReport RenameSession::runWithJournal(std::span<const FileEntry> entries, RunO
     // A journal whose files are not all back is never dropped: its files could no longer be put
     // back. Keeping it beside the new one would give two runs to undo, in an order that no one
     // chose; the user undoes it first (or, when that cannot finish, removes the journal).
-    const RecoveredRun last = recoverLastRun(store, fileSystem_);
-    if (last.status == JournalStatus::Ok && last.unfinished) {
-        return refused(RunRefusal::UnfinishedUndo, last.path);
+    // A journal that ends with every file of its run in place needs no more than a look at its
+    // ends; any other is read whole, and its files looked for.
+    if (!journalEndsWhole(fileSystem_, store.filePath())) {
+        const RecoveredRun last = recoverLastRun(store, fileSystem_);
+        if (last.status == JournalStatus::Ok && last.unfinished) {
+            return refused(RunRefusal::UnfinishedUndo, last.path);
+        }
     }
     JournalWriter writer(store, fileSystem_);
     RecordedRunObserver both(writer, observer);

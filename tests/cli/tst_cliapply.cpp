@@ -338,20 +338,22 @@ void TestCliApply::aFailingUndoKeepsWhatIsLeftForTheNext() {
 
 // The journal's plan fits, its move records do not (as on a small, nearly full disk): the run
 // stops before the move after the first record that fails, says so instead of "completed", and
-// --undo then puts every file back, byte for byte.
+// --undo then puts every file back, byte for byte. The moves' records are written in batches of
+// a few hundred: with 1,000 files the first phase writes some and fails at a later one.
 void TestCliApply::aJournalThatFillsUpStopsTheRunBeforeItsNextMove() {
     QTemporaryDir temp;
     const QString dir = QDir(temp.path()).canonicalPath();
+    constexpr int count = 1000;
     QStringList files;
     QStringList names;
-    for (int i = 1; i <= 50; ++i) {
+    for (int i = 1; i <= count; ++i) {
         names.append(QStringLiteral("a rather long file name to fill the journal %1.txt")
-                         .arg(i, 2, 10, QLatin1Char('0')));
+                         .arg(i, 4, 10, QLatin1Char('0')));
         files.append(names.last() + "=content " + QString::number(i));
     }
     QVERIFY(testsupport::makeFiles(dir, files));
     PosixFileSystem disk;
-    qint64 planBytes = journalBeginLine(50, QString(36, u'x')).size();
+    qint64 planBytes = journalBeginLine(count, QString(36, u'x')).size();
     for (const QString& name : names) {
         planBytes += journalPlanLine(dir + u'/' + name, dir + "/new_" + name,
                                      disk.identify(dir + u'/' + name))
@@ -371,7 +373,7 @@ void TestCliApply::aJournalThatFillsUpStopsTheRunBeforeItsNextMove() {
     QVERIFY2(stopped.err.contains("--undo"), qPrintable(stopped.err));
     // Stopped in its first phase: some files under temporary names, the rest untouched.
     const qsizetype parked = testsupport::describeTree(dir).filter(".tmp=").size();
-    QVERIFY(parked > 0 && parked < 50);
+    QVERIFY2(parked > 0 && parked < count, qPrintable(QString::number(parked)));
 
     const testsupport::CliOutcome undoneNow = testsupport::runCli({"--undo"}, dir, state.path());
 

@@ -331,19 +331,18 @@ void TestStartAndUndo::undoThatCannotRestoreEverythingKeepsTheRest() {
 }
 
 // The journal's plan is written, a record after it is not (as when the disk fills up): the run
-// stops before its next move, says so, and undo puts back what it moved.
+// stops before its next move, says so, and undo puts back what it moved. The first phase's
+// moves are recorded with the start of the second.
 void TestStartAndUndo::journalThatCannotBeWrittenStopsTheRun() {
     RunWindow run({"a.txt", "b.txt", "c.txt"});
     QVERIFY(run.window.open());
     const QMap<QString, qint64> before = run.files();
     run.typeNameMask("<N>_x");
-    int moveRecords = 0;
-    run.window.fileSystem.failOperationWhen([&moveRecords](const QString& call) {
-        return call.endsWith("journal.jsonl: move") && ++moveRecords == 2;
-    });
+    run.window.fileSystem.failOperationWhen(
+        [](const QString& call) { return call.endsWith("journal.jsonl: move move move phase"); });
     run.press("startButton");
 
-    QCOMPARE(run.window.fileSystem.calls(), 2);  // no move after the record that failed
+    QCOMPARE(run.window.fileSystem.calls(), 3);  // no move after the record that failed
     QCOMPARE(run.window.prompts.messages,
              QStringList{QStringLiteral(
                  "无法写入撤销记录，批量重命名已中止（成功 0 个）。已移动的文件可以撤销。")});

@@ -3,6 +3,7 @@
 // a folder, a file larger than any run writes, a journal with absurd numbers) is never read
 // through, written through, waited on or trusted; and every message about them gives the
 // system's reason.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +25,14 @@ const QStringList renames{"a.txt>x.txt", "b.txt>y.txt"};
 const QStringList original{"a.txt=a", "b.txt=b"};
 const QStringList renamed{"x.txt=a", "y.txt=b"};
 
+// Sparse files of this size stand for journals far larger than any run writes, yet within the
+// size that is read: made in an instant, read (where they are read at all) as fast as memory.
+constexpr qint64 bigFileSize = qint64(512) * 1024 * 1024;
+
 // Puts `what` at `path`: "fifo", "folder", "link to PATH", "huge" (a sparse file one byte past
-// the largest journal that is read), or "text TEXT".
+// the largest journal that is read), "blank lines" (a file of bigFileSize that starts with a
+// thousand empty lines), "one long line" (a file of bigFileSize that is one line), "text TEXT",
+// or "TEXT then a cut-off line" (TEXT, then a line without its break up to bigFileSize).
 bool standAt(const QString& path, const QString& what) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray name = QFile::encodeName(path);
@@ -45,8 +52,59 @@ bool standAt(const QString& path, const QString& what) {
     if (what == "huge") {
         return file.resize(journalSizeLimit + 1);
     }
+    if (what == "blank lines") {
+        return file.write(QByteArray(1000, '\n')) == 1000 && file.resize(bigFileSize);
+    }
+    if (what == "one long line") {
+        return file.resize(bigFileSize - 1) && file.seek(bigFileSize - 1) && file.write("\n") == 1;
+    }
+    if (what.endsWith(" then a cut-off line")) {
+        return file.write(what.chopped(20).toUtf8()) >= 0 && file.write("{\"t\":\"undo\"") > 0 &&
+               file.resize(bigFileSize);
+    }
     return file.write(what.mid(5).toUtf8()) >= 0;
 }
+
+// Limits the process's address space to what it uses now and `room` more while it lives: a
+// reader that copied a big journal into memory would fail to allocate. AddressSanitizer reserves
+// address space as it goes: in a sanitizer build nothing is limited.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(qint64 room) {
+#if defined(__SANITIZE_ADDRESS__)
+        Q_UNUSED(room);
+        usable_ = true;
+#else
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (::getrlimit(RLIMIT_AS, &saved_) == 0 && statm.open(QIODevice::ReadOnly)) {
+            const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+            rlimit limit = saved_;
+            limit.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + room);
+            limited_ = ::setrlimit(RLIMIT_AS, &limit) == 0;
+            usable_ = limited_;
+        }
+#endif
+    }
+    ~AddressSpaceLimit() {
+        if (limited_) {
+            ::setrlimit(RLIMIT_AS, &saved_);
+        }
+    }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+    // False when the limit that the build allows could not be set.
+    bool isSet() const {
+        return usable_;
+    }
+
+private:
+    rlimit saved_{};
+    bool limited_ = false;
+    bool usable_ = false;
+};
+
+// Room enough to read any journal a piece at a time, and far too little to hold a big one.
+constexpr qint64 readingRoom = qint64(64) * 1024 * 1024;
 
 }  // namespace
 
@@ -59,6 +117,7 @@ private Q_SLOTS:
     void aRunWritesNothingThroughWhatStandsAtTheJournalsNames();
     void onlyALockHeldByAnotherSaysSo_data();
     void onlyALockHeldByAnotherSaysSo();
+    void aCutOffLastLineOfAnyLengthIsNoRecord();
 };
 
 void TestJournalFiles::somethingElseAtTheJournalIsNotRead_data() {
@@ -79,6 +138,14 @@ void TestJournalFiles::somethingElseAtTheJournalIsNotRead_data() {
             << name << "huge"
             << "is larger than a run writes";
     }
+    // Read a piece at a time, with no memory for what a run never writes.
+    QTest::addRow("512 MiB that start with blank lines, refused at the first") << "journal.jsonl"
+                                                                               << "blank lines"
+                                                                               << "line 1 is blank";
+    QTest::addRow("a line of 512 MiB, refused without being kept")
+        << "journal.jsonl"
+        << "one long line"
+        << "line 1 is longer than any record";
 }
 
 void TestJournalFiles::somethingElseAtTheJournalIsNotRead() {
@@ -99,7 +166,12 @@ void TestJournalFiles::somethingElseAtTheJournalIsNotRead() {
     QVERIFY(standAt(path, what));
 
     PosixFileSystem fileSystem;
-    const JournalUndoResult result = undoFromJournal(store, fileSystem);
+    JournalUndoResult result;
+    {
+        const AddressSpaceLimit limit(readingRoom);
+        QVERIFY(limit.isSet());
+        result = undoFromJournal(store, fileSystem);
+    }
 
     QCOMPARE(result.status, JournalStatus::Damaged);
     QVERIFY2(result.message.contains(path) && result.message.contains(reason),
@@ -208,6 +280,34 @@ void TestJournalFiles::onlyALockHeldByAnotherSaysSo() {
     QCOMPARE(report.refusedBecause, refusal);
     QCOMPARE(testsupport::describeTree(files.path()),
              refusal == RunRefusal::None ? renamed : original);
+}
+
+// A crash can leave the end of the journal as a line without its break, of any length (blocks
+// of zeros where the size reached the disk and the bytes did not): the records before it are
+// read, and undo goes on.
+void TestJournalFiles::aCutOffLastLineOfAnyLengthIsNoRecord() {
+    QTemporaryDir files;
+    QTemporaryDir state;
+    QVERIFY(testsupport::makeFiles(files.path(), renamed));
+    const JournalStore store(state.path() + "/veskrename");
+    const QByteArray finished = testsupport::journalText(
+        files.path(),
+        {"begin 2", "plan a.txt x.txt", "plan b.txt y.txt", "move a.txt x.txt.tmp",
+         "move b.txt y.txt.tmp", "phase", "move x.txt.tmp x.txt", "move y.txt.tmp y.txt", "end 2"});
+    QVERIFY(standAt(store.filePath(), QString::fromUtf8(finished) + " then a cut-off line"));
+
+    PosixFileSystem fileSystem;
+    JournalUndoResult result;
+    {
+        const AddressSpaceLimit limit(readingRoom);
+        QVERIFY(limit.isSet());
+        result = undoFromJournal(store, fileSystem);
+    }
+
+    QCOMPARE(result.status, JournalStatus::Ok);
+    QVERIFY(result.report.failures.empty());
+    QCOMPARE(testsupport::describeTree(files.path()), original);
+    QVERIFY(!QFile::exists(store.filePath()));
 }
 
 QTEST_APPLESS_MAIN(TestJournalFiles)

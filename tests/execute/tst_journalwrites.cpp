@@ -61,10 +61,14 @@ private Q_SLOTS:
     void anUndoThatCannotRecordItselfMovesNothing();
     void aNewRunWaitsForAnUnfinishedUndo_data();
     void aNewRunWaitsForAnUnfinishedUndo();
+    void aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace_data();
+    void aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace();
     void aKillInsideRetiringLeavesOneLevelOfUndo_data();
     void aKillInsideRetiringLeavesOneLevelOfUndo();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable();
+    void aKillLosesOnlyTheMovesHeldBack_data();
+    void aKillLosesOnlyTheMovesHeldBack();
 };
 
 void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
@@ -79,23 +83,34 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
         "second phase synced before its first move, the folder and the end synced")
         << QStringList{"a.txt=a", "b.txt=b"} << QStringList{"a.txt>b.txt", "b.txt>a.txt"}
         << QStringList{} << false
-        << QStringList{"read journal.jsonl",           "read journal.jsonl.earlier",
-                       "make folder journal folder",   "remove journal.jsonl.new",
-                       "create journal.jsonl.new",     "write journal.jsonl.new: begin plan plan",
-                       "sync journal.jsonl.new",       "replace journal.jsonl.new -> journal.jsonl",
-                       "sync folder journal folder",   "move a.txt -> b.txt.tmp",
-                       "write journal.jsonl: move",    "move b.txt -> a.txt.tmp",
-                       "write journal.jsonl: move",    "sync folder files folder",
-                       "write journal.jsonl: phase",   "sync journal.jsonl",
-                       "move b.txt.tmp -> b.txt",      "write journal.jsonl: move",
-                       "move a.txt.tmp -> a.txt",      "write journal.jsonl: move",
-                       "sync folder files folder",     "write journal.jsonl: end",
-                       "sync journal.jsonl",           "close journal.jsonl",
-                       "remove journal.jsonl.earlier", "sync folder journal folder"};
+        << QStringList{"read journal.jsonl",
+                       "read journal.jsonl",
+                       "read journal.jsonl.earlier",
+                       "make folder journal folder",
+                       "remove journal.jsonl.new",
+                       "create journal.jsonl.new",
+                       "write journal.jsonl.new: begin plan plan",
+                       "sync journal.jsonl.new",
+                       "replace journal.jsonl.new -> journal.jsonl",
+                       "sync folder journal folder",
+                       "move a.txt -> b.txt.tmp",
+                       "move b.txt -> a.txt.tmp",
+                       "sync folder files folder",
+                       "write journal.jsonl: move move phase",
+                       "sync journal.jsonl",
+                       "move b.txt.tmp -> b.txt",
+                       "move a.txt.tmp -> a.txt",
+                       "sync folder files folder",
+                       "write journal.jsonl: move move end",
+                       "sync journal.jsonl",
+                       "close journal.jsonl",
+                       "remove journal.jsonl.earlier",
+                       "sync folder journal folder"};
     QTest::addRow("a move back is announced and synced, with the folder, before it happens")
         << QStringList{"a.txt=a", "x.txt=other"} << QStringList{"a.txt>x.txt"} << QStringList{}
         << false
         << QStringList{"read journal.jsonl",
+                       "read journal.jsonl",
                        "read journal.jsonl.earlier",
                        "make folder journal folder",
                        "remove journal.jsonl.new",
@@ -105,17 +120,15 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "replace journal.jsonl.new -> journal.jsonl",
                        "sync folder journal folder",
                        "move a.txt -> x.txt.tmp",
-                       "write journal.jsonl: move",
                        "sync folder files folder",
-                       "write journal.jsonl: phase",
+                       "write journal.jsonl: move phase",
                        "sync journal.jsonl",
                        "move x.txt.tmp -> x.txt (failed)",
                        "write journal.jsonl: elsewhere",
                        "sync journal.jsonl",
                        "move x.txt.tmp -> a.txt",
-                       "write journal.jsonl: move",
                        "sync folder files folder",
-                       "write journal.jsonl: end",
+                       "write journal.jsonl: move end",
                        "sync journal.jsonl",
                        "close journal.jsonl",
                        "remove journal.jsonl",
@@ -134,14 +147,12 @@ void TestJournalWrites::recordsComeBeforeTheMovesThatNeedThem_data() {
                        "write journal.jsonl: elsewhere",
                        "sync journal.jsonl",
                        "move x.txt -> x.txt.tmp.1",
-                       "write journal.jsonl: move",
                        "sync folder files folder",
-                       "write journal.jsonl: phase",
+                       "write journal.jsonl: move phase",
                        "sync journal.jsonl",
                        "move x.txt.tmp.1 -> a.txt",
-                       "write journal.jsonl: move",
                        "sync folder files folder",
-                       "write journal.jsonl: end",
+                       "write journal.jsonl: move end",
                        "sync journal.jsonl",
                        "close journal.jsonl",
                        "remove journal.jsonl.earlier",
@@ -194,18 +205,15 @@ void TestJournalWrites::aWriteThatFailsStopsBeforeTheNextMove_data() {
             << "replace journal.jsonl.new -> journal.jsonl" << 1 << true << 0 << false << byWindow;
         QTest::addRow("the folder cannot be synced after the plan; undone by %s", by)
             << "sync folder journal folder" << 1 << true << 0 << false << byWindow;
-        QTest::addRow("the record of the first move; undone by %s", by)
-            << "write journal.jsonl: move" << 1 << false << 1 << true << byWindow;
-        QTest::addRow("a record in the middle of the first phase; undone by %s", by)
-            << "write journal.jsonl: move" << 2 << false << 2 << true << byWindow;
-        QTest::addRow("the start of the second phase; undone by %s", by)
-            << "write journal.jsonl: phase" << 1 << false << 3 << true << byWindow;
+        // The moves' records are held back and written with the next synced record.
+        QTest::addRow("the first phase's moves and the start of the second; undone by %s", by)
+            << "write journal.jsonl: move move move phase" << 1 << false << 3 << true << byWindow;
         QTest::addRow("the sync of the second phase's start; undone by %s", by)
             << "sync journal.jsonl" << 1 << false << 3 << true << byWindow;
-        QTest::addRow("a record in the middle of the second phase; undone by %s", by)
-            << "write journal.jsonl: move" << 5 << false << 5 << true << byWindow;
-        QTest::addRow("the end of the run; undone by %s", by)
-            << "write journal.jsonl: end" << 1 << false << 6 << false << byWindow;
+        QTest::addRow("the second phase's moves and the end of the run; undone by %s", by)
+            << "write journal.jsonl: move move move end" << 1 << false << 6 << false << byWindow;
+        QTest::addRow("the sync of the end of the run; undone by %s", by)
+            << "sync journal.jsonl" << 2 << false << 6 << false << byWindow;
     }
 }
 
@@ -293,12 +301,16 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo_data() {
     QTest::addColumn<bool>("cutTheUndo");  // the undo stopped, not the run
     QTest::addColumn<QString>("failing");  // the journal's call that stops it
     QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("killed");  // at that call (a move too), not stopped by its failure
 
-    QTest::addRow("a run stopped between its phases") << false << "write journal.jsonl: phase" << 1;
-    QTest::addRow("an undo stopped half-way through its first phase")
-        << true << "write journal.jsonl: move" << 2;
-    QTest::addRow("an undo stopped half-way through its second phase")
-        << true << "write journal.jsonl: move" << 5;
+    QTest::addRow("a run stopped between its phases")
+        << false << "write journal.jsonl: move move move phase" << 1 << false;
+    QTest::addRow("an undo stopped between its phases")
+        << true << "write journal.jsonl: move move move phase" << 1 << false;
+    QTest::addRow("an undo killed half-way through its first phase")
+        << true << "move " << 2 << true;
+    QTest::addRow("an undo killed half-way through its second phase")
+        << true << "move " << 5 << true;
 }
 
 // Files left under temporary names by a run or an undo that did not finish can only be put back
@@ -307,6 +319,7 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
     QFETCH(bool, cutTheUndo);
     QFETCH(QString, failing);
     QFETCH(int, occurrence);
+    QFETCH(bool, killed);
 
     Scene scene;
     QVERIFY(testsupport::makeFiles(scene.files.path(), original + QStringList{"z.txt=z"}));
@@ -314,7 +327,8 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
     const QString failingCall = failing.replace("journal.jsonl", scene.store.filePath());
     int seen = 0;
     const auto stopAt = [&](const QString& call) {
-        return call == failingCall && ++seen == occurrence;
+        return (killed ? call.startsWith(failingCall) : call == failingCall) &&
+               ++seen == occurrence;
     };
     RenameSession session(fileSystem, scene.store.folder());
     if (!cutTheUndo) {
@@ -322,7 +336,11 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
     }
     session.run(testsupport::entriesFor(scene.files.path(), renames));
     if (cutTheUndo) {
-        fileSystem.failOperationWhen(stopAt);
+        if (killed) {
+            fileSystem.cutPowerWhen(stopAt);
+        } else {
+            fileSystem.failOperationWhen(stopAt);
+        }
         QVERIFY(session.undo().stopped);
     }
     fileSystem.clearFaults();
@@ -350,6 +368,64 @@ void TestJournalWrites::aNewRunWaitsForAnUnfinishedUndo() {
     QCOMPARE(testsupport::describeTree(scene.files.path()), original + QStringList{"z.txt=z"});
     QCOMPARE(later.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"})).successCount,
              1);
+}
+
+void TestJournalWrites::aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace_data() {
+    QTest::addColumn<QString>("before");  // "run", "parked run", "undo kept"
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("readWhole");  // the new run reads the journal whole
+
+    QTest::addRow("a run whose files all reached their names: only the ends are read")
+        << "run" << false << false;
+    QTest::addRow("a run that left a file under its temporary name: read whole, and kept")
+        << "parked run" << true << true;
+    QTest::addRow("an undo that put every file back but could not retire the journal")
+        << "undo kept" << false << false;
+}
+
+// The journal's last record, when it says that every file of the plan reached its place, is a
+// sure sign that nothing is left to put back: a new run does not read the rest.
+void TestJournalWrites::aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace() {
+    QFETCH(QString, before);
+    QFETCH(bool, refused);
+    QFETCH(bool, readWhole);
+
+    Scene scene;
+    QStringList files{"z.txt=z"};
+    QStringList renames;
+    for (int i = 0; i < 100; ++i) {
+        files.append(QStringLiteral("file %1.txt=%1").arg(i));
+        renames.append(QStringLiteral("file %1.txt>renamed %1.txt").arg(i));
+    }
+    QVERIFY(testsupport::makeFiles(scene.files.path(), files));
+    FaultyFileSystem fileSystem;
+    const QString parked = scene.path("renamed 7.txt.tmp");
+    if (before == "parked run") {
+        // The second-phase move of one file fails, and so does its move back.
+        fileSystem.failWhen(
+            [&](qsizetype, const QString& from, const QString&) { return from == parked; });
+    }
+    RenameSession session(fileSystem, scene.store.folder());
+    session.run(testsupport::entriesFor(scene.files.path(), renames));
+    if (before == "undo kept") {
+        const QString journalRemoval = "remove " + scene.store.filePath();
+        fileSystem.failOperationWhen([&](const QString& call) { return call == journalRemoval; });
+        const RunReport undone = session.undo();
+        QVERIFY(undone.failures.empty());
+        QVERIFY(!undone.journalError.isEmpty());
+    }
+    fileSystem.clearFaults();
+    const qint64 journalSize = QFileInfo(scene.store.filePath()).size();
+    QVERIFY(journalSize > 10000);
+    const qint64 readBefore = fileSystem.bytesRead();
+
+    RenameSession later(fileSystem, scene.store.folder());
+    const RunReport report =
+        later.run(testsupport::entriesFor(scene.files.path(), {"z.txt>w.txt"}));
+
+    QCOMPARE(report.refusedBecause, refused ? RunRefusal::UnfinishedUndo : RunRefusal::None);
+    const qint64 read = fileSystem.bytesRead() - readBefore;
+    QVERIFY2(readWhole ? read >= journalSize : read < 2048, qPrintable(QString::number(read)));
 }
 
 void TestJournalWrites::aKillInsideRetiringLeavesOneLevelOfUndo_data() {
@@ -413,6 +489,9 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
     QTest::addColumn<QStringList>("beforeUndo");  // files that appear after the run
     QTest::addColumn<bool>("cutTheUndo");         // the power goes during the window's undo
     QTest::addColumn<int>("cut");                 // the call at which it goes
+    // Killed there instead: the journal keeps what was written, not only what was synced (the
+    // moves' records still held back are lost all the same).
+    QTest::addColumn<bool>("killed");
 
     struct Scenario {
         const char* name;
@@ -436,6 +515,13 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
          "foreign file at its temporary name",
          {"a.txt=a", "c.txt.tmp=foreign"},
          {"a.txt>b.txt", "b.txt.tmp>c.txt"},
+         QString(),
+         {},
+         false,
+         0},
+        {"a file in the plan whose temporary name a foreign file bears",
+         {"a.txt=a", "b.txt=b", "x.txt.tmp=foreign"},
+         {"a.txt>x.txt", "b.txt>y.txt"},
          QString(),
          {},
          false,
@@ -479,14 +565,18 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable_data() {
             fileSystem.operations().size() -
             fileSystem.operations().filter(QRegularExpression("^(read|close) ")).size();
         for (int cut = 0; cut <= changes; ++cut) {
-            QTest::addRow("%s, the power cut at call %d", scenario.name, cut)
-                << scenario.files << scenario.renames << scenario.failingMove << scenario.beforeUndo
-                << scenario.cutTheUndo << cut;
+            for (const bool killed : {false, true}) {
+                QTest::addRow("%s, %s at call %d", scenario.name,
+                              killed ? "killed" : "the power cut", cut)
+                    << scenario.files << scenario.renames << scenario.failingMove
+                    << scenario.beforeUndo << scenario.cutTheUndo << cut << killed;
+            }
         }
     }
 }
 
-// After the cut the journal holds only what was synced; the disk holds every move made.
+// After the cut the journal holds only what was synced (after a kill, what was written); the disk
+// holds every move made.
 void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     QFETCH(QStringList, files);
     QFETCH(QStringList, renames);
@@ -494,6 +584,7 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     QFETCH(QStringList, beforeUndo);
     QFETCH(bool, cutTheUndo);
     QFETCH(int, cut);
+    QFETCH(bool, killed);
 
     Scene scene;
     QVERIFY(testsupport::makeFiles(scene.files.path(), files));
@@ -519,7 +610,7 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     }
     // What the power cut took: every byte of the journal written after its last sync.
     const qint64 synced = fileSystem.syncedSize(scene.store.filePath());
-    if (QFile::exists(scene.store.filePath())) {
+    if (QFile::exists(scene.store.filePath()) && !killed) {
         QVERIFY(synced >= 0);
         QVERIFY(QFile::resize(scene.store.filePath(), synced));
     }
@@ -533,6 +624,56 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     QStringList expected = files + beforeUndo;
     expected.sort();
     QCOMPARE(testsupport::describeTree(scene.files.path()), expected);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aKillLosesOnlyTheMovesHeldBack_data() {
+    QTest::addColumn<int>("killedAt");  // the move (0-based) at which the run is killed
+
+    // 1,000 files: their moves' records fill several batches in each phase.
+    QTest::addRow("a kill in the first phase, with batches of its moves written") << 700;
+    QTest::addRow("a kill in the second phase, with batches of its moves written") << 1700;
+}
+
+// A run of many files writes its moves' records in batches as they fill, and is killed with a
+// batch still held: the journal says where the files of the written batches went, and undo finds
+// the others on the disk by their identity.
+void TestJournalWrites::aKillLosesOnlyTheMovesHeldBack() {
+    QFETCH(int, killedAt);
+
+    Scene scene;
+    QStringList files;
+    QStringList renames;
+    for (int i = 0; i < 1000; ++i) {
+        const QString number = QString::number(i);
+        files.append("file " + number + ".txt=" + number);
+        renames.append("file " + number + ".txt>renamed " + number + ".txt");
+    }
+    QVERIFY(testsupport::makeFiles(scene.files.path(), files));
+    FaultyFileSystem fileSystem;
+    int moves = 0;
+    fileSystem.cutPowerWhen(
+        [&](const QString& call) { return call.startsWith("move ") && moves++ == killedAt; });
+    RenameSession session(fileSystem, scene.store.folder());
+    session.run(testsupport::entriesFor(scene.files.path(), renames));
+
+    // Batches were written before the kill, and the moves after the last one are not in them.
+    const QStringList writes = fileSystem.operations().filter(
+        QRegularExpression("^write .*journal.jsonl: move.*(?<!\\(failed\\))$"));
+    QVERIFY(!writes.isEmpty());
+    QFile journal(scene.store.filePath());
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const qsizetype recorded = journal.readAll().count("{\"t\":\"move\"");
+    QVERIFY2(recorded > 0 && recorded < killedAt, qPrintable(QString::number(recorded)));
+    journal.close();
+
+    PosixFileSystem real;
+    const JournalUndoResult undone = undoFromJournal(scene.store, real);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QVERIFY(undone.report.failures.empty());
+    files.sort();
+    QCOMPARE(testsupport::describeTree(scene.files.path()), files);
     QVERIFY(!QFile::exists(scene.store.filePath()));
 }
 

@@ -28,10 +28,14 @@ void FaultyFileSystem::clearFaults() {
     rule_ = nullptr;
     operationRule_ = nullptr;
     powerCutAt_ = -1;
+    powerRule_ = nullptr;
 }
 
 bool FaultyFileSystem::failing(const QString& operation, bool changesDisk) {
     operations_.append(operation);
+    if (powerCutAt_ < 0 && changesDisk && powerRule_ && powerRule_(operation)) {
+        powerCutAt_ = changes_;
+    }
     const bool cut = powerCutAt_ >= 0 && changes_ >= powerCutAt_;
     if (changesDisk) {
         ++changes_;
@@ -117,19 +121,31 @@ FileResult FaultyFileSystem::truncate(int handle, qint64 size) {
 }
 
 void FaultyFileSystem::close(int handle) {
-    operations_.append(QStringLiteral("close ") + paths_.take(handle));
+    if (!reading_.remove(handle)) {
+        operations_.append(QStringLiteral("close ") + paths_.take(handle));
+    }
     real_.close(handle);
 }
 
-ReadFile FaultyFileSystem::readFile(const QString& path, qint64 maxBytes) {
-    ReadFile file;
+OpenedFile FaultyFileSystem::openToRead(const QString& path) {
+    OpenedFile file;
     file.result =
         failing(QStringLiteral("read ") + path, false) ? moveError(operationError_) : FileResult();
     if (file.result.ok()) {
-        file = real_.readFile(path, maxBytes);
+        file = real_.openToRead(path);
+    }
+    if (file.handle >= 0) {
+        reading_.insert(file.handle);
     }
     logOutcome(file.result.ok() || file.result.error == ENOENT);
     return file;
+}
+
+FileResult FaultyFileSystem::readAt(int handle, qint64 offset, char* into, qint64 max,
+                                    qint64& got) {
+    const FileResult result = real_.readAt(handle, offset, into, max, got);
+    bytesRead_ += got;
+    return result;
 }
 
 FileResult FaultyFileSystem::replace(const QString& from, const QString& to) {

@@ -37,6 +37,10 @@ public:
     // From the call with this 0-based number in operations() on, nothing reaches the disk: every
     // call fails, as after a power cut.
     void cutPowerAt(qsizetype operation) { powerCutAt_ = operation; }
+    // The same from the first call (a move too) with its line in operations() for which `rule`
+    // is true; that call fails as well. Without cutting the journal back to what was synced, it
+    // is what a killed process leaves.
+    void cutPowerWhen(std::function<bool(const QString&)> rule) { powerRule_ = std::move(rule); }
     void clearFaults();
 
     MoveResult moveNoReplace(const QString& from, const QString& to) override;
@@ -50,18 +54,22 @@ public:
     FileResult sync(int handle) override;
     FileResult truncate(int handle, qint64 size) override;
     void close(int handle) override;
-    ReadFile readFile(const QString& path, qint64 maxBytes) override;
+    OpenedFile openToRead(const QString& path) override;
+    FileResult readAt(int handle, qint64 offset, char* into, qint64 max, qint64& got) override;
     FileResult replace(const QString& from, const QString& to) override;
     FileResult remove(const QString& path) override;
     FileResult makeFolder(const QString& path) override;
     FileResult syncFolder(const QString& path) override;
 
     qsizetype calls() const { return calls_; }
+    // How many bytes of journal files were read.
+    qint64 bytesRead() const { return bytesRead_; }
     // "from -> to" for every move attempted, failed ones marked with " (failed)".
     const QStringList& log() const { return log_; }
     // Every call in order: "move FROM -> TO", "create PATH", "append PATH", "write PATH: TYPES"
     // (the types of the records written, as "move phase"), "sync PATH", "truncate PATH",
-    // "close PATH", "read PATH", "replace FROM -> TO", "remove PATH", "make folder PATH",
+    // "close PATH" (of a file opened to write), "read PATH" (opened to read: the reads that follow
+    // are not logged), "replace FROM -> TO", "remove PATH", "make folder PATH",
     // "sync folder PATH";
     // failed ones end with " (failed)". Reads and existence checks change nothing and are not
     // counted for cutPowerAt; reads are logged all the same.
@@ -86,12 +94,15 @@ private:
     std::function<bool(const QString&)> operationRule_;
     int operationError_ = ENOSPC;
     qsizetype powerCutAt_ = -1;
+    std::function<bool(const QString&)> powerRule_;
     bool forgetInodes_ = false;
     qsizetype changes_ = 0;
     qsizetype calls_ = 0;
+    qint64 bytesRead_ = 0;
     QStringList log_;
     QStringList operations_;
-    QHash<int, QString> paths_;      // open handle -> its file's path
+    QHash<int, QString> paths_;      // open handle -> its file's path (files opened to write)
+    QSet<int> reading_;              // handles of files opened to read
     QHash<QString, qint64> synced_;  // a journal file's path -> its size at its last sync
 };
 
