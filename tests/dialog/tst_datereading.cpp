@@ -12,45 +12,13 @@
 #include <functional>
 
 #include "DialogTestKit.h"
+#include "ProgressWatcher.h"
 #include "dialog/DialogTexts.h"
 #include "filelist/FileFixtures.h"
 #include "filelist/RenameProblem.h"
 #include "support/PhotoFixtures.h"
 
 using namespace dialogtest;
-
-namespace {
-
-// Does `action` to each progress window as soon as it shows (queued: while the reading waits
-// for the window's events), and counts them.
-class ProgressWatcher final : public QObject {
-public:
-    std::function<void(QProgressDialog*)> action;
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* dialog = qobject_cast<QProgressDialog*>(watched);
-        if (dialog != nullptr && event->type() == QEvent::Show) {
-            ++shown;
-            QMetaObject::invokeMethod(
-                this,
-                [this, dialog] {
-                    if (action) {
-                        action(dialog);
-                    }
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-void clickCancel(QProgressDialog* dialog) {
-    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-}
-
-}  // namespace
 
 class TestDateReading : public QObject {
     Q_OBJECT

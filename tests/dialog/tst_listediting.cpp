@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "DialogTestKit.h"
+#include "ProgressWatcher.h"
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/FileListView.h"
 #include "execute/PosixFileSystem.h"
@@ -23,32 +24,6 @@
 #include "rules/Clock.h"
 #include "support/ScriptedFilePicker.h"
 #include "support/ScriptedPrompts.h"
-
-namespace {
-
-// Clicks Cancel in the progress window as soon as it has shown its first count.
-class CancelWhenShown final : public QObject {
-public:
-    QString labelSeen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* dialog = qobject_cast<QProgressDialog*>(watched);
-        if (dialog != nullptr && event->type() == QEvent::Show) {
-            // Queued: it runs when the waiting work lets the window take its events.
-            QMetaObject::invokeMethod(
-                this,
-                [this, dialog] {
-                    labelSeen = dialog->labelText();
-                    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-}  // namespace
 
 class TestListEditing : public QObject {
     Q_OBJECT
@@ -405,7 +380,8 @@ void TestListEditing::cancelsLongAdditions() {
     const QString before = rows();
     const QStringList paths = makeFiles("new", "a b c");
     window_->setProgressDelay(0);
-    CancelWhenShown canceller;
+    dialogtest::ProgressWatcher canceller;
+    canceller.action = dialogtest::clickCancel;
     if (cancel) {
         qApp->installEventFilter(&canceller);
     }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "DialogTestKit.h"
+#include "ProgressWatcher.h"
 #include "dialog/RangePicker.h"
 #include "filelist/FileFixtures.h"
 #include "filelist/RenameProblem.h"
@@ -23,33 +24,6 @@
 using namespace dialogtest;
 
 namespace {
-
-// Clicks Cancel in a progress window as soon as it shows, when asked to; counts the windows.
-class ProgressWatcher final : public QObject {
-public:
-    bool cancel = false;
-    int shown = 0;
-    QString labelSeen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* dialog = qobject_cast<QProgressDialog*>(watched);
-        if (dialog != nullptr && event->type() == QEvent::Show) {
-            ++shown;
-            // Queued: it runs when the waiting work lets the window take its events.
-            QMetaObject::invokeMethod(
-                this,
-                [this, dialog] {
-                    labelSeen = dialog->labelText();
-                    if (cancel) {
-                        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-                    }
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
 
 class ScriptedRangePicker final : public RangePicker {
 public:
@@ -265,7 +239,7 @@ void TestPlaceholderMenu::datesAreReadOnceBeforeThePass() {
     window_->dialog->fileList().addFileEntries({photo_, text_});
     window_->dialog->setProgressDelay(0);
     ProgressWatcher watcher;
-    watcher.cancel = cancel;
+    watcher.action = cancel ? clickCancel : nullptr;
     qApp->installEventFilter(&watcher);
     auto* nameMask = window_->find<QComboBox>("nameMaskCombo");
     nameMask->lineEdit()->selectAll();
@@ -293,7 +267,7 @@ void TestPlaceholderMenu::datesAreReadOnceBeforeThePass() {
     QCOMPARE(newName(0), cancel ? "20240305_141502.JPG" : "20190704_101112.JPG");
 
     // A mask that comes to use the date taken anew reads what is still unread.
-    watcher.cancel = false;
+    watcher.action = nullptr;
     nameMask->lineEdit()->selectAll();
     QTest::keyClicks(nameMask, "<N>");
     QTest::keyClicks(nameMask, "<XYMD>");
