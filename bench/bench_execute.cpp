@@ -63,52 +63,68 @@ bool plainLoop(Folder& folder) {
     return true;
 }
 
-void BM_RenameRun(benchmark::State& state) {
-    Folder folder(fileCount, placeFolder(state));
-    if (!folder.valid()) {
-        state.SkipWithError("no folder for the files");
-        return;
-    }
-    PosixFileSystem fileSystem;
-    folder.timeRuns(state, [&] {
-        return executeRenames(collectRenames(folder.entries), fileSystem).successCount == fileCount;
-    });
-}
+// What the benchmarks rename with: the files in their place, a journal folder beside them, and
+// the three ways to rename them all.
+class RunBench {
+public:
+    enum How { WithoutJournal = 0, WithJournal = 1, WholeSession = 2 };
 
-void BM_RenameRunWithJournal(benchmark::State& state) {
-    Folder folder(fileCount, placeFolder(state));
-    QTemporaryDir journalDir = journalFolder(state);
-    if (!folder.valid() || !journalDir.isValid()) {
-        state.SkipWithError("no folder for the files or the journal");
-        return;
-    }
-    PosixFileSystem fileSystem;
-    const JournalStore store(journalDir.path() + QStringLiteral("/veskrename"));
-    folder.timeRuns(state, [&] {
-        JournalWriter journal(store, fileSystem);
+    explicit RunBench(const benchmark::State& state)
+        : folder(fileCount, placeFolder(state)),
+          journalDir_(journalFolder(state)),
+          store_(journalDir_.path() + QStringLiteral("/veskrename")),
+          session_(fileSystem_, store_.folder()) {}
+
+    bool valid() const { return folder.valid() && journalDir_.isValid(); }
+
+    // True when every file was renamed (and, with a journal, recorded).
+    bool renameAll(How how) {
+        if (how == WholeSession) {
+            const RunReport report = session_.run(folder.entries);
+            return report.successCount == fileCount && report.journalError.isEmpty();
+        }
+        if (how == WithoutJournal) {
+            return executeRenames(collectRenames(folder.entries), fileSystem_).successCount ==
+                   fileCount;
+        }
+        JournalWriter journal(store_, fileSystem_);
         const RunReport report =
-            executeRenames(collectRenames(folder.entries), fileSystem, &journal);
+            executeRenames(collectRenames(folder.entries), fileSystem_, &journal);
         const bool recorded = journal.finish(report.successCount);
         journal.settle(true);
         return report.successCount == fileCount && recorded;
-    });
+    }
+
+    Folder folder;
+
+private:
+    QTemporaryDir journalDir_;
+    PosixFileSystem fileSystem_;
+    const JournalStore store_;
+    RenameSession session_;
+};
+
+void timeRenames(benchmark::State& state, RunBench::How how) {
+    RunBench bench(state);
+    if (!bench.valid()) {
+        state.SkipWithError("no folder for the files or the journal");
+        return;
+    }
+    bench.folder.timeRuns(state, [&] { return bench.renameAll(how); });
+}
+
+void BM_RenameRun(benchmark::State& state) {
+    timeRenames(state, RunBench::WithoutJournal);
+}
+
+void BM_RenameRunWithJournal(benchmark::State& state) {
+    timeRenames(state, RunBench::WithJournal);
 }
 
 // What the start button and `veskrename-cli --apply` do: the lock, the look at the journal of the
 // last run (of 10,000 files, the previous iteration's), the run and its journal.
 void BM_RenameSession(benchmark::State& state) {
-    Folder folder(fileCount, placeFolder(state));
-    QTemporaryDir journalDir = journalFolder(state);
-    if (!folder.valid() || !journalDir.isValid()) {
-        state.SkipWithError("no folder for the files or the journal");
-        return;
-    }
-    PosixFileSystem fileSystem;
-    RenameSession session(fileSystem, journalDir.path() + QStringLiteral("/veskrename"));
-    folder.timeRuns(state, [&] {
-        const RunReport report = session.run(folder.entries);
-        return report.successCount == fileCount && report.journalError.isEmpty();
-    });
+    timeRenames(state, RunBench::WholeSession);
 }
 
 void BM_PlainRenameat2Loop(benchmark::State& state) {
@@ -122,49 +138,33 @@ void BM_PlainRenameat2Loop(benchmark::State& state) {
 
 // A run and the plain loop in turn on the same files, each iteration timing both: the counter
 // `ratio` (the run's time over the loop's) does not drift with the machine's speed as figures of
-// separate benchmarks do on a shared machine. Arguments: the place (as above), then what runs:
-// 0 the run without a journal, 1 with its journal, 2 the whole session.
+// separate benchmarks do on a shared machine. Arguments: the place (as above), then how the run
+// renames: 0 without a journal, 1 with its journal, 2 the whole session.
 void BM_OverPlainLoop(benchmark::State& state) {
-    Folder folder(fileCount, placeFolder(state));
-    QTemporaryDir journalDir = journalFolder(state);
-    if (!folder.valid() || !journalDir.isValid()) {
+    RunBench bench(state);
+    if (!bench.valid()) {
         state.SkipWithError("no folder for the files or the journal");
         return;
     }
-    PosixFileSystem fileSystem;
-    const JournalStore store(journalDir.path() + QStringLiteral("/veskrename"));
-    RenameSession session(fileSystem, store.folder());
-    const auto run = [&] {
-        if (state.range(1) == 2) {
-            return session.run(folder.entries).successCount;
-        }
-        JournalWriter journal(store, fileSystem);
-        const RunReport report = executeRenames(collectRenames(folder.entries), fileSystem,
-                                                state.range(1) == 1 ? &journal : nullptr);
-        if (state.range(1) == 1) {
-            journal.finish(report.successCount);
-            journal.settle(true);
-        }
-        return report.successCount;
-    };
+    const auto how = RunBench::How(state.range(1));
     using Clock = std::chrono::steady_clock;
     Clock::duration runs{};
     Clock::duration loops{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        if (run() != fileCount) {
+        if (!bench.renameAll(how)) {
             state.SkipWithError("a rename failed");
             return;
         }
         const Clock::time_point ran = Clock::now();
-        folder.renameBack();
+        bench.folder.renameBack();
         const Clock::time_point loop = Clock::now();
-        if (!plainLoop(folder)) {
+        if (!plainLoop(bench.folder)) {
             state.SkipWithError("a rename failed");
             return;
         }
         const Clock::time_point looped = Clock::now();
-        folder.renameBack();
+        bench.folder.renameBack();
         runs += ran - start;
         loops += looped - loop;
         state.SetIterationTime(std::chrono::duration<double>(ran - start).count());
