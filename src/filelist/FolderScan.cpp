@@ -123,12 +123,9 @@ void makeKeys(KeyPiece& piece, SharedExts& exts) {
         const QStringView name = folder.name(item);
         const qsizetype dot = name.lastIndexOf(u'.');
         item.key = piece.keys.size();
-        if (dot < 0) {
-            appendNaturalKey(name, piece.keys);
-            item.baseKeyLength = qint32(piece.keys.size() - item.key);
-        } else {
-            appendNaturalKey(name.first(dot), piece.keys);
-            item.baseKeyLength = qint32(piece.keys.size() - item.key);
+        appendNaturalKey(dot < 0 ? name : name.first(dot), piece.keys);
+        item.baseKeyLength = qint32(piece.keys.size() - item.key);
+        if (dot >= 0) {
             piece.keys.append(exts.shared(name.sliced(dot + 1)).dotKey);
         }
         item.keyLength = qint32(piece.keys.size() - item.key);

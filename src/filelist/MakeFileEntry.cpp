@@ -149,18 +149,17 @@ FileEntry MakeFileEntry(const QString& path, FolderCache& cache, EntryProblem* p
     if (!known.key.isEmpty() && text.size() == path.size()) {
         entry.baseKeyLength = known.baseLength;
         entry.nameNaturalKey = known.key.toByteArray();
-        entry.found = true;
-        why = EntryProblem::None;
-        return entry;
+    } else {
+        // The key of the base name and then the key of the dot and the extension, which is the
+        // key of the whole name, made in a scratch text of the thread and then copied at its
+        // exact size.
+        thread_local QByteArray nameKey;
+        nameKey.resize(0);
+        appendNaturalKey(entry.baseName, nameKey);
+        entry.baseKeyLength = qint32(nameKey.size());
+        nameKey.append(ext.dotKey);
+        entry.nameNaturalKey = QByteArray(nameKey.constData(), nameKey.size());
     }
-    // The key of the base name and then the key of the dot and the extension, which is the key
-    // of the whole name, made in a scratch text of the thread and then copied at its exact size.
-    thread_local QByteArray nameKey;
-    nameKey.resize(0);
-    appendNaturalKey(entry.baseName, nameKey);
-    entry.baseKeyLength = qint32(nameKey.size());
-    nameKey.append(ext.dotKey);
-    entry.nameNaturalKey = QByteArray(nameKey.constData(), nameKey.size());
     entry.found = true;
     why = EntryProblem::None;
     return entry;

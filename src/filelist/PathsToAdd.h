@@ -21,7 +21,7 @@ class PathsToAdd {
 public:
     PathsToAdd() = default;
     // Paths whose keys are not known.
-    PathsToAdd(QStringList paths) : paths_(std::move(paths)) {}  // NOLINT: a plain list will do
+    explicit PathsToAdd(QStringList paths) : paths_(std::move(paths)) {}
 
     // Room for `paths` more paths whose keys take `keyBytes` bytes in all.
     void reserve(qsizetype paths, qsizetype keyBytes);
