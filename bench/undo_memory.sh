@@ -4,8 +4,9 @@
 # FILES empty files in one folder with --apply, then renames one other file with --apply (which
 # first looks at the journal of the big run, to see whether it left files to put back), puts the
 # big run's journal back and undoes that run; the script prints the wall time and peak memory
-# (maximum resident set, from /usr/bin/time) of the one-file run and of the undo, and the
-# journal's size, RUNS times per tool, the tools taking turns, then the medians.
+# (maximum resident set, from /usr/bin/time) of the one-file run and of the undo (with the
+# undo's processor time), and the journal's size, RUNS times per tool, the tools taking turns,
+# then the medians.
 #
 #   bench/undo_memory.sh [-n FILES] [-r RUNS] CLI [CLI...]
 #
@@ -40,7 +41,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/files"
 (cd "$work/files" && seq -f 'file %06g.txt' 1 "$files" | xargs -d '\n' touch)
 
-declare -A times memories oneTimes oneMemories
+declare -A times cpus memories oneTimes oneMemories
 for ((run = 1; run <= runs; ++run)); do
     for cli in "$@"; do
         export XDG_DATA_HOME=$work/data
@@ -55,11 +56,13 @@ for ((run = 1; run <= runs; ++run)); do
             "$cli" -d "$work/one" --name-mask 'renamed <N>' --apply >/dev/null
         read -r oneSeconds oneKilobytes <"$work/time"
         mv "$work/journal.copy" "$journalFile"
-        /usr/bin/time -f '%e %M' -o "$work/time" "$cli" --undo >/dev/null
-        read -r seconds kilobytes <"$work/time"
+        /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$cli" --undo >/dev/null
+        read -r seconds kilobytes user system <"$work/time"
+        cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
         echo "$cli run $run: one-file run ${oneSeconds} s, peak ${oneKilobytes} KiB;" \
-            "undo ${seconds} s, peak ${kilobytes} KiB, journal ${journal} bytes"
+            "undo ${seconds} s (processor ${cpu} s), peak ${kilobytes} KiB, journal ${journal} bytes"
         times[$cli]+="$seconds "
+        cpus[$cli]+="$cpu "
         memories[$cli]+="$kilobytes "
         oneTimes[$cli]+="$oneSeconds "
         oneMemories[$cli]+="$oneKilobytes "
@@ -69,6 +72,7 @@ median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{a[NR]=$1} END {print a[in
 for cli in "$@"; do
     echo "$cli: median one-file run $(echo "${oneTimes[$cli]}" | median) s," \
         "median peak $(echo "${oneMemories[$cli]}" | median) KiB;" \
-        "median undo $(echo "${times[$cli]}" | median) s," \
+        "median undo $(echo "${times[$cli]}" | median) s" \
+        "(processor $(echo "${cpus[$cli]}" | median) s)," \
         "median peak $(echo "${memories[$cli]}" | median) KiB"
 done
