@@ -12,8 +12,8 @@
 #include "dialog/FilePicker.h"
 #include "dialog/Prompts.h"
 #include "execute/PosixFileSystem.h"
-#include "filelist/PathBytes.h"
-#include "filelist/StartupPaths.h"
+#include "names/PathBytes.h"
+#include "process/StartupPaths.h"
 #include "rules/Clock.h"
 #include "uikit/QtChineseTexts.h"
 

@@ -24,9 +24,9 @@
 #include "dialog/SettingsStore.h"
 #include "dialog/WindowPlacement.h"
 #include "execute/JournalStore.h"
-#include "execute/RenameSession.h"
-#include "filelist/StartupPaths.h"
+#include "process/StartupPaths.h"
 #include "rules/CounterText.h"
+#include "session/RenameSession.h"
 #include "uikit/DialogUnits.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "dialog/Prompts.h"
 #include "dialog/RunProgress.h"
 #include "execute/ExecuteTexts.h"
-#include "execute/RenamePlan.h"
-#include "execute/RenameSession.h"
+#include "session/PlanFromList.h"
+#include "session/RenameSession.h"
 
 namespace {
 

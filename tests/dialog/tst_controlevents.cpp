@@ -13,7 +13,7 @@
 
 #include "DialogTestKit.h"
 #include "dialog/CounterArrows.h"
-#include "filelist/RenameProblem.h"
+#include "disks/RenameProblem.h"
 #include "support/TestSupport.h"
 
 using namespace dialogtest;

@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "dialog/FileListView.h"
+#include "disks/RenameProblem.h"
 #include "filelist/FileFixtures.h"
-#include "filelist/RenameProblem.h"
 #include "listmodel/ShownList.h"
 
 namespace {

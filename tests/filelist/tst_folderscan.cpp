@@ -7,7 +7,7 @@
 
 #include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
-#include "filelist/NaturalOrder.h"
+#include "names/NaturalOrder.h"
 
 namespace {
 
