@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/WindowPlacement.h"
+#include "settings/WindowPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <cstdlib>
 
-#include "dialog/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

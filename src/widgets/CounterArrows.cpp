@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/CounterArrows.h"
+#include "widgets/CounterArrows.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

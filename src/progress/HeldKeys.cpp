@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/HeldKeys.h"
+#include "progress/HeldKeys.h"
 
 #include <QApplication>
 #include <QEvent>

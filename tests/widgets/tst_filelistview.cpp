@@ -7,10 +7,10 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "dialog/FileListView.h"
 #include "disks/RenameProblem.h"
 #include "filelist/FileFixtures.h"
 #include "listmodel/ShownList.h"
+#include "widgets/FileListView.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 

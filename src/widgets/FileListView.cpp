@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/FileListView.h"
+#include "widgets/FileListView.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/RunProgress.h"
+#include "progress/RunProgress.h"
 
 #include <QProgressDialog>
 
-#include "dialog/DialogTexts.h"
 #include "uikit/SharedTexts.h"
 
 namespace {

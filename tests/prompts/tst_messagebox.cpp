@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "dialog/Prompts.h"
+#include "prompts/Prompts.h"
 #include "uikit/SharedTexts.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "dialog/FilePicker.h"
+#include "prompts/FilePicker.h"
 #include "support/TestSupport.h"
 
 class TestFilePicker : public QObject {

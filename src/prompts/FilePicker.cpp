@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/FilePicker.h"
+#include "prompts/FilePicker.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -9,9 +9,13 @@
 #include <QRegularExpression>
 #include <QTreeView>
 
-#include "dialog/DialogTexts.h"
-
 namespace {
+
+// The filters of the add-files chooser; the first is selected.
+QStringList addFilesFilters() {
+    return {QStringLiteral("所有文件(*.*)"), QStringLiteral("PDF文件(*.pdf)"),
+            QStringLiteral("图纸(*.dwg;*.dwf)")};
+}
 
 // The detail view's size, type and date columns as wide as their texts: in a Chinese locale the
 // kinds ("纯文本文档") and dates are longer than the columns that Qt's chooser sizes for English

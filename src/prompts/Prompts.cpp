@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/Prompts.h"
+#include "prompts/Prompts.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/AddProgressDialog.h"
+#include "progress/AddProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 
-#include "dialog/DialogTexts.h"
+#include "progress/ProgressTexts.h"
 #include "uikit/SharedTexts.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/RangePicker.h"
+#include "prompts/RangePicker.h"
 
 #include "rangepicker/CSelectTextRangeDlg.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog/PlaceholderMenu.h"
+#include "widgets/PlaceholderMenu.h"
 
 #include <QAction>
 #include <QLineEdit>
