@@ -19,24 +19,6 @@ namespace {
 
 constexpr unsigned long fuseMagic = 0x65735546;
 
-DiskKind kindOfMagic(unsigned long magic) {
-    switch (magic) {
-        case 0x4d44:  // MSDOS_SUPER_MAGIC (vfat, msdos)
-            return DiskKind::Fat;
-        case 0x2011BAB0:  // exfat
-            return DiskKind::ExFat;
-        case 0x5346544e:  // ntfs
-        case 0x7366746e:  // ntfs3
-            return DiskKind::Ntfs;
-        case 0xFF534D42:  // cifs
-        case 0xFE534D42:  // smb2
-        case 0x517B:      // smbfs
-            return DiskKind::Smb;
-        default:
-            return DiskKind::Linux;
-    }
-}
-
 // A field of /proc/self/mountinfo, whose spaces, tabs, newlines and backslashes are written as
 // octal escapes.
 QByteArray unescapeField(const QByteArray& field) {
@@ -89,12 +71,7 @@ QByteArray udevType(dev_t device) {
     if (!data.open(QIODevice::ReadOnly)) {
         return {};
     }
-    for (const QByteArray& line : data.readAll().split('\n')) {
-        if (line.startsWith("E:ID_FS_TYPE=")) {
-            return line.mid(13);
-        }
-    }
-    return {};
+    return fileSystemTypeInUdevRecord(data.readAll());
 }
 
 // What libblkid finds on a device or an image file; empty when it cannot be read.
@@ -124,6 +101,33 @@ bool hasCaseFolding(int folder) {
 }
 
 }  // namespace
+
+DiskKind diskKindOfMagic(unsigned long magic) {
+    switch (magic) {
+        case 0x4d44:  // MSDOS_SUPER_MAGIC (vfat, msdos)
+            return DiskKind::Fat;
+        case 0x2011BAB0:  // exfat
+            return DiskKind::ExFat;
+        case 0x5346544e:  // ntfs
+        case 0x7366746e:  // ntfs3
+            return DiskKind::Ntfs;
+        case 0xFF534D42:  // cifs
+        case 0xFE534D42:  // smb2
+        case 0x517B:      // smbfs
+            return DiskKind::Smb;
+        default:
+            return DiskKind::Linux;
+    }
+}
+
+QByteArray fileSystemTypeInUdevRecord(const QByteArray& record) {
+    for (const QByteArray& line : record.split('\n')) {
+        if (line.startsWith("E:ID_FS_TYPE=")) {
+            return line.mid(13);
+        }
+    }
+    return {};
+}
 
 SystemDiskProbe::DeviceKind SystemDiskProbe::kindOfDevice(dev_t device) {
     const Mount mount = mountOf(device);
@@ -155,7 +159,7 @@ FolderDisk SystemDiskProbe::folderDisk(const QString& folder) {
     struct statfs system {};
     DiskKind kind = DiskKind::Linux;
     if (::fstat(handle, &info) == 0 && ::fstatfs(handle, &system) == 0) {
-        kind = kindOfMagic(static_cast<unsigned long>(system.f_type));
+        kind = diskKindOfMagic(static_cast<unsigned long>(system.f_type));
         if (static_cast<unsigned long>(system.f_type) == fuseMagic) {
             auto known = kinds_.constFind(info.st_dev);
             if (known == kinds_.cend()) {

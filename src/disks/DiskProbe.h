@@ -10,6 +10,15 @@
 
 #include "disks/DiskKind.h"
 
+// The kind of disk that statfs' file-system type (`f_type`) names; Linux for FUSE and for
+// every type that is not a disk made for Windows.
+DiskKind diskKindOfMagic(unsigned long magic);
+
+// The file-system type that udev recorded for a block device, from the device's record in udev's
+// database (/run/udev/data/bMAJOR:MINOR, lines such as "E:ID_FS_TYPE=exfat"); empty when the
+// record names none.
+QByteArray fileSystemTypeInUdevRecord(const QByteArray& record);
+
 class DiskProbe {
 public:
     virtual ~DiskProbe() = default;
