@@ -16,9 +16,9 @@
 #include <QStringView>
 #include <memory>
 
-#include "filelist/DiskConflict.h"
+#include "disks/DiskConflict.h"
+#include "disks/NameCheck.h"
 #include "filelist/MediaFields.h"
-#include "filelist/NameCheck.h"
 
 // Why find and replace did not do its work on an entry in the last pass.
 enum class FindTrouble : quint8 {

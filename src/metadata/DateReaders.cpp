@@ -20,8 +20,8 @@
 #include <thread>
 
 #include "filelist/AddProgress.h"
-#include "filelist/PathBytes.h"
 #include "metadata/DateWorkerProtocol.h"
+#include "names/PathBytes.h"
 
 extern char** environ;
 

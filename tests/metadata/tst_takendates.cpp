@@ -13,7 +13,7 @@
 
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
-#include "filelist/RenameProblem.h"
+#include "filelist/EntryNotices.h"
 #include "metadata/TakenDates.h"
 #include "support/MediaFixtures.h"
 #include "support/PhotoFixtures.h"
