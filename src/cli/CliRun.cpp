@@ -137,7 +137,12 @@ void reportPassedOver(const GatheredPaths& gathered, const std::vector<EntryProb
 PreviewRow previewRow(const FileList& list, int row) {
     const FileEntry& e = *list.entryAtRow(row);
     QString problem = problemOfEntry(e.marks);
-    QString notice = problem.isEmpty() ? noticeOfEntry(e.marks) : QString();
+    // A problem hides the notices of the name; the notice of its date still says why the name
+    // shows that date.
+    const QString fields =
+        e.checked ? fieldNoticeText(e.fields.get(), list.usedMediaFields()) : QString();
+    QString notice = problem.isEmpty() ? joinNotices(noticeOfEntry(e.marks), fields)
+                                       : joinNotices(dateNoticeText(e.marks.date), fields);
     return PreviewRow{list.isRowChecked(row),
                       e.fullPath,
                       e.baseName,
@@ -194,8 +199,8 @@ int previewOrApply(const CliOptions& options) {
     list->setSort(options.sortColumn, options.sortDescending);
     std::vector<EntryProblem> problems;
     list->addFileEntries(gathered->paths, nullptr, &problems);
-    if (needsPhotoDates(preview.rules())) {
-        readTakenDates(*list);
+    if (const ContentNeeds needs = contentNeedsOf(preview.rules()); needs.any()) {
+        readTakenDates(*list, nullptr, {}, needs);
     }
     preview.RefreshPreview(true);
     reportPassedOver(*gathered, problems);

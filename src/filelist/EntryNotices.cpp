@@ -70,6 +70,9 @@ QString dateNoticeText(DateNotice notice) {
             return QStringLiteral("未读取拍摄日期，已用修改日期代替");
         case DateNotice::FromName:
             return QStringLiteral("没有拍摄日期，使用文件名中的日期");
+        case DateNotice::FromNameDay:
+            return QStringLiteral(
+                "没有拍摄日期，使用文件名中的日期（名称中没有时间，按 00:00:00）");
         case DateNotice::FromModified:
             return QStringLiteral("没有拍摄日期，使用修改日期");
         case DateNotice::NoPermission:
@@ -82,6 +85,8 @@ QString dateNoticeText(DateNotice notice) {
             return QStringLiteral("无法读取：文件可能已损坏");
         case DateNotice::NoReader:
             return QStringLiteral("无法读取：找不到 veskrename-readdates");
+        case DateNotice::TooLarge:
+            return QStringLiteral("无法读取：读取这个文件需要的内存太多");
     }
     return {};
 }

@@ -80,6 +80,7 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
     const FindTrouble everyRow =
         names.patternInvalid() ? FindTrouble::PatternInvalid : FindTrouble::None;
     const bool usesPhotoDate = names.usesPhotoDate();
+    list_.setUsedMediaFields(names.usedFields());
     const auto name = [&](EntryId id) {
         FileEntry& e = entries[id];
         NameTrouble trouble = NameTrouble::None;

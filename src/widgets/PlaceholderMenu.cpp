@@ -27,6 +27,20 @@ QList<PlaceholderItem> placeholderItems(bool extension) {
         {QStringLiteral("<Xhms>"),
          QStringLiteral("照片、视频的拍摄时间，没有则用文件名中的时间，再没有则用修改时间")},
         {QStringLiteral("<P>"), QStringLiteral("文件所在文件夹的名称")},
+        {QStringLiteral("<XYMD:yyyy-MM-dd>"),
+         QStringLiteral("拍摄日期按格式写出（yyyy 年 MM 月 dd 日 dddd 星期 HH 时 mm 分 ss 秒）")},
+        {QStringLiteral("<XMake>"), QStringLiteral("照片的相机厂商")},
+        {QStringLiteral("<XModel>"), QStringLiteral("照片的相机型号")},
+        {QStringLiteral("<XLens>"), QStringLiteral("照片的镜头型号")},
+        {QStringLiteral("<XISO>"), QStringLiteral("照片的 ISO 感光度")},
+        {QStringLiteral("<XW>"), QStringLiteral("照片、视频的宽度（像素）")},
+        {QStringLiteral("<XH>"), QStringLiteral("照片、视频的高度（像素）")},
+        {QStringLiteral("<XArtist>"), QStringLiteral("音乐的艺术家")},
+        {QStringLiteral("<XAlbum>"), QStringLiteral("音乐的专辑")},
+        {QStringLiteral("<XTitle>"), QStringLiteral("音乐的标题")},
+        {QStringLiteral("<XTrack>"), QStringLiteral("音乐的音轨号（至少两位）")},
+        {QStringLiteral("<XYear>"), QStringLiteral("音乐的年份")},
+        {QStringLiteral("<XGenre>"), QStringLiteral("音乐的流派")},
     };
     return items;
 }

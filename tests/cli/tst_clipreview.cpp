@@ -39,6 +39,7 @@ private Q_SLOTS:
     void numbersInTheOrderOfTheLocale();
     void noticesSayWhereTheDateCameFrom_data();
     void noticesSayWhereTheDateCameFrom();
+    void aRowWithAProblemKeepsItsDateNotice();
 };
 
 void TestCliPreview::previewIsPrinted_data() {
@@ -470,6 +471,25 @@ void TestCliPreview::noticesSayWhereTheDateCameFrom() {
         QVERIFY2(lines[1].endsWith(dir + "/"), qPrintable(lines[1]));
         QVERIFY2(lines[2].endsWith(dir + "/  * " + fromName), qPrintable(lines[2]));
         QVERIFY2(lines[3].endsWith(dir + "/  * " + fromModified), qPrintable(lines[3]));
+    }
+}
+
+void TestCliPreview::aRowWithAProblemKeepsItsDateNotice() {
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    // Both files get the same new name from their modification date: the second one is red.
+    QVERIFY(testsupport::makeFiles(dir,
+                                   {"a.txt=a@2024-03-05 14:15:02", "b.txt=b@2024-03-05 14:15:02"}));
+    QTemporaryDir state;
+    const testsupport::CliOutcome outcome = testsupport::runCli(
+        {"-d", dir, "--name-mask", "<XYMD>", "--format", "json"}, dir, state.path());
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+
+    const QJsonArray rows = QJsonDocument::fromJson(outcome.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1]["problem"].toString(), QStringLiteral("列表中前面的文件已使用这个新名称"));
+    for (const QJsonValue& row : rows) {
+        QCOMPARE(row["notice"].toString(), QStringLiteral("没有拍摄日期，使用修改日期"));
     }
 }
 
