@@ -11,7 +11,7 @@
 #include "cli/CliRun.h"
 #include "cli/NameEditor.h"
 #include "filelist/FileList.h"
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 #include "rules/GivenNames.h"
 
 namespace {

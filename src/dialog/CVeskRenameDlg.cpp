@@ -18,16 +18,16 @@
 #include <cmath>
 
 #include "dialog/AppIcon.h"
-#include "dialog/CounterArrows.h"
 #include "dialog/DialogTexts.h"
-#include "dialog/Prompts.h"
-#include "dialog/SettingsStore.h"
-#include "dialog/WindowPlacement.h"
 #include "execute/JournalStore.h"
-#include "execute/RenameSession.h"
-#include "filelist/StartupPaths.h"
+#include "process/StartupPaths.h"
+#include "prompts/Prompts.h"
 #include "rules/CounterText.h"
+#include "session/RenameSession.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
 #include "uikit/DialogUnits.h"
+#include "widgets/CounterArrows.h"
 
 namespace {
 

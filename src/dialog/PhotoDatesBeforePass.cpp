@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "dialog/AddProgressDialog.h"
-#include "dialog/HeldKeys.h"
 #include "filelist/FileList.h"
 #include "metadata/TakenDates.h"
+#include "progress/AddProgressDialog.h"
+#include "progress/HeldKeys.h"
 #include "rules/NameMaker.h"
 
 namespace {

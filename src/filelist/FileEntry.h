@@ -15,8 +15,8 @@
 #include <QString>
 #include <QStringView>
 
-#include "filelist/DiskConflict.h"
-#include "filelist/NameCheck.h"
+#include "disks/DiskConflict.h"
+#include "disks/NameCheck.h"
 
 // Why find and replace did not do its work on an entry in the last pass.
 enum class FindTrouble : quint8 {

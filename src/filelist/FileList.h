@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "filelist/DiskProbe.h"
+#include "disks/DiskProbe.h"
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
 #include "filelist/MakeFileEntry.h"

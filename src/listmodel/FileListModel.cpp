@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "filelist/DiskChecks.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
-#include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "filelist/AddProgress.h"
-#include "filelist/PathBytes.h"
 #include "metadata/DateWorkerProtocol.h"
+#include "names/PathBytes.h"
 
 extern char** environ;
 

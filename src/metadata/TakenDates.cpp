@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "filelist/FileList.h"
-#include "filelist/PathBytes.h"
 #include "metadata/NameDate.h"
+#include "names/PathBytes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "filelist/ErrorReasons.h"
+#include "disks/ErrorReasons.h"
 #include "presets/PresetJson.h"
 #include "presets/WholeFile.h"
 

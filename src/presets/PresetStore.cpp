@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "filelist/ErrorReasons.h"
-#include "filelist/PathBytes.h"
+#include "disks/ErrorReasons.h"
+#include "names/PathBytes.h"
 #include "presets/PresetJson.h"
 #include "presets/WholeFile.h"
 

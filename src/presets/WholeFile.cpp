@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QList>
 
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 namespace {
 

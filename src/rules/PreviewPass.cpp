@@ -2,8 +2,8 @@
 #include "rules/PreviewPass.h"
 
 #include "filelist/FileList.h"
-#include "filelist/ParallelParts.h"
 #include "filelist/RepeatedNames.h"
+#include "process/ParallelParts.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QtTest>
 
 #include "DialogTestKit.h"
-#include "dialog/CounterArrows.h"
-#include "filelist/RenameProblem.h"
+#include "disks/RenameProblem.h"
 #include "support/TestSupport.h"
+#include "widgets/CounterArrows.h"
 
 using namespace dialogtest;
 

@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "DialogTestKit.h"
-#include "dialog/SettingsStore.h"
-#include "dialog/WindowPlacement.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
 
 using namespace dialogtest;
 

@@ -12,13 +12,13 @@
 
 #include "execute/ExecuteTexts.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
 #include "filelist/DiskChecks.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileList.h"
-#include "filelist/RenameProblem.h"
 #include "rules/Clock.h"
 #include "rules/PreviewPass.h"
+#include "session/PlanFromList.h"
 #include "support/FileTree.h"
 #include "support/TestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <QtTest>
 #include <set>
 
-#include "filelist/PathBytes.h"
 #include "metadata/DateReaders.h"
+#include "names/PathBytes.h"
 #include "support/MediaFixtures.h"
 #include "support/PhotoFixtures.h"
 

@@ -3,7 +3,7 @@
 // cannot be a name, with that line's number.
 #include <QtTest>
 
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 #include "rules/GivenNames.h"
 
 Q_DECLARE_METATYPE(GivenNameRefusal)
