@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 
+#include "cli/CliGivenNames.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
+#include "cli/CliPresets.h"
 #include "cli/CliRename.h"
 #include "cli/PreviewFormat.h"
 #include "filelist/DiskChecks.h"
@@ -187,6 +189,14 @@ void writePreview(OutputFormat format, FileList& list) {
 }
 
 int previewOrApply(const CliOptions& options) {
+    const std::optional<RenameRules> rules = rulesOfRun(options);
+    if (!rules) {
+        return ExitBadUsage;
+    }
+    // Saving a preset needs no files.
+    if (!options.savePreset.isEmpty() && options.inputs.empty()) {
+        return ExitDone;
+    }
     const std::optional<GatheredPaths> gathered = gatherPaths(options);
     if (!gathered) {
         return ExitBadUsage;
@@ -195,7 +205,7 @@ int previewOrApply(const CliOptions& options) {
     // The list is left to the end of the process: freeing every entry one by one just before
     // the process ends would only cost time.
     auto* list = new FileList;
-    PreviewPass preview(*list, clock, options.rules);
+    PreviewPass preview(*list, clock, *rules);
     list->setSort(options.sortColumn, options.sortDescending);
     std::vector<EntryProblem> problems;
     list->addFileEntries(gathered->paths, nullptr, &problems);
@@ -210,7 +220,16 @@ int previewOrApply(const CliOptions& options) {
     if (!findProblem.isEmpty()) {
         reportError(QStringLiteral("--find: ") + findProblem);
         status = ExitBadUsage;
-    } else if (options.apply) {
+    } else if (!options.namesFrom.isEmpty() || options.edit) {
+        std::optional<std::vector<QString>> names = givenNamesOfRun(options, *list, status);
+        if (!names) {
+            return status;
+        }
+        // The rows stay in their order: the names were given for it.
+        preview.setGivenNames(std::move(*names));
+        preview.RefreshPreview(false);
+    }
+    if (status == ExitDone && options.apply) {
         status = applyRenames(options, *list);
     }
     if (!options.apply) {
@@ -232,7 +251,17 @@ int runCli(const CliParseResult& parsed) {
         case CliParseResult::Outcome::Run:
             break;
     }
-    return parsed.options.undo ? undoLastRun() : previewOrApply(parsed.options);
+    const CliOptions& options = parsed.options;
+    if (options.undo) {
+        return undoLastRun();
+    }
+    if (options.listPresets) {
+        return listPresets();
+    }
+    if (!options.deletePreset.isEmpty()) {
+        return deletePreset(options);
+    }
+    return previewOrApply(options);
 }
 
 bool mayListManyFiles(const CliParseResult& parsed) {

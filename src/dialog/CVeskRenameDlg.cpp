@@ -43,7 +43,7 @@ constexpr std::array<double, ColumnCount> columnWidthFactors = {0.25, 0.1, 0.25,
 constexpr int digitCountItems = 10;
 // Set on a history field while its text is typed rather than chosen from its list.
 constexpr char historyTypedProperty[] = "historyTyped";
-constexpr int caseItems = 5;
+constexpr int caseItems = wordCaseCount;
 
 QPushButton* placeholderButton(const QString& caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -181,7 +181,8 @@ void CVeskRenameDlg::buildControls() {
     caseCombo_->setObjectName(QStringLiteral("caseCombo"));
     caseCombo_->addItems({QStringLiteral("不变"), QStringLiteral("全部大写"),
                           QStringLiteral("全部小写"), QStringLiteral("第一个字母大写"),
-                          QStringLiteral("每个词的词首字母大写")});
+                          QStringLiteral("每个词的词首字母大写"), QStringLiteral("扩展名小写"),
+                          QStringLiteral("扩展名大写")});
     auto* caseLayout = new QVBoxLayout(caseGroup);
     caseLayout->setContentsMargins(4, 2, 4, 4);
     caseLayout->addWidget(caseCombo_);

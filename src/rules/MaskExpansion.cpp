@@ -95,13 +95,6 @@ qint32 counterValue(qint32 counterIndex, const RenameRules& rules) {
 
 namespace {
 
-// Whether the case conversion applies to the part: the word-based modes would turn an
-// extension such as "tar" into "Tar", so they leave extensions alone.
-bool convertsCase(bool extension, WordCase mode) {
-    return !extension || mode == WordCase::Unchanged || mode == WordCase::AllUpper ||
-           mode == WordCase::AllLower;
-}
-
 // The moment a date token stands for: the pass's, the last write's or the date taken.
 qint64 stampOfDateToken(MaskToken::Kind kind, const FileEntry& entry, const MaskTime& time) {
     switch (kind) {
@@ -225,9 +218,7 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
                 break;
         }
     }
-    if (convertsCase(extension, rules.wordCase)) {
-        convertCaseInPlace(rules.wordCase, out, start);
-    }
+    convertCaseInPlace(caseOfPart(rules.wordCase, extension), out, start);
 }
 
 QString ExpandMask(const FileEntry& entry, const MaskTokens& tokens, bool extension,
@@ -239,9 +230,7 @@ QString ExpandMask(const FileEntry& entry, const MaskTokens& tokens, bool extens
     QString result;
     if (tokens.tokens.size() == 1 && tokens.tokens.front().kind == MaskToken::Kind::Source) {
         result = source;  // the usual <N> and <E> masks share the old text, no copy
-        if (convertsCase(extension, rules.wordCase)) {
-            convertCaseInPlace(rules.wordCase, result);
-        }
+        convertCaseInPlace(caseOfPart(rules.wordCase, extension), result);
         return result;
     }
     appendExpandedMask(result, entry, tokens, extension, counterIndex, rules, time);

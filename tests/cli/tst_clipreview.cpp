@@ -190,6 +190,23 @@ void TestCliPreview::optionsShapeTheList_data() {
     QTest::addRow("each word upper leaves the extension as it is")
         << QStringList{"o'neil_SMITH.Txt=1"} << all + QStringList{"--case", "words"} << QByteArray()
         << QStringList{"o'neil_SMITH.Txt>O'Neil_Smith.Txt"};
+    QTest::addRow("extension lower changes the extension only")
+        << QStringList{"IMG_0001.JPG=1", "Archive.TAR.GZ=2", "notes.txt=3"}
+        << all + QStringList{"--case", "ext-lower"} << QByteArray()
+        << QStringList{"Archive.TAR.GZ>Archive.TAR.gz", "IMG_0001.JPG>IMG_0001.jpg",
+                       "notes.txt>notes.txt"};
+    QTest::addRow("extension upper changes the extension only")
+        << QStringList{"IMG_0001.jpg=1", "Mixed Name.Txt=2"}
+        << all + QStringList{"--case", "ext-upper"} << QByteArray()
+        << QStringList{"IMG_0001.jpg>IMG_0001.JPG", "Mixed Name.Txt>Mixed Name.TXT"};
+    QTest::addRow("extension lower on a name without extension leaves it")
+        << QStringList{"Photo.JPG=1"}
+        << all + QStringList{"--case", "ext-lower", "--ext-mask", "", "--name-mask", "Photo.X"}
+        << QByteArray() << QStringList{"Photo.JPG>Photo.X."};
+    QTest::addRow("extension upper on an extension the mask made")
+        << QStringList{"a.txt=1"}
+        << all + QStringList{"--case", "ext-upper", "--ext-mask", "<E>_bak"} << QByteArray()
+        << QStringList{"a.txt>a.TXT_BAK"};
     QTest::addRow("find and replace ignores letter case")
         << four << all + QStringList{"--find", "b|c", "--replace", "x|y"} << QByteArray()
         << QStringList{"aa.txt>aa.txt", "B.txt>x.txt", "c9.jpg>y9.jpg", "c10.jpg>y10.jpg"};
