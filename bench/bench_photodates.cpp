@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Reading the dates photos and videos were taken: 10,000 small JPEGs (a one-pixel picture with
 // its Exif date, as exiv2 writes it) and 1,000 small MP4s (a movie header with its creation
-// time) on /dev/shm, read for a list through the reader processes as a front end reads them
+// time) on /dev/shm, and the tags of 10,000 MP3s (silent frames with an ID3v2 tag, as TagLib
+// writes it), read for a list through the reader processes as a front end reads them
 // before the pass; and the cost of reading in another process: the same JPEGs read one after
 // another in this process, and through one reader process.
 #include <benchmark/benchmark.h>
@@ -17,12 +18,14 @@
 #include "metadata/TakenDates.h"
 #include "names/PathBytes.h"
 #include "support/MediaFixtures.h"
+#include "support/MusicFixtures.h"
 #include "support/PhotoFixtures.h"
 
 namespace {
 
 constexpr int photoCount = 10000;
 constexpr int videoCount = 1000;
+constexpr int songCount = 10000;
 constexpr int folderCount = 40;
 constexpr qint64 july4 = 20190704101112;
 
@@ -69,7 +72,22 @@ const QStringList& videos() {
     return paths;
 }
 
-void readList(benchmark::State& state, const QStringList& paths, int readers) {
+const QStringList& songs() {
+    static QStringList paths;
+    if (paths.isEmpty()) {
+        const QString model = benchRoot().path() + "/model.mp3";
+        if (testsupport::writeMp3(model, testsupport::Id3Form::V24,
+                                  {"周杰伦", "叶惠美", "晴天", "流行", 3, 2003})) {
+            QFile file(model);
+            file.open(QIODevice::ReadOnly);
+            paths = copies(benchRoot().path() + "/songs", file.readAll(), songCount, "mp3");
+        }
+    }
+    return paths;
+}
+
+void readList(benchmark::State& state, const QStringList& paths, int readers,
+              ContentNeeds needs = {}) {
     FileList list;
     list.addFileEntries(paths);
     for (auto _ : state) {
@@ -77,13 +95,18 @@ void readList(benchmark::State& state, const QStringList& paths, int readers) {
         for (EntryId id = 0; id < list.entryCount(); ++id) {
             list.entries()[id].takenFrom = TakenFrom::NotRead;
             list.entries()[id].takenStamp = FileEntry::takenNotRead;
+            list.entries()[id].fields.reset();
         }
         state.ResumeTiming();
-        readTakenDates(list, nullptr, DateReaderOptions{{}, 5000, readers});
+        readTakenDates(list, nullptr, DateReaderOptions{{}, 5000, readers}, needs);
     }
     for (const FileEntry& e : list.entriesInStoreOrder()) {
-        if (e.takenFrom != TakenFrom::Contents) {
+        if (needs.dates && e.takenFrom != TakenFrom::Contents) {
             state.SkipWithError("a file's date was not read");
+            break;
+        }
+        if (needs.fields != 0 && (!e.fields || e.fields->text(MediaField::Artist).isEmpty())) {
+            state.SkipWithError("a file's tags were not read");
             break;
         }
     }
@@ -100,6 +123,12 @@ void BM_ReadThousandMp4s(benchmark::State& state) {
     readList(state, videos(), 0);
 }
 BENCHMARK(BM_ReadThousandMp4s)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7);
+
+// The tags of music files, as a mask of <XArtist>, <XTitle> … reads them.
+void BM_ReadTenThousandMp3Tags(benchmark::State& state) {
+    readList(state, songs(), 0, ContentNeeds{false, musicFields});
+}
+BENCHMARK(BM_ReadTenThousandMp3Tags)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(7);
 
 // The cost of isolation per file: one reader process against this process alone, one file
 // after another (divide by 10,000 for a file).

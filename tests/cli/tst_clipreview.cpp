@@ -11,6 +11,7 @@
 #include "VeskVersion.h"
 #include "support/CliProcess.h"
 #include "support/FileTree.h"
+#include "support/MusicFixtures.h"
 #include "support/PhotoFixtures.h"
 #include "support/SampleFiles.h"
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void noticesSayWhereTheDateCameFrom_data();
     void noticesSayWhereTheDateCameFrom();
     void aRowWithAProblemKeepsItsDateNotice();
+    void aMissingFieldIsANoticeBesideAProblem();
 };
 
 void TestCliPreview::previewIsPrinted_data() {
@@ -507,6 +509,27 @@ void TestCliPreview::aRowWithAProblemKeepsItsDateNotice() {
     QCOMPARE(rows[1]["problem"].toString(), QStringLiteral("列表中前面的文件已使用这个新名称"));
     for (const QJsonValue& row : rows) {
         QCOMPARE(row["notice"].toString(), QStringLiteral("没有拍摄日期，使用修改日期"));
+    }
+}
+
+void TestCliPreview::aMissingFieldIsANoticeBesideAProblem() {
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    // Neither song has an album: both are named "_", the second one is red.
+    const testsupport::MusicTagTexts tags{"周杰伦", "", "晴天", "", 3, 2003};
+    QVERIFY(testsupport::writeMp3(dir + "/01.mp3", testsupport::Id3Form::V24, tags));
+    QVERIFY(testsupport::writeMp3(dir + "/02.mp3", testsupport::Id3Form::V24, tags));
+    QTemporaryDir state;
+    const testsupport::CliOutcome outcome = testsupport::runCli(
+        {"-d", dir, "--name-mask", "<XArtist>_<XAlbum>", "--format", "json"}, dir, state.path());
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+
+    const QJsonArray rows = QJsonDocument::fromJson(outcome.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0]["newName"].toString(), QStringLiteral("周杰伦_.mp3"));
+    QCOMPARE(rows[1]["problem"].toString(), QStringLiteral("列表中前面的文件已使用这个新名称"));
+    for (const QJsonValue& row : rows) {
+        QCOMPARE(row["notice"].toString(), QStringLiteral("没有专辑"));
     }
 }
 

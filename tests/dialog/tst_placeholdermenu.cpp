@@ -141,8 +141,13 @@ void TestPlaceholderMenu::menuListsEveryPlaceholder_data() {
     QTest::addColumn<QString>("which");
     QTest::addColumn<QStringList>("tokens");
 
-    const QStringList common{"<C>",    "<YMD>",  "<hms>",  "<MYMD>",
-                             "<Mhms>", "<XYMD>", "<Xhms>", "<P>"};
+    const QStringList common{"<C>",       "<YMD>",    "<hms>",
+                             "<MYMD>",    "<Mhms>",   "<XYMD>",
+                             "<Xhms>",    "<P>",      "<XYMD:yyyy-MM-dd>",
+                             "<XMake>",   "<XModel>", "<XLens>",
+                             "<XISO>",    "<XW>",     "<XH>",
+                             "<XArtist>", "<XAlbum>", "<XTitle>",
+                             "<XTrack>",  "<XYear>",  "<XGenre>"};
     QTest::addRow("the name mask's") << "name" << QStringList{"<N>", "<N#-#>"} + common;
     QTest::addRow("the extension mask's") << "ext" << QStringList{"<E>", "<E#-#>"} + common;
 }

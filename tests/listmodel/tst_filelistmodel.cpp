@@ -10,6 +10,8 @@
 #include "ShownList.h"
 #include "disks/RenameProblem.h"
 #include "filelist/FileFixtures.h"
+#include "metadata/TakenDates.h"
+#include "support/MusicFixtures.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void keepsPersistentIndexesOnTheirEntries();
     void resetsForManyScatteredRows();
     void marksOnlyTheNewNameColumn();
+    void aRedRowKeepsItsFieldNotice();
     void asksTheDiskOnlyForRowsOnScreen();
     void passesTheModelTester();
 
@@ -368,6 +371,28 @@ void TestFileListModel::marksOnlyTheNewNameColumn() {
     const int clean = rowOfBaseName(model, "a");
     QVERIFY(!model.data(model.index(clean, NewNameColumn), Qt::ToolTipRole).isValid());
     QVERIFY(!model.data(model.index(clean, NewNameColumn), Qt::ForegroundRole).isValid());
+}
+
+void TestFileListModel::aRedRowKeepsItsFieldNotice() {
+    // Neither song has an album: both are named "x", the second one is red.
+    const testsupport::MusicTagTexts tags{"周杰伦", "", "晴天", "", 3, 2003};
+    const QString folder = dir_.path() + "/songs/";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(testsupport::writeMp3(folder + "a.mp3", testsupport::Id3Form::V24, tags));
+    QVERIFY(testsupport::writeMp3(folder + "b.mp3", testsupport::Id3Form::V24, tags));
+    ShownList shown;
+    FileListModel& model = shown.model;
+    shown.pass.rules().namePat = QStringLiteral("<XAlbum>x");
+    QCOMPARE(shown.list.addFileEntries({folder + "a.mp3", folder + "b.mp3"}), 2);
+    QVERIFY(readTakenDates(shown.list, nullptr, {}, contentNeedsOf(shown.pass.rules())));
+    shown.pass.RefreshPreview(true);
+    const QModelIndex red = model.index(rowOfBaseName(model, "b"), NewNameColumn);
+    QCOMPARE(model.data(red, Qt::ToolTipRole).toString(),
+             problemText(RenameProblem::SameNewName) + u'\n' + QStringLiteral("没有专辑"));
+    QCOMPARE(model.data(red, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    const QModelIndex first = model.index(rowOfBaseName(model, "a"), NewNameColumn);
+    QCOMPARE(model.data(first, Qt::ToolTipRole).toString(), QStringLiteral("没有专辑"));
+    QVERIFY(model.data(first, Qt::ForegroundRole).value<QColor>() != QColor(Qt::red));
 }
 
 void TestFileListModel::asksTheDiskOnlyForRowsOnScreen() {
