@@ -203,7 +203,7 @@ void TestCliPresets::programsSavingAtOnceKeepEachOthersPresets() {
     }
     for (auto& process : running) {
         QVERIFY(process->waitForFinished(120000));
-        QCOMPARE(process->exitCode(), 0);
+        QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
     }
     QStringList names = presetNames(path);
     names.sort();
