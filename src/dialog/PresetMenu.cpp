@@ -53,6 +53,10 @@ void CVeskRenameDlg::OnPresetButton() {
 
 void CVeskRenameDlg::fillPresetMenu() {
     presetMenu_->clear();
+    // The submenus are the menu's children, which clear() leaves: gone with their names.
+    for (QMenu* submenu : presetMenu_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        delete submenu;
+    }
     const PresetStore::Listing listing = presets_->read();
     if (!listing.outcome.ok()) {
         prompts_.message(this, presetProblemMessage(listing.outcome));

@@ -202,7 +202,7 @@ void TestCliPresets::programsSavingAtOnceKeepEachOthersPresets() {
         QVERIFY(store.save(preset, false).ok());
     }
     for (auto& process : running) {
-        QVERIFY(process->waitForFinished(120000));
+        QVERIFY(process->state() == QProcess::NotRunning || process->waitForFinished(120000));
         QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
     }
     QStringList names = presetNames(path);

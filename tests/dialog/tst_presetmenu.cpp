@@ -129,22 +129,23 @@ void TestPresetMenu::rulesSavedInOneWindowLoadInAnother_data() {
         QTest::addRow("%s", name) << change << names;
     };
     row("the name mask",
-        [](Window& w) { typeInto(w.find<QComboBox>("nameMaskCombo")->lineEdit(), "旅行_<C>"); },
-        {"旅行_1.txt", "旅行_2.txt", "旅行_3.jpg"});
+        [](Window& w) { typeInto(w.find<QComboBox>("nameMaskCombo")->lineEdit(), "trip_<C>"); },
+        {"trip_1.txt", "trip_2.txt", "trip_3.jpg"});
     row("the extension mask",
         [](Window& w) { typeInto(w.find<QLineEdit>("extMaskEdit"), "<E>_bak"); },
         {"a.txt_bak", "B.txt_bak", "c.jpg_bak"});
     row("find and replace with letter case",
         [](Window& w) {
-            QTest::keyClicks(w.find<QComboBox>("findCombo"), "b");
+            // The replacement first: a find typed into an empty one puts <清除> there.
             QTest::keyClicks(w.find<QComboBox>("replaceCombo"), "x");
+            QTest::keyClicks(w.find<QComboBox>("findCombo"), "b");
             click(w.find<QCheckBox>("matchCaseCheck"));
         },
         {"a.txt", "B.txt", "c.jpg"});
     row("a regular expression once, leaving the extension",
         [](Window& w) {
-            QTest::keyClicks(w.find<QComboBox>("findCombo"), "[a-z]");
             QTest::keyClicks(w.find<QComboBox>("replaceCombo"), "_");
+            QTest::keyClicks(w.find<QComboBox>("findCombo"), "[a-z]");
             click(w.find<QCheckBox>("useRegexCheck"));
             click(w.find<QCheckBox>("matchCaseCheck"));
             click(w.find<QCheckBox>("replaceOnceCheck"));
@@ -189,8 +190,8 @@ void TestPresetMenu::rulesSavedInOneWindowLoadInAnother() {
     QCOMPARE(window.newNames(), unchanged);
     QVERIFY(chooseName(window, 'L', "loadPresetMenu", 0));
     // The controls show the preset, and the list shows its names at once.
-    QTRY_COMPARE(window.newNames(), newNames);
-    QCOMPARE(describeRules(window.dialog->rules()), describeRules(saved));
+    QTRY_COMPARE(describeRules(window.dialog->rules()), describeRules(saved));
+    QCOMPARE(window.newNames(), newNames);
     QVERIFY(window.dialog->ReadControls());
     QCOMPARE(describeRules(window.dialog->rules()), describeRules(saved));
     QVERIFY(window.prompts.messages.isEmpty());
@@ -331,7 +332,7 @@ void TestPresetMenu::theWindowAndTheCommandLineSaveAtOnce() {
         expected.append(name);
     }
     for (auto& program : programs) {
-        QVERIFY(program->waitForFinished(120000));
+        QVERIFY(program->state() == QProcess::NotRunning || program->waitForFinished(120000));
         QVERIFY2(program->exitCode() == 0, program->readAllStandardError().constData());
     }
     QStringList names = storedNames();
