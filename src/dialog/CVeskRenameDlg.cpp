@@ -19,7 +19,9 @@
 
 #include "dialog/AppIcon.h"
 #include "dialog/DialogTexts.h"
+#include "dialog/PresetTexts.h"
 #include "execute/JournalStore.h"
+#include "presets/PresetStore.h"
 #include "process/StartupPaths.h"
 #include "prompts/Prompts.h"
 #include "rules/CounterText.h"
@@ -97,7 +99,9 @@ CVeskRenameDlg::CVeskRenameDlg(Prompts& prompts, FilePicker& filePicker, FileSys
       photoDates_(fileList_, this),
       // The same crash-safe journal as veskrename-cli's, so either can undo after a crash.
       session_(std::make_unique<RenameSession>(fileSystem, JournalStore::defaultFolder())),
-      settings_(std::make_unique<SettingsStore>()) {
+      settings_(std::make_unique<SettingsStore>()),
+      // The same presets as veskrename-cli's.
+      presets_(std::make_unique<PresetStore>(PresetStore::defaultPath())) {
     setObjectName(QStringLiteral("CVeskRenameDlg"));
     setWindowTitle(windowTitleText());
     setWindowIcon(applicationIcon());
@@ -240,6 +244,7 @@ void CVeskRenameDlg::buildControls() {
     addFolderButton_ = actionButton(QStringLiteral("添加文件夹"), "addFolderButton", this);
     clearListButton_ = actionButton(QStringLiteral("清空列表"), "clearListButton", this);
     removeButton_ = actionButton(QStringLiteral("删除条目"), "removeButton", this);
+    presetButton_ = actionButton(presetButtonText(), "presetButton", this);
     startButton_ = actionButton(QStringLiteral("开始(&S)!"), "startButton", this);
     undoButton_ = actionButton(QStringLiteral("撤销(&U)"), "undoButton", this);
     undoButton_->setEnabled(false);
@@ -267,7 +272,7 @@ void CVeskRenameDlg::buildControls() {
     rulesRow->addWidget(counterGroup);
     auto* buttonRow = new QHBoxLayout;
     for (QPushButton* button :
-         {addFilesButton_, addFolderButton_, clearListButton_, removeButton_}) {
+         {addFilesButton_, addFolderButton_, clearListButton_, removeButton_, presetButton_}) {
         buttonRow->addWidget(button);
     }
     buttonRow->addStretch(1);
@@ -300,6 +305,7 @@ void CVeskRenameDlg::setAccessibleNames() {
         {counterStartArrows_, QStringLiteral("起始值增减")},
         {counterStepArrows_, QStringLiteral("步长增减")},
         {fileListView_, QStringLiteral("文件列表")},
+        {presetButton_, QStringLiteral("预设")},
     };
     for (const auto& [widget, name] : names) {
         widget->setAccessibleName(name);
@@ -315,7 +321,8 @@ void CVeskRenameDlg::setTabOrder() {
         matchCaseCheck_,   replaceOnceCheck_,       withExtensionCheck_, useRegexCheck_,
         caseCombo_,        counterStartEdit_,       counterStepEdit_,    counterLenCombo_,
         closeButton_,      fileListView_,           startButton_,        addFilesButton_,
-        addFolderButton_,  clearListButton_,        removeButton_,       undoButton_,
+        addFolderButton_,  clearListButton_,        removeButton_,       presetButton_,
+        undoButton_,
     };
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));

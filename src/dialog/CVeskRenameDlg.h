@@ -18,6 +18,7 @@
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
 #include "listmodel/FileListModel.h"
+#include "presets/Preset.h"
 #include "rules/PreviewPass.h"
 #include "widgets/FileListView.h"
 
@@ -25,8 +26,10 @@ class Clock;
 class CounterArrows;
 class FilePicker;
 class FileSystem;
+class PresetStore;
 class Prompts;
 class QCheckBox;
+class QMenu;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -130,6 +133,21 @@ private:
     void RemoveSelected();
     bool flipSelectedChecks();
 
+    // PresetMenu.cpp: the preset button's menu over the store veskrename-cli shares.
+    void SetUpPresetMenu();
+    void fillPresetMenu();
+    void OnPresetButton();
+    void OnSavePreset();
+    void OnLoadPreset(const QString& name);
+    void OnRenamePreset(const QString& name);
+    void OnDeletePreset(const QString& name);
+    void OnImportPreset();
+    void OnExportPreset(const QString& name);
+    // Fills the controls with `rules` and refreshes the list as a typed change does.
+    void applyPresetRules(const RenameRules& rules);
+    // Saves `preset`, asking first when its name is taken; says what went wrong.
+    void savePresetAsking(const Preset& preset);
+
     // RangeButtons.cpp
     void OnNameRange();
     void OnExtRange();
@@ -147,6 +165,8 @@ private:
     PhotoDatesBeforePass photoDates_;
     std::unique_ptr<RenameSession> session_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<PresetStore> presets_;
+    QString lastPresetName_;  // the preset last saved or loaded: offered when saving
     QStringList startupPaths_;
     bool initialised_ = false;
     quint32 nameMaskSel = 0;  // low 16 bits: selection start; high 16 bits: selection end
@@ -184,4 +204,6 @@ private:
     QPushButton* clearListButton_ = nullptr;
     QPushButton* removeButton_ = nullptr;
     QPushButton* undoButton_ = nullptr;
+    QPushButton* presetButton_ = nullptr;
+    QMenu* presetMenu_ = nullptr;
 };

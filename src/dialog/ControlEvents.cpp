@@ -91,6 +91,7 @@ void CVeskRenameDlg::connectControls() {
     connect(addFolderButton_, &QPushButton::clicked, this, [this] { OnAddFolder(); });
     connect(clearListButton_, &QPushButton::clicked, this, [this] { OnClearList(); });
     connect(removeButton_, &QPushButton::clicked, this, [this] { RemoveSelected(); });
+    SetUpPresetMenu();
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     // Every press and key release in the window passes here first (see eventFilter).

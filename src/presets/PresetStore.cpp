@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "disks/ErrorReasons.h"
 #include "names/PathBytes.h"
 #include "presets/PresetJson.h"
+#include "presets/StoreLock.h"
 #include "presets/WholeFile.h"
 
 namespace {
@@ -28,8 +28,9 @@ const QString formatName = QStringLiteral("veskrename-presets");
 const QString versionKey = QStringLiteral("version");
 const QString presetsKey = QStringLiteral("presets");
 constexpr int formatVersion = 1;
-// How long a change waits for another program's change to end; a change takes milliseconds.
-constexpr int lockWaitMs = 10000;
+// How long a change waits for other programs' changes to end: each takes milliseconds, but
+// a busy disk can make their syncs slow.
+constexpr int lockWaitMs = 60000;
 
 QString systemReason() {
     return errorReason(errno);
@@ -188,12 +189,11 @@ PresetStore::Listing PresetStore::read() const {
         return listing;
     }
     // Under the lock: a damaged file is renamed aside, which must not race with a save.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockWaitMs)) {
+    StoreLock lock(path_);
+    if (const int error = lock.take(lockWaitMs); error != 0) {
         listing.outcome =
-            presetOutcome(lock.error() == QLockFile::LockFailedError ? PresetStatus::Busy
-                                                                     : PresetStatus::Unreadable,
-                          path_, errorReason(EACCES));
+            presetOutcome(error == EWOULDBLOCK ? PresetStatus::Busy : PresetStatus::Unreadable,
+                          path_, errorReason(error));
         return listing;
     }
     Contents contents;
@@ -220,11 +220,10 @@ PresetOutcome PresetStore::change(const std::function<PresetOutcome(Contents&)>&
     if (!QDir().mkpath(QFileInfo(path_).path())) {
         return presetOutcome(PresetStatus::Unwritable, path_, errorReason(EACCES));
     }
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockWaitMs)) {
-        return presetOutcome(lock.error() == QLockFile::LockFailedError ? PresetStatus::Busy
-                                                                        : PresetStatus::Unwritable,
-                             path_, errorReason(EACCES));
+    StoreLock lock(path_);
+    if (const int error = lock.take(lockWaitMs); error != 0) {
+        return presetOutcome(error == EWOULDBLOCK ? PresetStatus::Busy : PresetStatus::Unwritable,
+                             path_, errorReason(error));
     }
     Contents contents;
     if (PresetOutcome loaded = load(contents); !loaded.ok()) {

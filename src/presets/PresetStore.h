@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The presets of the window and of veskrename-cli, in one readable JSON file
 // ($XDG_CONFIG_HOME/veskrename/presets.json). Every change is a read, a change and a write
-// under a lock file, so that a window and a command line saving at once keep each other's
+// under a lock (StoreLock), so that a window and a command line saving at once keep each other's
 // presets; the file is written whole under a temporary name, synced and renamed over the old
 // one, so a crash leaves the old file or the new one. A file that is not a preset file (damaged,
 // or another program's) is renamed aside, never written over, and said so with both paths.

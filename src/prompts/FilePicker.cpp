@@ -17,6 +17,11 @@ QStringList addFilesFilters() {
             QStringLiteral("图纸(*.dwg;*.dwf)")};
 }
 
+// The filters of the choosers that import and export a preset.
+QStringList presetFileFilters() {
+    return {QStringLiteral("预设文件(*.json)"), QStringLiteral("所有文件(*)")};
+}
+
 // The detail view's size, type and date columns as wide as their texts: in a Chinese locale the
 // kinds ("纯文本文档") and dates are longer than the columns that Qt's chooser sizes for English
 // samples, which showed them cut.
@@ -93,4 +98,29 @@ QStringList DialogFilePicker::chooseFolders(QWidget* parent, const QString& star
         return {};
     }
     return dialog.selectedFiles();
+}
+
+QString DialogFilePicker::choosePresetToImport(QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(presetFileFilters());
+    showWholeDetails(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QString DialogFilePicker::choosePresetExportPath(QWidget* parent, const QString& suggestedName) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(presetFileFilters());
+    dialog.setDefaultSuffix(QStringLiteral("json"));
+    dialog.selectFile(suggestedName);
+    showWholeDetails(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The file and folder choosers of the add buttons, behind an interface so that tests can
-// answer them.
+// The file and folder choosers of the add buttons and of the preset menu, behind an interface so
+// that tests can answer them.
 #pragma once
 
 #include <QStringList>
@@ -17,6 +17,11 @@ public:
     // Folders chosen by the user (several at once), in the chooser's order; empty when
     // cancelled. The chooser opens in `startFolder`, or where it likes when that is empty.
     virtual QStringList chooseFolders(QWidget* parent, const QString& startFolder) = 0;
+    // An exported preset's file to import; empty when cancelled.
+    virtual QString choosePresetToImport(QWidget* parent) = 0;
+    // Where to export a preset, starting from `suggestedName`; empty when cancelled. Replacing
+    // a file there is confirmed in the chooser.
+    virtual QString choosePresetExportPath(QWidget* parent, const QString& suggestedName) = 0;
 };
 
 // Qt's file dialogs.
@@ -24,6 +29,8 @@ class DialogFilePicker final : public FilePicker {
 public:
     QStringList chooseFiles(QWidget* parent, const QString& startFolder) override;
     QStringList chooseFolders(QWidget* parent, const QString& startFolder) override;
+    QString choosePresetToImport(QWidget* parent) override;
+    QString choosePresetExportPath(QWidget* parent, const QString& suggestedName) override;
 };
 
 // The file names a chooser filter such as "图纸(*.dwg;*.dwf)" stands for: the patterns inside its

@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -90,4 +91,17 @@ bool MessageBoxPrompts::ask(QWidget* parent, const QString& question) {
                     QMessageBox::Yes | QMessageBox::No, parent);
     fitCaption(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> MessageBoxPrompts::askText(QWidget* parent, const QString& label,
+                                                  const QString& initial) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(messageCaption());
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.textValue();
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QMessageBox;
 class QWidget;
@@ -16,6 +17,10 @@ public:
     virtual void message(QWidget* parent, const QString& text, const QString& details = {}) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool ask(QWidget* parent, const QString& question) = 0;
+    // A line of text the user types after `label`, starting from `initial`; nothing when
+    // cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& label,
+                                           const QString& initial) = 0;
 };
 
 // Real message boxes.
@@ -23,6 +28,8 @@ class MessageBoxPrompts final : public Prompts {
 public:
     void message(QWidget* parent, const QString& text, const QString& details = {}) override;
     bool ask(QWidget* parent, const QString& question) override;
+    std::optional<QString> askText(QWidget* parent, const QString& label,
+                                   const QString& initial) override;
 };
 
 // The box that MessageBoxPrompts::message shows: at least as wide as its caption needs, and

@@ -5,6 +5,7 @@
 
 #include "VeskVersion.h"
 #include "cli/CliOptions.h"
+#include "support/RulesText.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ QString describe(const CliOptions& o) {
     return QStringLiteral(
                "inputs=[%1] null=%2\nname=%3 ext=%4 find=%5 replace=%6\nregex=%7 matchCase=%8 "
                "once=%9 withExt=%10 case=%11\nstart=%12 step=%13 digits=%14\nsort=%15 desc=%16 "
-               "format=%17 apply=%18 yes=%19 undo=%20")
+               "format=%17 apply=%18 yes=%19 undo=%20\npreset=%21 save=%22 list=%23 delete=%24 "
+               "namesFrom=%25 edit=%26")
         .arg(inputs.join(u','))
         .arg(o.nullSeparated)
         .arg(r.namePat, r.extNamePat, r.findStr, r.replaceStr)
@@ -37,7 +39,11 @@ QString describe(const CliOptions& o) {
         .arg(int(o.format))
         .arg(o.apply)
         .arg(o.yes)
-        .arg(o.undo);
+        .arg(o.undo)
+        .arg(o.preset, o.savePreset)
+        .arg(o.listPresets)
+        .arg(o.deletePreset, o.namesFrom)
+        .arg(o.edit);
 }
 
 template <typename Change>
@@ -68,6 +74,8 @@ private Q_SLOTS:
     void badUsageNamesTheOption_data();
     void badUsageNamesTheOption();
     void helpDescribesEveryOption();
+    void ruleOptionsWinOverAPresetsFields_data();
+    void ruleOptionsWinOverAPresetsFields();
     void versionIsShown_data();
     void versionIsShown();
     void helpListsEveryPlaceholder();
@@ -166,6 +174,34 @@ void TestCliOptions::optionsAreRead_data() {
            });
     QTest::addRow("undo") << QStringList{"--undo"}
                           << expected([](CliOptions& o) { o.undo = true; });
+    QTest::addRow("a preset with rule options over it")
+        << QStringList{"--preset", "相机 每周", "--digits", "3", "--keep-ext", "a.txt"}
+        << expected([](CliOptions& o) {
+               o.preset = "相机 每周";
+               o.rules.counterLen = 3;
+               o.rules.withExtension = false;
+               o.inputs = {path("a.txt")};
+           });
+    QTest::addRow("saving a preset without files")
+        << QStringList{"--save-preset", "p", "--case", "ext-upper"} << expected([](CliOptions& o) {
+               o.savePreset = "p";
+               o.rules.wordCase = WordCase::ExtensionUpper;
+           });
+    QTest::addRow("listing the presets")
+        << QStringList{"--list-presets"} << expected([](CliOptions& o) { o.listPresets = true; });
+    QTest::addRow("deleting a preset") << QStringList{"--delete-preset", "旧"}
+                                       << expected([](CliOptions& o) { o.deletePreset = "旧"; });
+    QTest::addRow("new names from standard input")
+        << QStringList{"-d", "dir", "--names-from", "-"} << expected([](CliOptions& o) {
+               o.inputs = {folder("dir")};
+               o.namesFrom = "-";
+           });
+    QTest::addRow("new names from the editor")
+        << QStringList{"--edit", "a.txt", "--apply"} << expected([](CliOptions& o) {
+               o.edit = true;
+               o.apply = true;
+               o.inputs = {path("a.txt")};
+           });
 }
 
 void TestCliOptions::optionsAreRead() {
@@ -204,6 +240,19 @@ void TestCliOptions::badUsageNamesTheOption_data() {
         << QStringList{"--undo", "--apply", "a.txt"} << "--undo";
     QTest::addRow("undo with files") << QStringList{"--undo", "-d", "dir"} << "--undo";
     QTest::addRow("an unknown option") << QStringList{"--bogus"} << "bogus";
+    QTest::addRow("an empty preset name") << QStringList{"--preset", "", "a.txt"} << "--preset";
+    QTest::addRow("an empty name to save") << QStringList{"--save-preset", ""} << "--save-preset";
+    QTest::addRow("listing presets with files")
+        << QStringList{"--list-presets", "a.txt"} << "--list-presets";
+    QTest::addRow("deleting a preset while renaming")
+        << QStringList{"--delete-preset", "p", "--apply", "a.txt"} << "--delete-preset";
+    QTest::addRow("undo with a preset") << QStringList{"--undo", "--preset", "p"} << "--undo";
+    QTest::addRow("names from a file and the editor at once")
+        << QStringList{"--edit", "--names-from", "n.txt", "a.txt"} << "--edit";
+    QTest::addRow("names from a file without files")
+        << QStringList{"--names-from", "n.txt"} << "--names-from";
+    QTest::addRow("names and paths both from standard input")
+        << QStringList{"-", "--names-from", "-"} << "--names-from";
     QTest::addRow("an option without its value") << QStringList{"a.txt", "--find"} << "find";
 }
 
@@ -226,11 +275,12 @@ void TestCliOptions::helpDescribesEveryOption() {
 
     QCOMPARE(result.outcome, CliParseResult::Outcome::Help);
     for (const char* option :
-         {"--null",    "--folder",        "--name-mask",    "--ext-mask", "--find",
-          "--replace", "--regex",         "--match-case",   "--once",     "--keep-ext",
-          "--case",    "--counter-start", "--counter-step", "--digits",   "--sort",
-          "--desc",    "--format",        "--apply",        "--yes",      "--undo",
-          "--help",    "--version"}) {
+         {"--null",          "--folder",        "--name-mask",    "--ext-mask",    "--find",
+          "--replace",       "--regex",         "--match-case",   "--once",        "--keep-ext",
+          "--case",          "--counter-start", "--counter-step", "--digits",      "--sort",
+          "--desc",          "--format",        "--apply",        "--yes",         "--undo",
+          "--help",          "--version",       "--preset",       "--save-preset", "--list-presets",
+          "--delete-preset", "--names-from",    "--edit"}) {
         QVERIFY2(result.text.contains(QLatin1String(option)), option);
     }
 }
@@ -284,6 +334,47 @@ void TestCliOptions::helpListsEveryPlaceholder() {
         QVERIFY2(result.text.contains(QLatin1String(placeholder)), placeholder);
     }
     QVERIFY(result.text.contains("IMG_1234.JPG to 20190704_101112.JPG"));
+}
+
+void TestCliOptions::ruleOptionsWinOverAPresetsFields_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");  // the preset's rules with these fields changed
+
+    QTest::addRow("no rule option keeps every field of the preset") << QStringList{} << "";
+    QTest::addRow("each given option replaces its field alone")
+        << QStringList{"--name-mask", "b<C>", "--digits", "2"} << "name=b<C> digits=2";
+    QTest::addRow("an empty value is a value")
+        << QStringList{"--find", "", "--ext-mask", ""} << "ext= find=";
+    QTest::addRow("flags and modes")
+        << QStringList{"--regex", "--keep-ext", "--case", "ext-lower", "--counter-step", "-1"}
+        << "withExt=0 regex=1 case=5 step=-1";
+}
+
+void TestCliOptions::ruleOptionsWinOverAPresetsFields() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    RenameRules preset;
+    preset.namePat = "a<C>";
+    preset.extNamePat = "<E>x";
+    preset.findStr = "f";
+    preset.replaceStr = "r";
+    preset.matchCase = true;
+    preset.wordCase = WordCase::AllUpper;
+    preset.counterStart = 7;
+    preset.counterStep = 3;
+    preset.counterLen = 4;
+
+    const CliParseResult result = parseCliOptions(withProgram(arguments + QStringList{"a.txt"}));
+    QCOMPARE(result.outcome, CliParseResult::Outcome::Run);
+    // The description with the changed fields written over the preset's.
+    QString want = testsupport::describeRules(preset);
+    for (const QString& field : expected.split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = field.section(u'=', 0, 0) + u'=';
+        const qsizetype at = want.indexOf(u' ' + key) + 1;
+        const qsizetype end = want.indexOf(u' ', at);
+        want.replace(at, (end < 0 ? want.size() : end) - at, field);
+    }
+    QCOMPARE(testsupport::describeRules(rulesOverPreset(preset, result.options)), want);
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)

@@ -202,8 +202,8 @@ void TestCliPresets::programsSavingAtOnceKeepEachOthersPresets() {
         QVERIFY(store.save(preset, false).ok());
     }
     for (auto& process : running) {
-        QVERIFY(process->waitForFinished(120000));
-        QCOMPARE(process->exitCode(), 0);
+        QVERIFY(process->state() == QProcess::NotRunning || process->waitForFinished(120000));
+        QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
     }
     QStringList names = presetNames(path);
     names.sort();

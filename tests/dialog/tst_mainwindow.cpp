@@ -84,6 +84,7 @@ void TestMainWindow::controlsOpenInTheirInitialState_data() {
         {"addFolderButton", "QPushButton", "添加文件夹", true, false, {}, {}},
         {"clearListButton", "QPushButton", "清空列表", true, false, {}, {}},
         {"removeButton", "QPushButton", "删除条目", true, false, {}, {}},
+        {"presetButton", "QPushButton", "预设(&P)", true, false, {}, "预设"},
         {"undoButton", "QPushButton", "撤销(&U)", false, false, "撤销重命名", {}},
     };
     for (const auto& row : rows) {
@@ -152,7 +153,7 @@ void TestMainWindow::tabVisitsTheControlsInOrder() {
         "closeButton",        "fileList",
         "startButton",        "addFilesButton",
         "addFolderButton",    "clearListButton",
-        "removeButton",
+        "removeButton",       "presetButton",
     };
     // The undo button is disabled, so Tab passes it over and comes back to the name mask.
     QStringList visited;

@@ -146,8 +146,8 @@ void TestPresetStore::namesInAnyScriptKeepTheirOrder() {
     QCOMPARE(namesOf(listing.presets), names);
     // The file is readable text: the names as written, not escaped.
     QVERIFY(QString::fromUtf8(readAll(path_)).contains("每周 相机"));
-    // No temporary or lock file stays behind.
-    QCOMPARE(otherFiles(QFileInfo(path_).path()), QStringList());
+    // No temporary file stays behind; the lock's own file does.
+    QCOMPARE(otherFiles(QFileInfo(path_).path()), QStringList{"presets.json.lock"});
 }
 
 void TestPresetStore::savingOverANameReplacesOnlyWhenAsked() {
@@ -231,7 +231,7 @@ void TestPresetStore::aDamagedOrForeignFileIsKeptAside() {
     const PresetStore::Listing listing = store.read();
     QCOMPARE(listing.outcome.status, PresetStatus::Damaged);
     QVERIFY(listing.presets.empty());
-    QCOMPARE(otherFiles(folder).size(), 2);
+    QCOMPARE(QDir(folder).entryList({"presets.json.damaged-*"}, QDir::Files).size(), 2);
 }
 
 void TestPresetStore::fieldsOfANewerProgramSurviveASave() {

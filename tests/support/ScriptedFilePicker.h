@@ -16,6 +16,9 @@ public:
     int fileCalls = 0;
     int folderCalls = 0;
     QStringList startFolders;
+    QStringList importChoices;  // the next preset files to import; empty: cancel
+    QStringList exportChoices;  // the next places to export to; empty: cancel
+    QStringList suggestedNames;
 
     QStringList chooseFiles(QWidget*, const QString& startFolder) override {
         ++fileCalls;
@@ -26,5 +29,12 @@ public:
         ++folderCalls;
         startFolders.append(startFolder);
         return folderChoices.isEmpty() ? QStringList() : folderChoices.takeFirst();
+    }
+    QString choosePresetToImport(QWidget*) override {
+        return importChoices.isEmpty() ? QString() : importChoices.takeFirst();
+    }
+    QString choosePresetExportPath(QWidget*, const QString& suggestedName) override {
+        suggestedNames.append(suggestedName);
+        return exportChoices.isEmpty() ? QString() : exportChoices.takeFirst();
     }
 };
