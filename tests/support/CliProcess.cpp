@@ -10,7 +10,8 @@
 namespace testsupport {
 
 CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
-                  const QString& stateHome, const QByteArray& input, qint64 fileSizeLimit) {
+                  const QString& stateHome, const QByteArray& input, qint64 fileSizeLimit,
+                  const QStringList& wrapper) {
     QProcess process;
     if (fileSizeLimit >= 0) {
         process.setChildProcessModifier([fileSizeLimit] {
@@ -26,7 +27,11 @@ CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
     environment.insert("XDG_STATE_HOME", stateHome + "/state");
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
-    process.start(qEnvironmentVariable("VESK_BUILD_DIR") + "/src/cli/veskrename-cli", arguments);
+    if (wrapper.isEmpty()) {
+        process.start(cliProgram(), arguments);
+    } else {
+        process.start(wrapper.front(), wrapper.mid(1) + QStringList{cliProgram()} + arguments);
+    }
     CliOutcome outcome;
     if (!process.waitForStarted()) {
         outcome.err = process.program() + ": " + process.errorString();
@@ -43,6 +48,10 @@ CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
     outcome.out = QString::fromUtf8(outcome.outBytes);
     outcome.err = QString::fromUtf8(process.readAllStandardError());
     return outcome;
+}
+
+QString cliProgram() {
+    return qEnvironmentVariable("VESK_BUILD_DIR") + "/src/cli/veskrename-cli";
 }
 
 QStringList expandDir(QStringList texts, const QString& dir) {

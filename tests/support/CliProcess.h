@@ -19,10 +19,14 @@ struct CliOutcome {
 // Runs `$VESK_BUILD_DIR/src/cli/veskrename-cli` in `workingFolder`, feeding `input` to its
 // standard input. Its journal and any other per-user state live below `stateHome`, which it
 // gets as HOME, XDG_DATA_HOME and XDG_STATE_HOME. With `fileSizeLimit`, no file the program
-// writes can grow past that many bytes (a write past it fails, as on a full disk).
+// writes can grow past that many bytes (a write past it fails, as on a full disk). With
+// `wrapper` (a program and its arguments, as strace), the program runs under it.
 CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
-                  const QString& stateHome, const QByteArray& input = {},
-                  qint64 fileSizeLimit = -1);
+                  const QString& stateHome, const QByteArray& input = {}, qint64 fileSizeLimit = -1,
+                  const QStringList& wrapper = {});
+
+// The built veskrename-cli.
+QString cliProgram();
 
 // `texts` with "{dir}" replaced by `dir`, as tests write folders in arguments and output.
 QStringList expandDir(QStringList texts, const QString& dir);
