@@ -10,7 +10,12 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "execute/ExecuteTexts.h"
+#include "execute/JournalRecovery.h"
+#include "execute/JournalStore.h"
+#include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
@@ -20,6 +25,7 @@
 #include "rules/Clock.h"
 #include "rules/PreviewPass.h"
 #include "support/FileTree.h"
+#include "support/SampleFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -46,12 +52,7 @@ class MountedImage {
 public:
     MountedImage(Driver driver, const QString& root) : driver_(driver), root_(root) {}
     ~MountedImage() {
-        if (mounted_) {
-            if (!runProgram(QStringLiteral("fusermount"), {QStringLiteral("-u"), folder()})
-                     .isEmpty()) {
-                runProgram(QStringLiteral("umount"), {QStringLiteral("-l"), folder()});
-            }
-        }
+        unmount();
         if (!loop_.isEmpty()) {
             runProgram(QStringLiteral("losetup"), {QStringLiteral("-d"), loop_});
         }
@@ -94,17 +95,33 @@ public:
                        QString::fromLocal8Bit(losetup.readAllStandardError());
             }
             failed = runProgram(QStringLiteral("mkfs.exfat"), {loop_});
-            if (failed.isEmpty()) {
-                failed = runProgram(QStringLiteral("mount.exfat-fuse"), {loop_, folder()});
-            }
         } else {
             failed = runProgram(QStringLiteral("mkntfs"), {"-F", "-Q", image});
-            if (failed.isEmpty()) {
-                failed = runProgram(QStringLiteral("ntfs-3g"), {image, folder()});
-            }
         }
-        mounted_ = failed.isEmpty();
+        if (failed.isEmpty()) {
+            failed = mountAgain();
+        }
         return failed.isEmpty() ? QString() : QStringLiteral("cannot mount: ") + failed;
+    }
+
+    // The disk taken out (lazily, as a desktop tears a pulled card's mount down: open files
+    // keep it until closed) and put back in.
+    void unmount() {
+        if (mounted_ &&
+            !runProgram(QStringLiteral("fusermount"), {QStringLiteral("-u"), folder()}).isEmpty()) {
+            runProgram(QStringLiteral("umount"), {QStringLiteral("-l"), folder()});
+        }
+        mounted_ = false;
+    }
+    // Empty when mounted; otherwise what the driver said.
+    QString mountAgain() {
+        const QString failed =
+            driver_ == Driver::ExFatFuse
+                ? runProgram(QStringLiteral("mount.exfat-fuse"), {loop_, folder()})
+                : runProgram(QStringLiteral("ntfs-3g"),
+                             {root_ + QStringLiteral("/disk.img"), folder()});
+        mounted_ = failed.isEmpty();
+        return failed;
     }
 
     QString folder() const { return root_ + QStringLiteral("/mnt"); }
@@ -125,6 +142,9 @@ class TestWindowsDisks : public QObject {
 private Q_SLOTS:
     void renamesOnTheDisk_data();
     void renamesOnTheDisk();
+    void aNameTakenUnderAnotherSpellingIsNeverReplaced();
+    void undoFindsTheFilesOfADiskMountedAgain_data();
+    void undoFindsTheFilesOfADiskMountedAgain();
 };
 
 void TestWindowsDisks::renamesOnTheDisk_data() {
@@ -236,6 +256,89 @@ void TestWindowsDisks::renamesOnTheDisk() {
     QCOMPARE(failures, QStringList{same});
     expected.insert(QStringLiteral("x.txt"), expected.take(QStringLiteral("e.txt")));
     QCOMPARE(testsupport::readTree(root), expected);
+}
+
+// On exfat-fuse every move is a look whether the new name is free and a plain rename: a file
+// under another spelling of the name is found by the look (the driver ignores case) and must
+// stop the rename, which would replace it.
+void TestWindowsDisks::aNameTakenUnderAnotherSpellingIsNeverReplaced() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    MountedImage image(Driver::ExFatFuse, temp.path());
+    if (const QString why = image.mount(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString root = image.folder();
+    QVERIFY(testsupport::makeFiles(root, {"A.JPG=the user's photo", "c.jpg=c"}));
+    PosixFileSystem fileSystem;
+
+    const RunReport report =
+        executeRenames(collectRenames(testsupport::entriesFor(root, {"c.jpg>a.jpg"})), fileSystem);
+
+    QCOMPARE(report.successCount, 0);
+    QCOMPARE(report.failures.size(), size_t(1));
+    QCOMPARE(failureReason(report.failures[0]), QStringLiteral("目标文件已存在"));
+    QCOMPARE(testsupport::describeTree(root), (QStringList{"A.JPG=the user's photo", "c.jpg=c"}));
+}
+
+void TestWindowsDisks::undoFindsTheFilesOfADiskMountedAgain_data() {
+    QTest::addColumn<Driver>("driver");
+    QTest::addRow("exFAT through exfat-fuse") << Driver::ExFatFuse;
+    QTest::addRow("NTFS through ntfs-3g") << Driver::Ntfs3g;
+}
+
+// A card renamed, taken out and put back in: the driver numbers its files afresh (exfat-fuse
+// numbers them in the order they are looked up), so the numbers the run saw identify nothing.
+void TestWindowsDisks::undoFindsTheFilesOfADiskMountedAgain() {
+    QFETCH(Driver, driver);
+
+    QTemporaryDir temp;
+    QTemporaryDir state;
+    QVERIFY(temp.isValid() && state.isValid());
+    MountedImage image(driver, temp.path());
+    if (const QString why = image.mount(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString root = image.folder();
+    const QStringList before{"1.jpg=one", "2.jpg=second", "3.jpg=the third"};
+    QVERIFY(testsupport::makeFiles(root, before));
+    const JournalStore store(state.path() + QStringLiteral("/veskrename"));
+    {
+        PosixFileSystem fileSystem;
+        JournalWriter journal(store, fileSystem);
+        const RunReport report =
+            executeRenames(collectRenames(testsupport::entriesFor(
+                               root, {"1.jpg>2.jpg", "2.jpg>1.jpg", "3.jpg>x.jpg"})),
+                           fileSystem, &journal);
+        QCOMPARE(report.successCount, 3);
+        QVERIFY(journal.finish(report.successCount));
+        journal.settle(true);
+    }
+    struct stat seen {};
+    QCOMPARE(::stat(QFile::encodeName(root + QStringLiteral("/x.jpg")).constData(), &seen), 0);
+    const ino_t inodeBefore = seen.st_ino;
+
+    image.unmount();
+    QCOMPARE(image.mountAgain(), QString());
+    // Other files looked up first, as a file manager showing the card does.
+    QVERIFY(testsupport::makeFiles(root, {"DCIM/100/a.jpg=a", "DCIM/100/b.jpg=b"}));
+    QCOMPARE(::stat(QFile::encodeName(root + QStringLiteral("/x.jpg")).constData(), &seen), 0);
+    if (driver == Driver::ExFatFuse) {
+        QVERIFY2(seen.st_ino != inodeBefore, "the driver gave the file its old number again");
+    }
+    PosixFileSystem fileSystem;
+    const JournalUndoResult undone = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QStringList failures;
+    for (const RenameFailure& failure : undone.report.failures) {
+        failures << failure.path + QStringLiteral(": ") + failureReason(failure);
+    }
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(undone.report.successCount, 3);
+    const QStringList after = before + QStringList{"DCIM/100/a.jpg=a", "DCIM/100/b.jpg=b"};
+    QCOMPARE(testsupport::describeTree(root), after);
+    QVERIFY(!QFile::exists(store.filePath()));
 }
 
 QTEST_GUILESS_MAIN(TestWindowsDisks)
