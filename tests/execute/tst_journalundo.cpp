@@ -12,6 +12,7 @@
 #include "execute/JournalRecovery.h"
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
+#include "execute/RenameSession.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileTree.h"
 #include "support/JournalText.h"
@@ -585,6 +586,10 @@ void TestJournalUndo::anyNameSurvivesTheJournal_data() {
     QTest::addRow("a control character") << "bell\x01.txt";
     QTest::addRow("Chinese and a character beyond the basic plane")
         << QStringLiteral("照片\U0001F600.png");
+    // Mojibake: "€" read as Latin-1 is U+0080, the first character past ASCII; U+007F is the
+    // last within it.
+    QTest::addRow("the characters on both sides of the end of ASCII")
+        << QStringLiteral("price \u0080 and \u007f.txt");
 }
 
 void TestJournalUndo::anyNameSurvivesTheJournal() {
@@ -804,6 +809,13 @@ void TestJournalUndo::filesInAFolderThatIsGoneWaitForTheNextUndo() {
     QCOMPARE(failureReason(first.report.failures[0]),
              "文件夹不存在：" + files.filePath("card") + "（磁盘未连接？）");
     QVERIFY(QFile::exists(store.filePath()));
+
+    // While the undo waits for the card, a new run would drop the card's file from the journal.
+    RenameSession session(fileSystem, store.folder());
+    const RunReport refused =
+        session.run(testsupport::entriesFor(files.path(), {"here/b.txt>z.txt"}));
+    QCOMPARE(refused.refusedBecause, RunRefusal::UnfinishedUndo);
+    QVERIFY(QFile::exists(files.filePath("here/b.txt")));
 
     QVERIFY(QDir(files.path()).rename("card taken out", "card"));
     const JournalUndoResult second = undoFromJournal(store, fileSystem);

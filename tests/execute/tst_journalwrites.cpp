@@ -59,6 +59,8 @@ private Q_SLOTS:
     void aWriteThatFailsStopsBeforeTheNextMove_data();
     void aWriteThatFailsStopsBeforeTheNextMove();
     void anUndoThatCannotRecordItselfMovesNothing();
+    void aDiskThatRefusesFolderSyncsIsRenamedAndUndone_data();
+    void aDiskThatRefusesFolderSyncsIsRenamedAndUndone();
     void aNewRunWaitsForAnUnfinishedUndo_data();
     void aNewRunWaitsForAnUnfinishedUndo();
     void aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace_data();
@@ -293,6 +295,49 @@ void TestJournalWrites::anUndoThatCannotRecordItselfMovesNothing() {
 
     fileSystem.clearFaults();
     QVERIFY(session.undo().failures.empty());
+    QCOMPARE(testsupport::describeTree(scene.files.path()), original);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aDiskThatRefusesFolderSyncsIsRenamedAndUndone_data() {
+    QTest::addColumn<int>("error");  // what syncing the files' folder answers
+    QTest::addColumn<bool>("renamed");
+
+    QTest::addRow("a FUSE driver without folder syncs (EINVAL)") << EINVAL << true;
+    QTest::addRow("a share that does not support them (EOPNOTSUPP)") << EOPNOTSUPP << true;
+    QTest::addRow("a share that refuses a read-only handle (EBADF)") << EBADF << true;
+    QTest::addRow("a disk that fails to write (EIO) stops the run") << EIO << false;
+}
+
+// Some file systems refuse to sync a folder: nothing more can be done there, and the run goes on;
+// only a disk that fails to write stops it. Either way undo puts every file back.
+void TestJournalWrites::aDiskThatRefusesFolderSyncsIsRenamedAndUndone() {
+    QFETCH(int, error);
+    QFETCH(bool, renamed);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), original));
+    FaultyFileSystem fileSystem;
+    const QString filesFolder = "sync folder " + scene.files.path();
+    fileSystem.failOperationWhen([&](const QString& call) { return call == filesFolder; }, error);
+    RenameSession session(fileSystem, scene.store.folder());
+
+    const RunReport report = session.run(testsupport::entriesFor(scene.files.path(), renames));
+
+    QVERIFY2(fileSystem.operations().contains(filesFolder + " (failed)"),
+             qPrintable(scene.shortened(fileSystem.operations()).join(u'\n')));
+    if (renamed) {
+        QCOMPARE(report.successCount, 3);
+        QVERIFY(report.failures.empty());
+        QVERIFY2(report.journalError.isEmpty(), qPrintable(report.journalError));
+        QCOMPARE(testsupport::describeTree(scene.files.path()),
+                 (QStringList{"a.txt=b", "b.txt=a", "d.txt=c"}));
+    } else {
+        QVERIFY(report.stopped);
+        QVERIFY(report.journalError.contains(qt_error_string(EIO)));
+    }
+    const RunReport undone = session.undo();
+    QVERIFY(undone.failures.empty());
     QCOMPARE(testsupport::describeTree(scene.files.path()), original);
     QVERIFY(!QFile::exists(scene.store.filePath()));
 }
