@@ -67,7 +67,11 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
         const bool mayHaveMoved =
             !journal.closed && !entry.gone && !entry.destination.isEmpty() && !entry.movedInPhase;
         if (entry.current == entry.oldPath && !mayHaveMoved) {
-            continue;  // at its old name as far as anyone knows: nothing of the run's to put back
+            // Never moved: at its old name as far as anyone knows. Brought back by records: only
+            // its identity there proves it (a disk that lost its last renames holds it elsewhere).
+            if (!entry.moved || isSameFile(entry.identity, fileSystem.identify(entry.oldPath))) {
+                continue;
+            }
         }
         const bool twin = sharedIdentities.value(IdentityKey(entry.identity)) > 1;
         // Where the records put it, usually: then no other name needs a look.

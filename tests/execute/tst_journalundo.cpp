@@ -144,9 +144,28 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << finished + QStringList{"undo", "move x.txt x.txt.tmp", "move y.txt y.txt.tmp", "phase",
                                   "move x.txt.tmp a.txt"}
         << ab << 1 << QStringList{} << false;
+    // The records of the undo reached the journal's disk, its last renames did not reach the
+    // files' disk.
+    QTest::addRow("a file that a finished undo's records put back, kept by the disk elsewhere")
+        << QStringList{"b.txt=b", "x.txt.tmp=a"}
+        << finished + QStringList{"undo",  "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
+                                  "phase", "move x.txt.tmp a.txt", "move y.txt.tmp b.txt",
+                                  "end 2"}
+        << ab << 1 << QStringList{} << false;
+    QTest::addRow("a file that a killed undo's records put back, kept by the disk elsewhere")
+        << QStringList{"b.txt=b", "x.txt.tmp=a"}
+        << finished + QStringList{"undo",  "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
+                                  "phase", "move x.txt.tmp a.txt", "move y.txt.tmp b.txt"}
+        << ab << 1 << QStringList{} << false;
+    QTest::addRow("a file that the records put back, since gone from every name, is listed")
+        << QStringList{"b.txt=b"}
+        << finished + QStringList{"undo",  "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
+                                  "phase", "move x.txt.tmp a.txt", "move y.txt.tmp b.txt"}
+        << QStringList{"b.txt=b"} << 0 << QStringList{"a.txt"} << true;
+    // (Its identity is a.txt's: the file at x.txt was never the run's.)
     QTest::addRow("a file that the run moved back is left where it is")
         << QStringList{"a.txt=a", "x.txt=other"}
-        << QStringList{"begin 1", "plan a.txt x.txt",          "move a.txt x.txt.tmp",
+        << QStringList{"begin 1", "plan a.txt x.txt a.txt",    "move a.txt x.txt.tmp",
                        "phase",   "elsewhere x.txt.tmp a.txt", "move x.txt.tmp a.txt",
                        "end 0"}
         << QStringList{"a.txt=a", "x.txt=other"} << 0 << QStringList{} << false;

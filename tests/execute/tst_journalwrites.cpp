@@ -69,6 +69,8 @@ private Q_SLOTS:
     void aKillInsideRetiringLeavesOneLevelOfUndo();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable();
+    void aLateKilledUndoOnADiskThatLostItsLastRenames_data();
+    void aLateKilledUndoOnADiskThatLostItsLastRenames();
     void aKillLosesOnlyTheMovesHeldBack_data();
     void aKillLosesOnlyTheMovesHeldBack();
 };
@@ -669,6 +671,55 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     QStringList expected = files + beforeUndo;
     expected.sort();
     QCOMPARE(testsupport::describeTree(scene.files.path()), expected);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aLateKilledUndoOnADiskThatLostItsLastRenames_data() {
+    QTest::addColumn<QString>("folder");  // where the files are, below the files' folder
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("killedAt");  // the undo's move (0-based) at which it is killed
+
+    QTest::addRow("1,000 files, killed late in the undo's second phase") << "." << 1000 << 1900;
+    QTest::addRow("300 files in a folder with a long name") << QString(200, u'f') << 300 << 590;
+    QTest::addRow("1,000 files, killed late in the undo's first phase") << "." << 1000 << 990;
+}
+
+// An undo killed late, and then the files' disk loses the renames made since its folder was last
+// synced, while the journal's disk keeps every batch of move records written: the next undo must
+// find each file where the disk kept it, and never call the run undone while one is elsewhere.
+void TestJournalWrites::aLateKilledUndoOnADiskThatLostItsLastRenames() {
+    QFETCH(QString, folder);
+    QFETCH(int, files);
+    QFETCH(int, killedAt);
+
+    Scene scene;
+    const QString root = QDir::cleanPath(scene.files.path() + u'/' + folder);
+    QStringList original;
+    QStringList renames;
+    for (int i = 0; i < files; ++i) {
+        const QString number = QString::number(i);
+        original.append("file " + number + ".txt=" + number);
+        renames.append("file " + number + ".txt>renamed " + number + ".txt");
+    }
+    QVERIFY(testsupport::makeFiles(root, original));
+    original.sort();
+    FaultyFileSystem fileSystem;
+    RenameSession session(fileSystem, scene.store.folder());
+    QCOMPARE(session.run(testsupport::entriesFor(root, renames)).successCount, files);
+    int moves = 0;
+    fileSystem.cutPowerWhen(
+        [&](const QString& call) { return call.startsWith("move ") && moves++ == killedAt; });
+    session.undo();
+    fileSystem.rollBackUnsyncedMoves();
+
+    PosixFileSystem real;
+    const JournalUndoResult undone = undoFromJournal(scene.store, real);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    const QStringList tree = testsupport::describeTree(root);
+    QCOMPARE(tree.filter(".tmp").size(), 0);
+    QVERIFY(undone.report.failures.empty());
+    QCOMPARE(tree, original);
     QVERIFY(!QFile::exists(scene.store.filePath()));
 }
 
