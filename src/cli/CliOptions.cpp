@@ -64,6 +64,8 @@ const QString helpText = QStringLiteral(
     "  --apply               rename the files\n"
     "  --yes                 with --apply: go on when new names repeat, without asking\n"
     "  --undo                undo the last --apply run\n"
+    "  --discard-undo        list what the undo journal still holds and remove it (asks;\n"
+    "                        --yes does not): the way out when its files cannot come back\n"
     "  -h, --help            show this help\n"
     "  -V, --version         show the version\n"
     "\n"
@@ -83,8 +85,8 @@ const std::vector<OptionDefinition>& optionDefinitions() {
         {{"keep-ext"}, {}},      {{"case"}, "MODE"},       {{"counter-start"}, "N"},
         {{"counter-step"}, "N"}, {{"digits"}, "N"},        {{"sort"}, "COLUMN"},
         {{"desc"}, {}},          {{"format"}, "FORMAT"},   {{"apply"}, {}},
-        {{"yes"}, {}},           {{"undo"}, {}},           {{"h", "help"}, {}},
-        {{"V", "version"}, {}},
+        {{"yes"}, {}},           {{"undo"}, {}},           {{"discard-undo"}, {}},
+        {{"h", "help"}, {}},     {{"V", "version"}, {}},
     };
     return definitions;
 }
@@ -281,6 +283,13 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
     }
     if (options.undo && !options.inputs.empty()) {
         return fail(QStringLiteral("--undo: takes no files or folders"));
+    }
+    options.discardUndo = parser.isSet("discard-undo");
+    if (options.discardUndo && (options.apply || options.undo)) {
+        return fail(QStringLiteral("--discard-undo: cannot be combined with --apply or --undo"));
+    }
+    if (options.discardUndo && !options.inputs.empty()) {
+        return fail(QStringLiteral("--discard-undo: takes no files or folders"));
     }
     if (options.apply && options.inputs.empty()) {
         return fail(QStringLiteral("--apply: no files given"));

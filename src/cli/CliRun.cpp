@@ -227,11 +227,15 @@ int runCli(const CliParseResult& parsed) {
         case CliParseResult::Outcome::Run:
             break;
     }
+    if (parsed.options.discardUndo) {
+        return discardUndo(parsed.options.yes);
+    }
     return parsed.options.undo ? undoLastRun() : previewOrApply(parsed.options);
 }
 
 bool mayListManyFiles(const CliParseResult& parsed) {
     return parsed.outcome == CliParseResult::Outcome::Run && !parsed.options.undo &&
+           !parsed.options.discardUndo &&
            std::any_of(parsed.options.inputs.begin(), parsed.options.inputs.end(),
                        [](const CliInput& input) { return input.kind != InputKind::Path; });
 }

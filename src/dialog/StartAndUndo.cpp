@@ -65,8 +65,9 @@ void CVeskRenameDlg::OnStart() {
     // A file that a failed run left under its temporary name can be brought back too.
     undoButton_->setEnabled(session_->canUndo());
     const QString outcome =
-        report.stopped ? runStoppedMessage(report.successCount)
-                       : runOutcomeMessage(report.successCount, int(report.failures.size()));
+        report.diskGone  ? diskGoneMessage(report.successCount)
+        : report.stopped ? runStoppedMessage(report.successCount)
+                         : runOutcomeMessage(report.successCount, int(report.failures.size()));
     if (!outcome.isEmpty()) {
         prompts_.message(this, outcome, failureDetails(report));
     }
@@ -85,6 +86,9 @@ void CVeskRenameDlg::OnUndo() {
     }
     // What could not be put back stays to undo: the button stays while anything is left.
     undoButton_->setEnabled(session_->canUndo());
-    prompts_.message(this, undoOutcomeMessage(report.successCount, int(report.failures.size())),
+    prompts_.message(this,
+                     report.diskGone
+                         ? diskGoneMessage(report.successCount)
+                         : undoOutcomeMessage(report.successCount, int(report.failures.size())),
                      failureDetails(report));
 }

@@ -61,6 +61,24 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
     for (const JournalEntry& entry : entries) {
         ++sharedIdentities[IdentityKey(entry.identity)];
     }
+    // Among files that their identity cannot tell apart, a name that only one of them is ever
+    // given proves that a file there of that identity is that one. Names compared without
+    // letter case, as a case-blind disk finds them.
+    constexpr size_t sharedName = size_t(-1);
+    QHash<QString, size_t> nameOwners;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (sharedIdentities.value(IdentityKey(entries[i].identity)) > 1) {
+            for (const QString& place : placesToLook(entries[i])) {
+                const QString name = place.toCaseFolded();
+                const auto owner = nameOwners.constFind(name);
+                if (owner == nameOwners.cend()) {
+                    nameOwners.insert(name, i);
+                } else if (*owner != i) {
+                    nameOwners.insert(name, sharedName);
+                }
+            }
+        }
+    }
     for (size_t i = 0; i < entries.size(); ++i) {
         JournalEntry& entry = entries[i];
         // A move of the last phase that left no record may have happened.
@@ -89,7 +107,9 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
             if (!isSameFile(entry.identity, seen)) {
                 continue;
             }
-            if (foundAt.isEmpty()) {
+            if (twin && nameOwners.value(place.toCaseFolded()) != i) {
+                ambiguous = true;  // another file of the run, alike, may be the one there
+            } else if (foundAt.isEmpty()) {
                 foundAt = place;
                 foundIdentity = seen;
                 // Where inodes last, the inode is the file's alone: only a second name of it
@@ -104,7 +124,7 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
                 ambiguous = true;
             }
         }
-        if (!foundAt.isEmpty() && !ambiguous && !twin) {
+        if (!foundAt.isEmpty() && !ambiguous) {
             if (foundAt != entry.current || entry.gone) {
                 placing.found.push_back({entry.oldPath, foundAt, {}});
                 entry.current = foundAt;

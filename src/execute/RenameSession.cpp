@@ -87,7 +87,11 @@ RunReport RenameSession::runWithJournal(std::span<const FileEntry> entries, RunO
     if (report.cancelled || writer.runId().isEmpty()) {
         return report;  // nothing was planned: every file failed before the plan
     }
-    writer.finish(report.successCount);
+    // A disk that went away leaves the journal open: its files are to be looked for once the
+    // disk is back, and until then no new run may replace it.
+    if (!report.diskGone) {
+        writer.finish(report.successCount);
+    }
     writer.settle(!report.journal.isEmpty());
     report.journalError = writer.errorText();
     keep(report, writer.runId());

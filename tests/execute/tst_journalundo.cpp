@@ -736,19 +736,49 @@ void TestJournalUndo::aSecondNameOfARunsFileIsRemoved() {
 }
 
 void TestJournalUndo::filesThatTheDiskCannotTellApartStay_data() {
-    QTest::addColumn<QStringList>("files");  // after the run, which exchanged a.txt and b.txt
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<QStringList>("files");  // after the run
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("failed");
 
+    const QStringList exchange{"begin 2",
+                               "plan a.txt b.txt b.txt",
+                               "plan b.txt a.txt a.txt",
+                               "move a.txt b.txt.tmp",
+                               "move b.txt a.txt.tmp",
+                               "phase",
+                               "move b.txt.tmp b.txt",
+                               "move a.txt.tmp a.txt",
+                               "end 2"};
     QTest::addRow("files of different sizes go back")
-        << QStringList{"a.txt=bb", "b.txt=a"} << QStringList{"a.txt=a", "b.txt=bb"} << 0;
+        << exchange << QStringList{"a.txt=bb", "b.txt=a"} << QStringList{"a.txt=a", "b.txt=bb"}
+        << 0;
     QTest::addRow("files of one size and time stay where they are")
-        << QStringList{"a.txt=b", "b.txt=a"} << QStringList{"a.txt=b", "b.txt=a"} << 2;
+        << exchange << QStringList{"a.txt=b", "b.txt=a"} << QStringList{"a.txt=b", "b.txt=a"} << 2;
+    // Each file stands at a name that no other file of the run is ever given.
+    const QStringList plan{"begin 2", "plan a.txt x.txt", "plan b.txt y.txt"};
+    const QStringList firstPhase{"move a.txt x.txt.tmp", "move b.txt y.txt.tmp"};
+    const QStringList finished =
+        plan + firstPhase +
+        QStringList{"phase", "move x.txt.tmp x.txt", "move y.txt.tmp y.txt", "end 2"};
+    QTest::addRow("files of one size and time at names only each is given go back")
+        << finished << QStringList{"x.txt=1", "y.txt=2"} << QStringList{"a.txt=1", "b.txt=2"} << 0;
+    QTest::addRow("empty files made in one go go back")
+        << finished << QStringList{"x.txt=", "y.txt="} << QStringList{"a.txt=", "b.txt="} << 0;
+    QTest::addRow("alike files under their temporary names after a kill go back")
+        << plan + firstPhase << QStringList{"x.txt.tmp=1", "y.txt.tmp=2"}
+        << QStringList{"a.txt=1", "b.txt=2"} << 0;
+    // Names compared as a case-blind disk finds them: X.TXT is x.txt there.
+    QTest::addRow("a name another alike file is given in another letter case proves nothing")
+        << QStringList{"begin 2", "plan a.txt x.txt", "plan b.txt X.TXT"}
+        << QStringList{"x.txt=1", "b.txt=2"} << QStringList{"b.txt=2", "x.txt=1"} << 1;
 }
 
 // On a disk whose inode numbers do not survive a remount (FAT, exFAT, FUSE), size and time
-// identify a file: two files of the run that share both cannot be told apart, so neither moves.
+// identify a file: two files of the run that share both cannot be told apart where either may
+// stand, so neither moves; at a name that only one of them is ever given, that one is proven.
 void TestJournalUndo::filesThatTheDiskCannotTellApartStay() {
+    QFETCH(QStringList, journal);
     QFETCH(QStringList, files);
     QFETCH(QStringList, after);
     QFETCH(int, failed);
@@ -757,11 +787,13 @@ void TestJournalUndo::filesThatTheDiskCannotTellApartStay() {
     QTemporaryDir state;
     QVERIFY(testsupport::makeFiles(root.path(), files));
     const JournalStore store(state.path() + "/veskrename");
-    QVERIFY(testsupport::writeJournal(
-        store.filePath(),
-        journalText(root.path(), {"begin 2", "plan a.txt b.txt b.txt", "plan b.txt a.txt a.txt",
-                                  "move a.txt b.txt.tmp", "move b.txt a.txt.tmp", "phase",
-                                  "move b.txt.tmp b.txt", "move a.txt.tmp a.txt", "end 2"})));
+    // As a run writes it there: without device and inode.
+    const QByteArray text = QString::fromUtf8(journalText(root.path(), journal))
+                                .replace(QRegularExpression(R"re("file":"f \d+ \d+ )re"),
+                                         QStringLiteral(R"re("file":"f - - )re"))
+                                .toUtf8();
+    QVERIFY(text.contains(" - - "));
+    QVERIFY(testsupport::writeJournal(store.filePath(), text));
     testsupport::FaultyFileSystem fileSystem;
     fileSystem.forgetInodes();
 

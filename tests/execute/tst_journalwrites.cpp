@@ -71,6 +71,8 @@ private Q_SLOTS:
     void aPowerCutAtAnyStepLeavesEveryFileRestorable();
     void aLateKilledUndoOnADiskThatLostItsLastRenames_data();
     void aLateKilledUndoOnADiskThatLostItsLastRenames();
+    void aDiskThatGoesAwayStopsTheRunAndKeepsItsJournal_data();
+    void aDiskThatGoesAwayStopsTheRunAndKeepsItsJournal();
     void aKillLosesOnlyTheMovesHeldBack_data();
     void aKillLosesOnlyTheMovesHeldBack();
 };
@@ -720,6 +722,97 @@ void TestJournalWrites::aLateKilledUndoOnADiskThatLostItsLastRenames() {
     QCOMPARE(tree.filter(".tmp").size(), 0);
     QVERIFY(undone.report.failures.empty());
     QCOMPARE(tree, original);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aDiskThatGoesAwayStopsTheRunAndKeepsItsJournal_data() {
+    QTest::addColumn<int>("goneAfter");   // moves made before the disk goes
+    QTest::addColumn<bool>("subfolder");  // the files lie in a folder of the disk, not at its top
+
+    QTest::addRow("in the first phase, files at the top of the disk") << 40 << false;
+    QTest::addRow("in the second phase, files at the top of the disk") << 140 << false;
+    QTest::addRow("in the first phase, files in a folder of the disk") << 40 << true;
+    QTest::addRow("in the second phase, files in a folder of the disk") << 140 << true;
+}
+
+namespace {
+
+// Takes the disk at `mountPoint` away after `after` moves, as a lazy unmount does: the mount
+// point stays, empty.
+class DiskPuller final : public RunObserver {
+public:
+    DiskPuller(QString mountPoint, int after) : mountPoint_(std::move(mountPoint)), after_(after) {}
+    bool moved(const QString&, const QString&) override {
+        if (++moves_ == after_) {
+            QDir().rename(mountPoint_, mountPoint_ + QStringLiteral(" away"));
+            QDir().mkdir(mountPoint_);
+        }
+        return true;
+    }
+    // The disk back in its place.
+    void putBack() {
+        QDir().rmdir(mountPoint_);
+        QDir().rename(mountPoint_ + QStringLiteral(" away"), mountPoint_);
+    }
+
+private:
+    QString mountPoint_;
+    int after_;
+    int moves_ = 0;
+};
+
+}  // namespace
+
+// A disk that goes away half-way through a run: every later move would fail, the run stops at
+// the first, says so with where it left the files, and keeps its journal, which no new run may
+// replace; once the disk is back, undo puts every file back.
+void TestJournalWrites::aDiskThatGoesAwayStopsTheRunAndKeepsItsJournal() {
+    QFETCH(int, goneAfter);
+    QFETCH(bool, subfolder);
+
+    Scene scene;
+    const QString disk = scene.path("card");
+    const QString folder = subfolder ? disk + "/DCIM" : disk;
+    QStringList original;
+    QStringList renames;
+    for (int i = 0; i < 100; ++i) {
+        const QString number = QString::number(i);
+        original.append("IMG_" + number + ".JPG=" + number);
+        renames.append("IMG_" + number + ".JPG>img_" + number + ".jpg");
+    }
+    QVERIFY(testsupport::makeFiles(folder, original));
+    original.sort();
+    PosixFileSystem fileSystem;
+    RenameSession session(fileSystem, scene.store.folder());
+    DiskPuller puller(disk, goneAfter);
+
+    const RunReport report = session.run(testsupport::entriesFor(folder, renames), &puller);
+
+    QVERIFY(report.diskGone);
+    QVERIFY(report.stopped);
+    QCOMPARE(report.successCount, qMax(0, goneAfter - 100));
+    // Every file not renamed is listed once, with where it was left.
+    QCOMPARE(int(report.failures.size()), 100 - report.successCount);
+    QVERIFY(std::any_of(report.failures.begin(), report.failures.end(), [](const RenameFailure& f) {
+        return failureReason(f).contains(QStringLiteral("磁盘或网络共享已断开连接"));
+    }));
+    QVERIFY(std::any_of(report.failures.begin(), report.failures.end(),
+                        [](const RenameFailure& f) { return f.leftAt.endsWith(".tmp"); }));
+    QVERIFY(QFile::exists(scene.store.filePath()));
+
+    // A new run elsewhere waits: it would drop the journal of the files on the card.
+    QVERIFY(testsupport::makeFiles(scene.path("here"), {"a.txt=a"}));
+    const RunReport next =
+        session.run(testsupport::entriesFor(scene.path("here"), {"a.txt>b.txt"}));
+    QCOMPARE(next.refusedBecause, RunRefusal::UnfinishedUndo);
+
+    puller.putBack();
+    PosixFileSystem real;
+    const JournalUndoResult undone = undoFromJournal(scene.store, real);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QVERIFY(undone.report.failures.empty());
+    QCOMPARE(testsupport::describeTree(folder), original);
     QVERIFY(!QFile::exists(scene.store.filePath()));
 }
 

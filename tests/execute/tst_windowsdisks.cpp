@@ -19,6 +19,7 @@
 #include "execute/PosixFileSystem.h"
 #include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
+#include "execute/RunObserver.h"
 #include "filelist/DiskChecks.h"
 #include "filelist/FileList.h"
 #include "filelist/RenameProblem.h"
@@ -113,6 +114,14 @@ public:
         }
         mounted_ = false;
     }
+    // The mount torn down at once, as when a card is pulled: the mount point stays, empty.
+    void pull() {
+        if (mounted_) {
+            runProgram(QStringLiteral("fusermount"),
+                       {QStringLiteral("-u"), QStringLiteral("-z"), folder()});
+        }
+        mounted_ = false;
+    }
     // Empty when mounted; otherwise what the driver said.
     QString mountAgain() {
         const QString failed =
@@ -143,6 +152,7 @@ private Q_SLOTS:
     void renamesOnTheDisk_data();
     void renamesOnTheDisk();
     void aNameTakenUnderAnotherSpellingIsNeverReplaced();
+    void aCardPulledMidRunKeepsItsJournal();
     void undoFindsTheFilesOfADiskMountedAgain_data();
     void undoFindsTheFilesOfADiskMountedAgain();
 };
@@ -279,6 +289,74 @@ void TestWindowsDisks::aNameTakenUnderAnotherSpellingIsNeverReplaced() {
     QCOMPARE(report.failures.size(), size_t(1));
     QCOMPARE(failureReason(report.failures[0]), QStringLiteral("目标文件已存在"));
     QCOMPARE(testsupport::describeTree(root), (QStringList{"A.JPG=the user's photo", "c.jpg=c"}));
+}
+
+// A card pulled out in the first phase of a run: the run stops at once, says the disk went away
+// and where it left the files, and keeps its journal; with the card back, undo puts every file
+// back.
+void TestWindowsDisks::aCardPulledMidRunKeepsItsJournal() {
+    QTemporaryDir temp;
+    QTemporaryDir state;
+    QVERIFY(temp.isValid() && state.isValid());
+    MountedImage image(Driver::ExFatFuse, temp.path());
+    if (const QString why = image.mount(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString root = image.folder();
+    QStringList before;
+    QStringList renames;
+    for (int i = 0; i < 300; ++i) {
+        const QString number = QString::number(i);
+        before << "IMG_" + number + ".JPG=" + number;
+        renames << "IMG_" + number + ".JPG>trip_" + number + ".jpg";
+    }
+    QVERIFY(testsupport::makeFiles(root, before));
+    before.sort();
+    struct Puller final : RunObserver {
+        MountedImage* image;
+        int moves = 0;
+        bool moved(const QString&, const QString&) override {
+            if (++moves == 120) {
+                image->pull();
+            }
+            return true;
+        }
+    } puller;
+    puller.image = &image;
+    const JournalStore store(state.path() + QStringLiteral("/veskrename"));
+    RunReport report;
+    {
+        PosixFileSystem fileSystem;
+        JournalWriter journal(store, fileSystem);
+        RecordedRunObserver both(journal, &puller);
+        report = executeRenames(collectRenames(testsupport::entriesFor(root, renames)), fileSystem,
+                                &both);
+        if (!report.diskGone) {
+            journal.finish(report.successCount);
+        }
+        journal.settle(!report.journal.isEmpty());
+    }
+
+    QVERIFY(report.diskGone);
+    QCOMPARE(report.successCount, 0);
+    QCOMPARE(int(report.failures.size()), 300);
+    // The first failure says why, the others where each file was left.
+    QStringList reasons;
+    for (const RenameFailure& failure : report.failures) {
+        reasons << failureReason(failure);
+    }
+    QCOMPARE(reasons.filter(QStringLiteral("磁盘或网络共享已断开连接")).size(), 1);
+    QCOMPARE(reasons.filter(QStringLiteral(".tmp”")).size(), 120);
+    QVERIFY(QFile::exists(store.filePath()));
+
+    QCOMPARE(image.mountAgain(), QString());
+    PosixFileSystem fileSystem;
+    const JournalUndoResult undone = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QCOMPARE(failureLines(undone.report), QStringList());
+    QCOMPARE(testsupport::describeTree(root), before);
+    QVERIFY(!QFile::exists(store.filePath()));
 }
 
 void TestWindowsDisks::undoFindsTheFilesOfADiskMountedAgain_data() {

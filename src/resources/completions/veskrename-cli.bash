@@ -45,7 +45,7 @@ _veskrename_cli() {
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '-0 --null -d --folder --name-mask --ext-mask
             --find --replace --regex --match-case --once --keep-ext --case --counter-start
-            --counter-step --digits --sort --desc --format --apply --yes --undo -h --help
+            --counter-step --digits --sort --desc --format --apply --yes --undo --discard-undo -h --help
             -V --version --' -- "$cur")
         return
     fi
