@@ -58,6 +58,10 @@ void CVeskRenameDlg::OnStart() {
         report = session_->run(entries, &progress);
     }
     listModel_.recheckRowsOnScreen();
+    if (report.refusedBecause == RunRefusal::UnfinishedUndo) {
+        offerToDiscardTheJournal();
+        return;
+    }
     if (report.refusedBecause != RunRefusal::None) {
         prompts_.message(this, runRefusalMessage(report.refusedBecause), report.journalError);
         return;
@@ -71,6 +75,22 @@ void CVeskRenameDlg::OnStart() {
     if (!outcome.isEmpty()) {
         prompts_.message(this, outcome, failureDetails(report));
     }
+}
+
+// The journal's files that are not back, then the way out when they can never come back.
+void CVeskRenameDlg::offerToDiscardTheJournal() {
+    const QStringList held = session_->journalHoldings();
+    prompts_.message(this, runRefusalMessage(RunRefusal::UnfinishedUndo), held.join(u'\n'));
+    if (!prompts_.ask(this, discardUndoQuestion(int(held.size())))) {
+        return;
+    }
+    QString error;
+    if (session_->discardJournal(error)) {
+        prompts_.message(this, undoDiscardedMessage());
+    } else {
+        prompts_.message(this, undoRefusalMessage(RunRefusal::JournalUnwritable), error);
+    }
+    undoButton_->setEnabled(session_->canUndo());
 }
 
 void CVeskRenameDlg::OnUndo() {

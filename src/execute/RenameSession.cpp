@@ -139,3 +139,31 @@ RunReport RenameSession::undoWithJournal(RunObserver* observer) {
     }
     return undoFromMemory(observer);
 }
+
+QStringList RenameSession::journalHoldings() {
+    if (journalFolder_.isEmpty()) {
+        return {};
+    }
+    JournalStatus status = JournalStatus::Ok;
+    QString message;
+    QStringList lines =
+        ::journalHoldings(JournalStore(journalFolder_), fileSystem_, status, message);
+    if (status != JournalStatus::Ok) {
+        lines.append(message);
+    }
+    return lines;
+}
+
+bool RenameSession::discardJournal(QString& error) {
+    const JournalStore store(journalFolder_);
+    JournalLock lock(store);
+    if (lock.take() != LockResult::Taken) {
+        error = lock.errorText();
+        return false;
+    }
+    if (!store.retire(fileSystem_, error)) {
+        return false;
+    }
+    keepRemaining({});
+    return true;
+}
