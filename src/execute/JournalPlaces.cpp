@@ -145,6 +145,10 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
             unfound.reason = QStringLiteral("无法确认“%1”处是哪个文件").arg(foundAt);
         } else if (atPath.exists()) {
             unfound.reason = QStringLiteral("“%1”处是另一个文件").arg(unfound.path);
+        } else if (const QString next = mayHaveMoved ? entry.destination : entry.tmpPath;
+                   !next.isEmpty() && fileSystem.identify(next).exists()) {
+            // Where an unrecorded move may have taken it, something else stands (it, changed).
+            unfound.reason = QStringLiteral("“%1”处是另一个文件").arg(next);
         } else {
             QString other = mayHaveMoved && entry.destination != unfound.path ? entry.destination
                             : unfound.path != entry.oldPath                   ? entry.oldPath

@@ -653,6 +653,9 @@ void TestJournalUndo::somethingElseAtARunsNameIsNotItsFile_data() {
             << killed << "x.txt.tmp" << what;
         QTest::addRow("a %s of the user's at the new name after a finished run", what)
             << finished << "x.txt" << what;
+        // The file went from a.txt to x.txt.tmp unrecorded, and was changed there since.
+        QTest::addRow("a %s at the temporary name of a move the killed run did not record", what)
+            << QStringList{"begin 1", "plan a.txt x.txt none"} << "x.txt.tmp" << what;
     }
 }
 
