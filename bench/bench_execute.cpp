@@ -25,10 +25,10 @@
 #include "RenameBenchFolder.h"
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
-#include "execute/RenameSession.h"
 #include "filelist/FileEntry.h"
+#include "session/PlanFromList.h"
+#include "session/RenameSession.h"
 
 namespace {
 

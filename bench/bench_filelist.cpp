@@ -19,8 +19,8 @@
 #include "BenchFolder.h"
 #include "HeapBytes.h"
 #include "filelist/DiskChecks.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileList.h"
-#include "filelist/RenameProblem.h"
 #include "listmodel/FileListModel.h"
 #include "rules/PreviewPass.h"
 

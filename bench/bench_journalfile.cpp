@@ -14,9 +14,9 @@
 #include "RenameBenchFolder.h"
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
 #include "filelist/FileEntry.h"
+#include "session/PlanFromList.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "BenchFolder.h"
 #include "filelist/FileList.h"
-#include "filelist/PathBytes.h"
 #include "metadata/ContentDate.h"
 #include "metadata/TakenDates.h"
+#include "names/PathBytes.h"
 #include "support/MediaFixtures.h"
 #include "support/PhotoFixtures.h"
 

@@ -25,9 +25,9 @@
 
 #include "RenameBenchFolder.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
 #include "filelist/FileEntry.h"
+#include "session/PlanFromList.h"
 
 extern char** environ;
 

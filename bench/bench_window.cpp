@@ -17,8 +17,8 @@
 
 #include "BenchFolder.h"
 #include "dialog/CVeskRenameDlg.h"
-#include "dialog/FilePicker.h"
-#include "dialog/Prompts.h"
+#include "prompts/FilePicker.h"
+#include "prompts/Prompts.h"
 #include "execute/PosixFileSystem.h"
 #include "rules/Clock.h"
 #include "support/PhotoFixtures.h"

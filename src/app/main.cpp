@@ -9,11 +9,11 @@
 
 #include "app/HelpAndVersion.h"
 #include "dialog/CVeskRenameDlg.h"
-#include "dialog/FilePicker.h"
-#include "dialog/Prompts.h"
 #include "execute/PosixFileSystem.h"
-#include "filelist/PathBytes.h"
-#include "filelist/StartupPaths.h"
+#include "names/PathBytes.h"
+#include "process/StartupPaths.h"
+#include "prompts/FilePicker.h"
+#include "prompts/Prompts.h"
 #include "rules/Clock.h"
 #include "uikit/QtChineseTexts.h"
 

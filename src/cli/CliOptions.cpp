@@ -6,9 +6,11 @@
 #include <QCommandLineParser>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 #include "VeskVersion.h"
+#include "rules/WordCaseNames.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ const QString helpText = QStringLiteral(
     "  --match-case          find with regard to letter case\n"
     "  --once                replace only the first match in each name\n"
     "  --keep-ext            find and replace leaves the extension alone\n"
-    "  --case MODE           unchanged (default), upper, lower, first or words\n"
+    "  --case MODE           unchanged (default), upper, lower, first, words; ext-lower or\n"
+    "                        ext-upper change the extension only\n"
     "  --counter-start N     first counter value (default 1)\n"
     "  --counter-step N      counter step (default 1)\n"
     "  --digits N            minimum counter digits, 1 to 10 (default 1)\n"
@@ -49,11 +52,44 @@ const QString helpText = QStringLiteral(
     "  <MYMD>, <Mhms>        the file's modification date and time (local time)\n"
     "  <XYMD>, <Xhms>        the date and time the photo or video was taken (Exif\n"
     "                        DateTimeOriginal, DateTimeDigitized, XMP; a video's creation\n"
-    "                        time in local time), else a date in the file's name as phones\n"
-    "                        and WeChat write it (IMG_20230704_101112, mmexport1688436672000),\n"
+    "                        time in local time), else a date in the file's name as phones,\n"
+    "                        cameras, chat and screenshot tools write it (IMG_20230704_101112,\n"
+    "                        QQ图片20230704101112, IMG-20230704-WA0001 at 00:00:00),\n"
     "                        else the modification date and time; the preview says which\n"
     "  <P>                   the name of the folder that holds the file\n"
+    "  <XYMD:PATTERN>, <Xhms:PATTERN>, <YMD:…>, <hms:…>, <MYMD:…>, <Mhms:…>\n"
+    "                        the same moment in a format of Qt's letters: yyyy yy M MM\n"
+    "                        MMM MMMM d dd ddd dddd H HH h hh m mm s ss AP ap; other\n"
+    "                        characters as they are, 'quoted' letters too; names of days,\n"
+    "                        months and AM/PM in your locale: <XYMD:yyyy年M月d日 dddd>\n"
+    "  <XMake>, <XModel>     the camera's maker and model (photos)\n"
+    "  <XLens>, <XISO>       the lens and the ISO (photos)\n"
+    "  <XW>, <XH>            width and height in pixels (photos and videos)\n"
+    "  <XArtist>, <XAlbum>, <XTitle>, <XTrack>, <XYear>, <XGenre>\n"
+    "                        music tags (MP3, FLAC, Ogg, M4A, APE, WMA); the track with\n"
+    "                        two digits at least; GBK tags read as such\n"
+    "                        A file without the field gives nothing, and its row says so;\n"
+    "                        '/' and control characters in a field become '_'\n"
     "  Example: --name-mask '<XYMD>_<Xhms>' renames IMG_1234.JPG to 20190704_101112.JPG\n"
+    "  Example: --name-mask '<XTrack> <XArtist> - <XTitle>' names 01.mp3\n"
+    "           01 周杰伦 - 晴天.mp3\n"
+    "\n"
+    "Presets (shared with the window):\n"
+    "  --preset NAME         take the rules of a saved preset; rule options given as well\n"
+    "                        win over its fields. A NAME ending in .json reads an exported\n"
+    "                        preset file\n"
+    "  --save-preset NAME    save the rules of this command line as a preset (a preset of\n"
+    "                        that name is replaced); without files, only save\n"
+    "  --list-presets        list the saved presets' names\n"
+    "  --delete-preset NAME  delete a saved preset\n"
+    "\n"
+    "New names from a list:\n"
+    "  --names-from FILE     take the new names from FILE (- standard input): one name per\n"
+    "                        line, with its extension and without a folder, for the files\n"
+    "                        in list order (after --sort); the rules are not applied to them\n"
+    "  --edit                write the new names to a temporary file, open it in $VISUAL,\n"
+    "                        else $EDITOR, else editor or vi, and take the names from it when\n"
+    "                        the editor exits with status 0\n"
     "\n"
     "List:\n"
     "  --sort COLUMN         name (default), ext, size, date or folder\n"
@@ -69,8 +105,9 @@ const QString helpText = QStringLiteral(
     "  -h, --help            show this help\n"
     "  -V, --version         show the version\n"
     "\n"
-    "Exit status: 0 all done (or a preview), 1 some renames failed, 2 bad usage or a missing\n"
-    "or damaged undo journal, 3 repeated new names declined.\n");
+    "Exit status: 0 all done (or a preview), 1 some renames failed, 2 bad usage, a missing\n"
+    "or damaged undo journal, an unknown preset or a damaged preset file, or new names from\n"
+    "--names-from or --edit refused (nothing is renamed then), 3 repeated new names declined.\n");
 
 struct OptionDefinition {
     QStringList names;
@@ -79,14 +116,35 @@ struct OptionDefinition {
 
 const std::vector<OptionDefinition>& optionDefinitions() {
     static const std::vector<OptionDefinition> definitions{
-        {{"0", "null"}, {}},     {{"d", "folder"}, "DIR"}, {{"name-mask"}, "TEXT"},
-        {{"ext-mask"}, "TEXT"},  {{"find"}, "TEXT"},       {{"replace"}, "TEXT"},
-        {{"regex"}, {}},         {{"match-case"}, {}},     {{"once"}, {}},
-        {{"keep-ext"}, {}},      {{"case"}, "MODE"},       {{"counter-start"}, "N"},
-        {{"counter-step"}, "N"}, {{"digits"}, "N"},        {{"sort"}, "COLUMN"},
-        {{"desc"}, {}},          {{"format"}, "FORMAT"},   {{"apply"}, {}},
-        {{"yes"}, {}},           {{"undo"}, {}},           {{"discard-undo"}, {}},
-        {{"h", "help"}, {}},     {{"V", "version"}, {}},
+        {{"0", "null"}, {}},
+        {{"d", "folder"}, "DIR"},
+        {{"name-mask"}, "TEXT"},
+        {{"ext-mask"}, "TEXT"},
+        {{"find"}, "TEXT"},
+        {{"replace"}, "TEXT"},
+        {{"regex"}, {}},
+        {{"match-case"}, {}},
+        {{"once"}, {}},
+        {{"keep-ext"}, {}},
+        {{"case"}, "MODE"},
+        {{"counter-start"}, "N"},
+        {{"counter-step"}, "N"},
+        {{"digits"}, "N"},
+        {{"sort"}, "COLUMN"},
+        {{"desc"}, {}},
+        {{"format"}, "FORMAT"},
+        {{"apply"}, {}},
+        {{"yes"}, {}},
+        {{"undo"}, {}},
+        {{"discard-undo"}, {}},
+        {{"h", "help"}, {}},
+        {{"V", "version"}, {}},
+        {{"preset"}, "NAME"},
+        {{"save-preset"}, "NAME"},
+        {{"list-presets"}, {}},
+        {{"delete-preset"}, "NAME"},
+        {{"names-from"}, "FILE"},
+        {{"edit"}, {}},
     };
     return definitions;
 }
@@ -165,6 +223,37 @@ QString quoted(const QString& text) {
     return u'"' + text + u'"';
 }
 
+// An option's name as written on the command line.
+QString dashed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// Each rule option's name and its bit.
+const std::vector<std::pair<const char*, unsigned>>& ruleOptionBits() {
+    static const std::vector<std::pair<const char*, unsigned>> bits{
+        {"name-mask", NameMaskOption},
+        {"ext-mask", ExtMaskOption},
+        {"find", FindOption},
+        {"replace", ReplaceOption},
+        {"regex", RegexOption},
+        {"match-case", MatchCaseOption},
+        {"once", OnceOption},
+        {"keep-ext", KeepExtOption},
+        {"case", CaseOption},
+        {"counter-start", CounterStartOption},
+        {"counter-step", CounterStepOption},
+        {"digits", DigitsOption},
+    };
+    return bits;
+}
+
+template <typename Field>
+void takeIfGiven(RenameRules& to, const RenameRules& from, Field RenameRules::*field, bool given) {
+    if (given) {
+        to.*field = from.*field;
+    }
+}
+
 }  // namespace
 
 CliParseResult parseCliOptions(const QStringList& arguments) {
@@ -205,6 +294,11 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
     options.nullSeparated = parser.isSet("null");
 
     RenameRules& rules = options.rules;
+    for (const auto& [name, bit] : ruleOptionBits()) {
+        if (parser.isSet(QLatin1String(name))) {
+            options.rulesGiven |= bit;
+        }
+    }
     if (parser.isSet("name-mask")) {
         rules.namePat = parser.value("name-mask");
     }
@@ -219,14 +313,13 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
     rules.withExtension = !parser.isSet("keep-ext");
 
     if (parser.isSet("case")) {
-        static const QStringList modes{"unchanged", "upper", "lower", "first", "words"};
-        const qsizetype mode = modes.indexOf(parser.value("case"));
-        if (mode < 0) {
-            return fail(QStringLiteral("--case: unknown mode %1 (unchanged, upper, lower, first "
-                                       "or words)")
+        const std::optional<WordCase> mode = wordCaseFromName(parser.value("case"));
+        if (!mode) {
+            return fail(QStringLiteral("--case: unknown mode %1 (unchanged, upper, lower, first, "
+                                       "words, ext-lower or ext-upper)")
                             .arg(quoted(parser.value("case"))));
         }
-        rules.wordCase = WordCase(int(mode));
+        rules.wordCase = *mode;
     }
     for (const auto& [name, field] : {std::pair{"counter-start", &rules.counterStart},
                                       std::pair{"counter-step", &rules.counterStep}}) {
@@ -278,6 +371,54 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
     options.apply = parser.isSet("apply");
     options.yes = parser.isSet("yes");
     options.undo = parser.isSet("undo");
+    options.preset = parser.value("preset");
+    options.savePreset = parser.value("save-preset");
+    options.listPresets = parser.isSet("list-presets");
+    options.deletePreset = parser.value("delete-preset");
+    options.namesFrom = parser.value("names-from");
+    options.edit = parser.isSet("edit");
+    for (const char* name : {"preset", "save-preset", "delete-preset", "names-from"}) {
+        if (parser.isSet(QLatin1String(name)) && parser.value(QLatin1String(name)).isEmpty()) {
+            return fail(QStringLiteral("--%1: the value is empty").arg(QLatin1String(name)));
+        }
+    }
+    // Listing and deleting presets are actions of their own.
+    for (const char* name : {"list-presets", "delete-preset"}) {
+        if (!parser.isSet(QLatin1String(name))) {
+            continue;
+        }
+        for (const QString& other : parser.optionNames()) {
+            if (other != QLatin1String(name) && other != "format") {
+                return fail(QStringLiteral("--%1: cannot be combined with %2")
+                                .arg(QLatin1String(name), dashed(other)));
+            }
+        }
+        if (!options.inputs.empty()) {
+            return fail(QStringLiteral("--%1: takes no files or folders").arg(QLatin1String(name)));
+        }
+    }
+    if (options.undo) {
+        for (const char* name : {"preset", "save-preset", "names-from", "edit"}) {
+            if (parser.isSet(QLatin1String(name))) {
+                return fail(QStringLiteral("--undo: cannot be combined with --%1")
+                                .arg(QLatin1String(name)));
+            }
+        }
+    }
+    if (options.edit && parser.isSet("names-from")) {
+        return fail(QStringLiteral("--edit: cannot be combined with --names-from"));
+    }
+    for (const char* name : {"names-from", "edit"}) {
+        if (parser.isSet(QLatin1String(name)) && options.inputs.empty()) {
+            return fail(QStringLiteral("--%1: no files given").arg(QLatin1String(name)));
+        }
+    }
+    const bool pathsOnStandardInput =
+        std::any_of(options.inputs.begin(), options.inputs.end(),
+                    [](const CliInput& input) { return input.kind == InputKind::StandardInput; });
+    if (options.namesFrom == "-" && pathsOnStandardInput) {
+        return fail(QStringLiteral("--names-from -: standard input already gives the paths"));
+    }
     if (options.undo && options.apply) {
         return fail(QStringLiteral("--undo: cannot be combined with --apply"));
     }
@@ -296,4 +437,27 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
     }
     result.outcome = CliParseResult::Outcome::Run;
     return result;
+}
+
+RenameRules rulesOverPreset(const RenameRules& preset, const CliOptions& options) {
+    RenameRules rules = preset;
+    const RenameRules& given = options.rules;
+    const auto has = [&options](unsigned bit) { return (options.rulesGiven & bit) != 0; };
+    takeIfGiven(rules, given, &RenameRules::namePat, has(NameMaskOption));
+    takeIfGiven(rules, given, &RenameRules::extNamePat, has(ExtMaskOption));
+    takeIfGiven(rules, given, &RenameRules::findStr, has(FindOption));
+    takeIfGiven(rules, given, &RenameRules::replaceStr, has(ReplaceOption));
+    takeIfGiven(rules, given, &RenameRules::useRegex, has(RegexOption));
+    takeIfGiven(rules, given, &RenameRules::matchCase, has(MatchCaseOption));
+    takeIfGiven(rules, given, &RenameRules::replaceOnce, has(OnceOption));
+    takeIfGiven(rules, given, &RenameRules::withExtension, has(KeepExtOption));
+    takeIfGiven(rules, given, &RenameRules::wordCase, has(CaseOption));
+    takeIfGiven(rules, given, &RenameRules::counterStart, has(CounterStartOption));
+    takeIfGiven(rules, given, &RenameRules::counterStep, has(CounterStepOption));
+    takeIfGiven(rules, given, &RenameRules::counterLen, has(DigitsOption));
+    return rules;
+}
+
+bool isPresetFile(const QString& text) {
+    return text.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
 }

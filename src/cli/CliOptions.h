@@ -25,10 +25,33 @@ struct CliInput {
     bool operator==(const CliInput&) const = default;
 };
 
+// The rule options, each a bit of CliOptions::rulesGiven.
+enum RuleOption : unsigned {
+    NameMaskOption = 1U << 0,
+    ExtMaskOption = 1U << 1,
+    FindOption = 1U << 2,
+    ReplaceOption = 1U << 3,
+    RegexOption = 1U << 4,
+    MatchCaseOption = 1U << 5,
+    OnceOption = 1U << 6,
+    KeepExtOption = 1U << 7,
+    CaseOption = 1U << 8,
+    CounterStartOption = 1U << 9,
+    CounterStepOption = 1U << 10,
+    DigitsOption = 1U << 11,
+};
+
 struct CliOptions {
     std::vector<CliInput> inputs;  // in the order given
     bool nullSeparated = false;    // standard input holds NUL-separated paths
-    RenameRules rules;
+    RenameRules rules;             // the defaults with the rule options given over them
+    unsigned rulesGiven = 0;       // the RuleOptions given on the command line
+    QString preset;                // --preset: a preset's name, or an exported preset's FILE.json
+    QString savePreset;            // --save-preset: the name to save the rules under
+    bool listPresets = false;
+    QString deletePreset;             // --delete-preset: the name of the preset to delete
+    QString namesFrom;                // --names-from: a file of new names; "-" standard input
+    bool edit = false;                // --edit: the new names written in the user's editor
     int sortColumn = BaseNameColumn;  // never NewNameColumn
     bool sortDescending = false;
     OutputFormat format = OutputFormat::Text;
@@ -49,3 +72,8 @@ struct CliParseResult {
 
 // `arguments` as the process got them, the program's name first.
 CliParseResult parseCliOptions(const QStringList& arguments);
+
+// The rules of `preset` with those of the rule options that `options` gave written over them.
+RenameRules rulesOverPreset(const RenameRules& preset, const CliOptions& options);
+// Whether `text` names an exported preset's file rather than a preset in the store.
+bool isPresetFile(const QString& text);

@@ -2,7 +2,7 @@
 // Writing UTF-8 text to the standard streams.
 #include "cli/CliOutput.h"
 
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 void writeTo(std::FILE* stream, const QString& text) {
     writeBytesTo(stream, displayPath(text).toUtf8());

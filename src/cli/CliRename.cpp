@@ -14,8 +14,8 @@
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenamePlan.h"
-#include "execute/RenameSession.h"
+#include "session/PlanFromList.h"
+#include "session/RenameSession.h"
 
 namespace {
 

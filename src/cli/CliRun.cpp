@@ -13,18 +13,20 @@
 #include <memory>
 #include <optional>
 
+#include "cli/CliGivenNames.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
+#include "cli/CliPresets.h"
 #include "cli/CliRename.h"
 #include "cli/PreviewFormat.h"
 #include "filelist/DiskChecks.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
 #include "filelist/ListColumns.h"
-#include "filelist/PathBytes.h"
-#include "filelist/RenameProblem.h"
-#include "filelist/StartupPaths.h"
 #include "metadata/TakenDates.h"
+#include "names/PathBytes.h"
+#include "process/StartupPaths.h"
 #include "rules/Clock.h"
 #include "rules/PreviewPass.h"
 
@@ -137,7 +139,12 @@ void reportPassedOver(const GatheredPaths& gathered, const std::vector<EntryProb
 PreviewRow previewRow(const FileList& list, int row) {
     const FileEntry& e = *list.entryAtRow(row);
     QString problem = problemOfEntry(e.marks);
-    QString notice = problem.isEmpty() ? noticeOfEntry(e.marks) : QString();
+    // A problem hides the notices of the name; the notice of its date still says why the name
+    // shows that date.
+    const QString fields =
+        e.checked ? fieldNoticeText(e.fields.get(), list.usedMediaFields()) : QString();
+    QString notice = problem.isEmpty() ? joinNotices(noticeOfEntry(e.marks), fields)
+                                       : joinNotices(dateNoticeText(e.marks.date), fields);
     return PreviewRow{list.isRowChecked(row),
                       e.fullPath,
                       e.baseName,
@@ -182,6 +189,14 @@ void writePreview(OutputFormat format, FileList& list) {
 }
 
 int previewOrApply(const CliOptions& options) {
+    const std::optional<RenameRules> rules = rulesOfRun(options);
+    if (!rules) {
+        return ExitBadUsage;
+    }
+    // Saving a preset needs no files.
+    if (!options.savePreset.isEmpty() && options.inputs.empty()) {
+        return ExitDone;
+    }
     const std::optional<GatheredPaths> gathered = gatherPaths(options);
     if (!gathered) {
         return ExitBadUsage;
@@ -190,12 +205,12 @@ int previewOrApply(const CliOptions& options) {
     // The list is left to the end of the process: freeing every entry one by one just before
     // the process ends would only cost time.
     auto* list = new FileList;
-    PreviewPass preview(*list, clock, options.rules);
+    PreviewPass preview(*list, clock, *rules);
     list->setSort(options.sortColumn, options.sortDescending);
     std::vector<EntryProblem> problems;
     list->addFileEntries(gathered->paths, nullptr, &problems);
-    if (needsPhotoDates(preview.rules())) {
-        readTakenDates(*list);
+    if (const ContentNeeds needs = contentNeedsOf(preview.rules()); needs.any()) {
+        readTakenDates(*list, nullptr, {}, needs);
     }
     preview.RefreshPreview(true);
     reportPassedOver(*gathered, problems);
@@ -205,7 +220,16 @@ int previewOrApply(const CliOptions& options) {
     if (!findProblem.isEmpty()) {
         reportError(QStringLiteral("--find: ") + findProblem);
         status = ExitBadUsage;
-    } else if (options.apply) {
+    } else if (!options.namesFrom.isEmpty() || options.edit) {
+        std::optional<std::vector<QString>> names = givenNamesOfRun(options, *list, status);
+        if (!names) {
+            return status;
+        }
+        // The rows stay in their order: the names were given for it.
+        preview.setGivenNames(std::move(*names));
+        preview.RefreshPreview(false);
+    }
+    if (status == ExitDone && options.apply) {
         status = applyRenames(options, *list);
     }
     if (!options.apply) {
@@ -227,10 +251,20 @@ int runCli(const CliParseResult& parsed) {
         case CliParseResult::Outcome::Run:
             break;
     }
-    if (parsed.options.discardUndo) {
-        return discardUndo(parsed.options.yes);
+    const CliOptions& options = parsed.options;
+    if (options.undo) {
+        return undoLastRun();
     }
-    return parsed.options.undo ? undoLastRun() : previewOrApply(parsed.options);
+    if (options.discardUndo) {
+        return discardUndo(options.yes);
+    }
+    if (options.listPresets) {
+        return listPresets();
+    }
+    if (!options.deletePreset.isEmpty()) {
+        return deletePreset(options);
+    }
+    return previewOrApply(options);
 }
 
 bool mayListManyFiles(const CliParseResult& parsed) {

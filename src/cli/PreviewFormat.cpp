@@ -5,7 +5,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 namespace {
 

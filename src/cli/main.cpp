@@ -4,7 +4,7 @@
 
 #include "cli/CliRun.h"
 #include "cli/HugePageMalloc.h"
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 int main(int argc, char** argv) {
     // Arguments are bytes like file names: decoded so that every byte survives, which

@@ -18,16 +18,16 @@
 #include <cmath>
 
 #include "dialog/AppIcon.h"
-#include "dialog/CounterArrows.h"
 #include "dialog/DialogTexts.h"
-#include "dialog/Prompts.h"
-#include "dialog/SettingsStore.h"
-#include "dialog/WindowPlacement.h"
 #include "execute/JournalStore.h"
-#include "execute/RenameSession.h"
-#include "filelist/StartupPaths.h"
+#include "process/StartupPaths.h"
+#include "prompts/Prompts.h"
 #include "rules/CounterText.h"
+#include "session/RenameSession.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
 #include "uikit/DialogUnits.h"
+#include "widgets/CounterArrows.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ constexpr std::array<double, ColumnCount> columnWidthFactors = {0.25, 0.1, 0.25,
 constexpr int digitCountItems = 10;
 // Set on a history field while its text is typed rather than chosen from its list.
 constexpr char historyTypedProperty[] = "historyTyped";
-constexpr int caseItems = 5;
+constexpr int caseItems = wordCaseCount;
 
 QPushButton* placeholderButton(const QString& caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -181,7 +181,8 @@ void CVeskRenameDlg::buildControls() {
     caseCombo_->setObjectName(QStringLiteral("caseCombo"));
     caseCombo_->addItems({QStringLiteral("不变"), QStringLiteral("全部大写"),
                           QStringLiteral("全部小写"), QStringLiteral("第一个字母大写"),
-                          QStringLiteral("每个词的词首字母大写")});
+                          QStringLiteral("每个词的词首字母大写"), QStringLiteral("扩展名小写"),
+                          QStringLiteral("扩展名大写")});
     auto* caseLayout = new QVBoxLayout(caseGroup);
     caseLayout->setContentsMargins(4, 2, 4, 4);
     caseLayout->addWidget(caseCombo_);

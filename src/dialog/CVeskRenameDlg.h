@@ -14,12 +14,12 @@
 #include <memory>
 #include <optional>
 
-#include "dialog/FileListView.h"
 #include "dialog/PhotoDatesBeforePass.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
 #include "listmodel/FileListModel.h"
 #include "rules/PreviewPass.h"
+#include "widgets/FileListView.h"
 
 class Clock;
 class CounterArrows;

@@ -16,9 +16,9 @@
 #include <functional>
 
 #include "dialog/CVeskRenameDlg.h"
-#include "dialog/CounterArrows.h"
-#include "dialog/PlaceholderMenu.h"
 #include "rules/ClearMarker.h"
+#include "widgets/CounterArrows.h"
+#include "widgets/PlaceholderMenu.h"
 
 void CVeskRenameDlg::connectControls() {
     // A history field's text counts as one of its items only when chosen from its list.

@@ -17,27 +17,6 @@ QString emptyListForRangeMessage() {
     return QStringLiteral("文件列表为空，无法选择文本范围");
 }
 
-QString renamingProgressText() {
-    return QStringLiteral("正在重命名文件……");
-}
-
-QString undoingProgressText() {
-    return QStringLiteral("正在撤销重命名……");
-}
-
-QStringList addFilesFilters() {
-    return {QStringLiteral("所有文件(*.*)"), QStringLiteral("PDF文件(*.pdf)"),
-            QStringLiteral("图纸(*.dwg;*.dwf)")};
-}
-
-QString filesFoundText(qsizetype found) {
-    return QStringLiteral("已找到 %1 个文件").arg(found);
-}
-
-QString filesReadText(qsizetype done, qsizetype total) {
-    return QStringLiteral("正在添加文件 %1 / %2").arg(done).arg(total);
-}
-
 QString datesUnreadMessage() {
     return QStringLiteral("拍摄日期未读取完，没有重命名任何文件。");
 }

@@ -9,12 +9,12 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "dialog/AddProgressDialog.h"
 #include "dialog/CVeskRenameDlg.h"
-#include "dialog/FileListView.h"
-#include "dialog/FilePicker.h"
-#include "dialog/SettingsStore.h"
 #include "filelist/FolderScan.h"
+#include "progress/AddProgressDialog.h"
+#include "prompts/FilePicker.h"
+#include "settings/SettingsStore.h"
+#include "widgets/FileListView.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "dialog/AddProgressDialog.h"
-#include "dialog/HeldKeys.h"
 #include "filelist/FileList.h"
 #include "metadata/TakenDates.h"
+#include "progress/AddProgressDialog.h"
+#include "progress/HeldKeys.h"
 #include "rules/NameMaker.h"
 
 namespace {
@@ -26,7 +26,7 @@ PhotoDatesBeforePass::~PhotoDatesBeforePass() {
     list_.removeListener(this);
 }
 
-void PhotoDatesBeforePass::read(bool whileTyping) {
+void PhotoDatesBeforePass::read(bool whileTyping, ContentNeeds needs) {
     // Declared first, so it gives the keys back after the progress window has closed.
     std::optional<HeldKeys> keys;
     AddProgressDialog progress(window_, progressDelayMs_);
@@ -35,22 +35,23 @@ void PhotoDatesBeforePass::read(bool whileTyping) {
         keys.emplace(window_);
         progress.setLeavesKeysAlone();
     }
-    readTakenDates(list_, &progress);
+    readTakenDates(list_, &progress, {}, needs);
 }
 
 void PhotoDatesBeforePass::readFor(const RenameRules& rules) {
-    const bool wanted = needsPhotoDates(rules);
-    const bool newlyWanted = wanted && !wanted_;
+    const ContentNeeds wanted = contentNeedsOf(rules);
+    const bool newlyWanted = wanted.exceeds(wanted_);
     wanted_ = wanted;
-    if (!newlyWanted && !(wanted && entriesAdded_)) {
+    if (!newlyWanted && !(wanted.any() && entriesAdded_)) {
         return;
     }
     entriesAdded_ = false;
-    read(true);
+    read(true, wanted);
 }
 
 bool PhotoDatesBeforePass::unreadFor(const RenameRules& rules) const {
-    return needsPhotoDates(rules) && hasUnreadTakenDates(list_);
+    const ContentNeeds needs = contentNeedsOf(rules);
+    return needs.any() && hasUnreadContents(list_, needs);
 }
 
 bool PhotoDatesBeforePass::readBeforeRun(const RenameRules& rules) {
@@ -58,6 +59,7 @@ bool PhotoDatesBeforePass::readBeforeRun(const RenameRules& rules) {
         return true;
     }
     // 开始 was pressed, not a key of a mask: a plain progress window, which a key may cancel.
-    read(false);
-    return !hasUnreadTakenDates(list_);
+    const ContentNeeds needs = contentNeedsOf(rules);
+    read(false, needs);
+    return !hasUnreadContents(list_, needs);
 }

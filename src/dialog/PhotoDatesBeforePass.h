@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window's reading of the dates photos and videos were taken, before the pass that needs
-// them: every entry not read yet when the rules come to use <XYMD> or <Xhms>, and the entries
+// them (and of the fields inside files, <XArtist> …): every entry not read yet when the rules
+// come to use <XYMD>, <Xhms> or a field, and the entries
 // added since while they do. A reading that runs longer than the progress delay shows a progress
 // window with 取消 that takes no key: the keys typed meanwhile go to the mask once the reading
 // is done. After a cancel the entries not read keep the modification date, and the pass marks
@@ -10,6 +11,7 @@
 #pragma once
 
 #include "filelist/FileListListener.h"
+#include "metadata/TakenDates.h"
 
 class FileList;
 class QWidget;
@@ -28,7 +30,7 @@ public:
 
     // Call before every pass with the rules it will use: reads what it needs, as said above.
     void readFor(const RenameRules& rules);
-    // Whether `rules` use the date taken and some ticked entry's is not read.
+    // Whether `rules` use the date taken or a field and some ticked entry's is not read.
     bool unreadFor(const RenameRules& rules) const;
     // Call before a run with its rules: when they use the date taken, reads every ticked
     // entry's that is still unread. Returns false when some stayed unread (the user cancelled).
@@ -36,12 +38,13 @@ public:
 
 private:
     void rowsInserted() override { entriesAdded_ = true; }
-    // Reads every unread entry with a progress window; `whileTyping`: one that takes no key.
-    void read(bool whileTyping);
+    // Reads what `needs` asks of every entry not read for it, with a progress window;
+    // `whileTyping`: one that takes no key.
+    void read(bool whileTyping, ContentNeeds needs);
 
     FileList& list_;
     QWidget* window_;
     int progressDelayMs_ = 500;
-    bool wanted_ = false;        // the last pass's rules used the date taken
-    bool entriesAdded_ = false;  // entries came into the list since the last reading
+    ContentNeeds wanted_{false, 0};  // what the last pass's rules wanted read
+    bool entriesAdded_ = false;      // entries came into the list since the last reading
 };

@@ -6,9 +6,9 @@
 
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/DialogTexts.h"
-#include "dialog/Prompts.h"
-#include "dialog/RangePicker.h"
 #include "filelist/RangeSample.h"
+#include "prompts/Prompts.h"
+#include "prompts/RangePicker.h"
 
 void CVeskRenameDlg::setRangePicker(RangePicker* picker) {
     rangePicker_ = picker;

@@ -9,11 +9,12 @@
 
 #include "dialog/CVeskRenameDlg.h"
 #include "dialog/DialogTexts.h"
-#include "dialog/Prompts.h"
-#include "dialog/RunProgress.h"
 #include "execute/ExecuteTexts.h"
-#include "execute/RenamePlan.h"
-#include "execute/RenameSession.h"
+#include "progress/ProgressTexts.h"
+#include "progress/RunProgress.h"
+#include "prompts/Prompts.h"
+#include "session/PlanFromList.h"
+#include "session/RenameSession.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "execute/ExecuteTexts.h"
 
-#include "filelist/ErrorReasons.h"
+#include "disks/ErrorReasons.h"
 
 QString repeatedNamesQuestion() {
     return QStringLiteral("发现重名的文件，是否继续执行？");

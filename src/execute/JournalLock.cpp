@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "execute/PosixFileSystem.h"
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 JournalLock::~JournalLock() {
     if (handle_ >= 0) {

@@ -14,10 +14,10 @@
 #include <new>
 #include <optional>
 
+#include "disks/NameCheck.h"
 #include "execute/JournalLines.h"
 #include "execute/RenameRun.h"
-#include "filelist/NameCheck.h"
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 namespace {
 

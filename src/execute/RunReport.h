@@ -6,8 +6,8 @@
 #include <QString>
 #include <vector>
 
+#include "disks/RenameProblem.h"
 #include "execute/UndoJournal.h"
-#include "filelist/RenameProblem.h"
 
 struct RenameFailure {
     QString path;    // where the file was before the run (for undo: its renamed path)

@@ -12,7 +12,7 @@
 #include <unordered_set>
 
 #include "filelist/FileList.h"
-#include "filelist/PathBytes.h"
+#include "names/PathBytes.h"
 
 namespace {
 

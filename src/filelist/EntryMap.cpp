@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstdlib>
 
-#include "filelist/HugePages.h"
-#include "filelist/NaturalOrder.h"
+#include "names/NaturalOrder.h"
+#include "process/HugePages.h"
 
 quint32 EntryMap::hashOf(const QString& fullPath) {
     return quint32(qHash(fullPath, QHashSeed::globalSeed()));

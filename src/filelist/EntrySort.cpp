@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "filelist/NaturalOrder.h"
+#include "names/NaturalOrder.h"
 
 bool EntryLess(const FileEntry& a, const FileEntry& b, int sortColumn, bool sortDescending) {
     if (a.checked != b.checked) {

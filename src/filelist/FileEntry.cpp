@@ -49,6 +49,8 @@ DateNotice dateNoticeOf(TakenFrom from) {
             break;
         case TakenFrom::FileName:
             return DateNotice::FromName;
+        case TakenFrom::FileNameDay:
+            return DateNotice::FromNameDay;
         case TakenFrom::Modified:
             return DateNotice::FromModified;
         case TakenFrom::NoPermission:
@@ -61,6 +63,8 @@ DateNotice dateNoticeOf(TakenFrom from) {
             return DateNotice::ReaderFailed;
         case TakenFrom::NoReader:
             return DateNotice::NoReader;
+        case TakenFrom::TooLarge:
+            return DateNotice::TooLarge;
     }
     return DateNotice::None;
 }

@@ -14,9 +14,11 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <memory>
 
-#include "filelist/DiskConflict.h"
-#include "filelist/NameCheck.h"
+#include "disks/DiskConflict.h"
+#include "disks/NameCheck.h"
+#include "filelist/MediaFields.h"
 
 // Why find and replace did not do its work on an entry in the last pass.
 enum class FindTrouble : quint8 {
@@ -27,16 +29,18 @@ enum class FindTrouble : quint8 {
 
 // Where the date that stands for an entry's date taken came from, once its file was read.
 enum class TakenFrom : quint8 {
-    NotRead,   // not read (yet): the modification date stands in
-    Contents,  // the capture date the file holds
-    FileName,  // the file holds none: a date written in its name
-    Modified,  // neither: the modification date
+    NotRead,      // not read (yet): the modification date stands in
+    Contents,     // the capture date the file holds
+    FileName,     // the file holds none: a date written in its name
+    FileNameDay,  // the file holds none: a day written in its name without a time (00:00:00)
+    Modified,     // neither: the modification date
     // The file could not be read (then the date in its name, else the modification date):
     NoPermission,  // opening it was refused
     ReadFailed,    // opening or reading it failed otherwise
     TimedOut,      // its reader ran out of time on it
     ReaderFailed,  // its reader crashed on it
     NoReader,      // no reader program could be started
+    TooLarge,      // reading it needs more memory than a reader may take
 };
 
 // Why the date a ticked entry's new name uses as its date taken is not the file's capture date;
@@ -45,12 +49,14 @@ enum class DateNotice : quint8 {
     None,
     NotRead,  // the reading was stopped before this file
     FromName,
+    FromNameDay,  // a day in the name, without a time
     FromModified,
     NoPermission,
     ReadFailed,
     TimedOut,
     ReaderFailed,
     NoReader,
+    TooLarge,
 };
 
 // The notice of an entry whose date taken came from `from`, for masks that use it.
@@ -100,6 +106,10 @@ struct FileEntry {
     static constexpr qint64 takenNotRead = 0;
     static constexpr qint64 takenNone = -1;
     qint64 takenStamp = takenNotRead;
+
+    // The fields of the file's contents (<XArtist> …) once read; null: none read yet. Shared, so
+    // that copies of an entry cost nothing.
+    std::shared_ptr<const MediaFields> fields;
 
     QByteArray folderNaturalKey;  // natural key of folder
     QByteArray nameNaturalKey;    // natural key of baseName + "." + ext

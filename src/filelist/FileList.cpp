@@ -7,7 +7,7 @@
 #include "filelist/EntrySort.h"
 #include "filelist/FileListListener.h"
 #include "filelist/ListColumns.h"
-#include "filelist/ParallelParts.h"
+#include "process/ParallelParts.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "filelist/DiskProbe.h"
+#include "disks/DiskProbe.h"
 #include "filelist/EntryMap.h"
 #include "filelist/FileEntry.h"
 #include "filelist/MakeFileEntry.h"
@@ -103,6 +103,10 @@ public:
     EntryMap& entries() { return entryMap; }
     const EntryMap& entries() const { return entryMap; }
     const std::vector<Row>& rows() const { return rowIndex; }
+    // The fields of the files' contents the last pass's masks used: the rows' notices name the
+    // ones a file lacks. Written by the pass.
+    MediaFieldSet usedMediaFields() const { return usedMediaFields_; }
+    void setUsedMediaFields(MediaFieldSet fields) { usedMediaFields_ = fields; }
 
 private:
     // Drops entries that were stored but never got rows (a stopped batch add).
@@ -133,6 +137,7 @@ private:
     DiskProbe* probe_ = &systemProbe_;
     std::vector<FileListListener*> listeners_;
     int sortColumn_ = 0;
+    MediaFieldSet usedMediaFields_ = 0;
     bool sortDescending_ = false;
     bool sortValid_ = false;       // the entries' order is the sort of the current inputs
     bool rowsInOrder_ = false;     // row k shows the entry whose order is k + 1

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "filelist/AddProgress.h"
-#include "filelist/NaturalOrder.h"
-#include "filelist/ParallelParts.h"
-#include "filelist/PathBytes.h"
-#include "filelist/SharedExts.h"
+#include "names/NaturalOrder.h"
+#include "names/PathBytes.h"
+#include "names/SharedExts.h"
+#include "process/ParallelParts.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "filelist/NaturalOrder.h"
-#include "filelist/PathBytes.h"
+#include "names/NaturalOrder.h"
+#include "names/PathBytes.h"
 
 namespace {
 

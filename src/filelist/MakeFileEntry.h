@@ -6,7 +6,7 @@
 
 #include "filelist/FileEntry.h"
 #include "filelist/PathsToAdd.h"
-#include "filelist/SharedExts.h"
+#include "names/SharedExts.h"
 
 // Why a path did not become an entry of the list.
 enum class EntryProblem {

@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "filelist/DiskChecks.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
-#include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
 
 namespace {
@@ -58,9 +58,14 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             if (index.column() != NewNameColumn) {
                 return {};
             }
-            const EntryMarks& marks = list_.entryAtRow(index.row())->marks;
+            const FileEntry& entry = *list_.entryAtRow(index.row());
+            const EntryMarks& marks = entry.marks;
             const QString problem = problemOfEntry(marks);
-            const QString notice = problem.isEmpty() ? noticeOfEntry(marks) : QString();
+            const QString fields =
+                entry.checked ? fieldNoticeText(entry.fields.get(), list_.usedMediaFields())
+                              : QString();
+            const QString notice =
+                problem.isEmpty() ? joinNotices(noticeOfEntry(marks), fields) : QString();
             if (role == Qt::ForegroundRole) {
                 return !problem.isEmpty()  ? QVariant(QColor(Qt::red))
                        : !notice.isEmpty() ? QVariant(noticeColour)
@@ -74,6 +79,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             }
             if (!problem.isEmpty() && marks.date != DateNotice::None) {
                 lines.append(dateNoticeText(marks.date));
+            }
+            if (!problem.isEmpty() && !fields.isEmpty()) {
+                lines.append(fields);
             }
             return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
         }

@@ -16,11 +16,12 @@
 #include <chrono>
 #include <climits>
 #include <deque>
+#include <iterator>
 #include <thread>
 
 #include "filelist/AddProgress.h"
-#include "filelist/PathBytes.h"
 #include "metadata/DateWorkerProtocol.h"
+#include "names/PathBytes.h"
 
 extern char** environ;
 
@@ -39,6 +40,9 @@ constexpr auto reportInterval = std::chrono::milliseconds(100);
 constexpr auto startLimit = std::chrono::seconds(20);
 // Readers that cannot be started or die before they are ready, before the rest is given up.
 constexpr int startAttempts = 3;
+
+// In a reader's inFlight: a path handed on to another reader, whose answer here is dropped.
+constexpr std::size_t handedOn = std::size_t(-1);
 
 struct Reader {
     pid_t pid = -1;
@@ -103,24 +107,86 @@ void stopReader(Reader& reader) {
     reader.socket = -1;
 }
 
-ReadAnswer answerOfLine(const QByteArray& line) {
+ReadAnswer kindOnly(ReadAnswer::Kind kind) {
     ReadAnswer answer;
-    const QByteArray value = line.mid(2);
-    if (line.startsWith(dateWorkerFound)) {
-        answer.stamp = value.toLongLong();
-        answer.kind = answer.stamp > 0 ? ReadAnswer::Kind::Date : ReadAnswer::Kind::NoDate;
-    } else if (line.startsWith(dateWorkerError)) {
-        answer.kind = ReadAnswer::Kind::CannotOpen;
-        answer.error = value.toInt();
-    }
+    answer.kind = kind;
     return answer;
+}
+
+// The answer a reader's line gives; false for a line no reader writes (the reader is then
+// treated as one that crashed: what it says is not trusted).
+bool answerOfLine(const QByteArray& line, ReadAnswer& answer) {
+    answer = ReadAnswer{};
+    const QList<QByteArray> parts = line.split(' ');
+    const QByteArray& head = parts.front();
+    qsizetype next = 1;
+    if (head.size() != 1) {
+        return false;
+    }
+    switch (head[0]) {
+        case dateWorkerFound: {
+            if (parts.size() < 2) {
+                return false;
+            }
+            bool number = false;
+            answer.stamp = parts[1].toLongLong(&number);
+            if (!number) {
+                return false;
+            }
+            answer.kind = answer.stamp > 0 ? ReadAnswer::Kind::Date : ReadAnswer::Kind::NoDate;
+            next = 2;
+            break;
+        }
+        case dateWorkerError: {
+            if (parts.size() < 2) {
+                return false;
+            }
+            bool number = false;
+            answer.kind = ReadAnswer::Kind::CannotOpen;
+            answer.error = parts[1].toInt(&number);
+            next = 2;
+            if (!number) {
+                return false;
+            }
+            break;
+        }
+        case dateWorkerNone:
+            answer.kind = ReadAnswer::Kind::NoDate;
+            break;
+        case dateWorkerTooLarge:
+            answer.kind = ReadAnswer::Kind::TooLarge;
+            return parts.size() == 1;
+        default:
+            return false;
+    }
+    for (qsizetype i = next; i < parts.size(); ++i) {
+        const QByteArray& part = parts[i];
+        if (part.size() == 1 && part[0] == dateWorkerGbk) {
+            answer.gbkTags = true;
+            continue;
+        }
+        if (part.size() < 2 || part[1] != '=' || part[0] < 'a' ||
+            part[0] >= char('a' + readerFieldCount)) {
+            return false;
+        }
+        const QByteArrayView digits = QByteArrayView(part).sliced(2);
+        if (digits.size() % 2 != 0 || std::size_t(digits.size()) > 2 * readerFieldBytes ||
+            !std::all_of(digits.begin(), digits.end(),
+                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
+            return false;
+        }
+        answer.fields[std::size_t(part[0] - 'a')] = QByteArray::fromHex(digits.toByteArray());
+    }
+    return true;
 }
 
 class Reading {
 public:
     Reading(const std::vector<QByteArray>& paths, const DateReaderOptions& options,
-            const std::function<void(std::size_t, const ReadAnswer&)>& answered)
+            const std::function<void(std::size_t, const ReadAnswer&)>& answered,
+            const std::vector<quint8>& wants)
         : paths_(paths),
+          wants_(wants),
           limit_(std::chrono::milliseconds(options.timeLimitMs)),
           answered_(answered) {
         program_ = pathToBytes(options.program.isEmpty() ? dateReaderProgram() : options.program);
@@ -160,8 +226,12 @@ private:
     bool send(Reader& reader);
     // Every path not answered yet is answered NoReader.
     void giveUp();
+    // The paths the slowest reader has been given behind the one it reads wait again (for a
+    // reader that has nothing to do); that reader's answers for them are dropped.
+    void handOnFromSlowest();
 
     const std::vector<QByteArray>& paths_;
+    const std::vector<quint8>& wants_;
     const Clock::duration limit_;
     const std::function<void(std::size_t, const ReadAnswer&)>& answered_;
     QByteArray program_;
@@ -188,6 +258,8 @@ void Reading::handOut(Reader& reader, Clock::time_point now) {
             reader.deadline = now + limit_;
         }
         reader.inFlight.push_back(index);
+        reader.outbox +=
+            char(readerWantsBase + (index < wants_.size() ? wants_[index] : readerWantsDate));
         reader.outbox += paths_[index];
         reader.outbox += '\0';
     }
@@ -198,11 +270,15 @@ void Reading::fail(Reader& reader, ReadAnswer::Kind kind) {
     if (!reader.ready) {
         ++failedStarts_;
     } else if (!reader.inFlight.empty()) {
-        // The reader works through its paths in order: the first unanswered one is the culprit.
-        answer(reader.inFlight.front(), ReadAnswer{kind, 0, 0});
+        // The reader works through its paths in order: the first unanswered one is the culprit
+        // (one handed on is answered by the reader that has it now).
+        if (reader.inFlight.front() != handedOn) {
+            answer(reader.inFlight.front(), kindOnly(kind));
+        }
         reader.inFlight.pop_front();
     }
-    retry_.insert(retry_.begin(), reader.inFlight.begin(), reader.inFlight.end());
+    std::copy_if(reader.inFlight.rbegin(), reader.inFlight.rend(), std::front_inserter(retry_),
+                 [](std::size_t index) { return index != handedOn; });
     reader.inFlight.clear();
     if (hasWaiting()) {
         start(reader);
@@ -234,13 +310,23 @@ bool Reading::receive(Reader& reader, Clock::time_point now, bool& heard) {
                 }
                 reader.ready = true;
             } else if (!reader.inFlight.empty()) {
-                answer(reader.inFlight.front(), answerOfLine(line));
+                ReadAnswer read;
+                if (!answerOfLine(line, read)) {
+                    return false;
+                }
+                if (reader.inFlight.front() != handedOn) {
+                    answer(reader.inFlight.front(), read);
+                    heard = true;
+                }
                 reader.inFlight.pop_front();
-                heard = true;
             }
             reader.deadline = now + limit_;
         }
         reader.inbox.remove(0, start);
+        // No answer is this long: the reader writes what no reader writes.
+        if (std::size_t(reader.inbox.size()) > readerLineBytes) {
+            return false;
+        }
     }
 }
 
@@ -259,13 +345,41 @@ bool Reading::send(Reader& reader) {
     return true;
 }
 
+void Reading::handOnFromSlowest() {
+    // The reader whose paths behind the one it reads are the most.
+    Reader* slowest = nullptr;
+    std::size_t most = 0;
+    for (Reader& reader : readers_) {
+        if (!reader.running() || reader.inFlight.size() < 2) {
+            continue;
+        }
+        const std::size_t behind =
+            std::size_t(std::count_if(reader.inFlight.begin() + 1, reader.inFlight.end(),
+                                      [](std::size_t index) { return index != handedOn; }));
+        if (behind > most) {
+            most = behind;
+            slowest = &reader;
+        }
+    }
+    if (slowest == nullptr) {
+        return;
+    }
+    for (auto it = slowest->inFlight.begin() + 1; it != slowest->inFlight.end(); ++it) {
+        if (*it != handedOn) {
+            retry_.push_back(*it);
+            *it = handedOn;
+        }
+    }
+}
+
 void Reading::giveUp() {
     for (Reader& reader : readers_) {
-        retry_.insert(retry_.end(), reader.inFlight.begin(), reader.inFlight.end());
+        std::copy_if(reader.inFlight.begin(), reader.inFlight.end(), std::back_inserter(retry_),
+                     [](std::size_t index) { return index != handedOn; });
         reader.inFlight.clear();
     }
     while (hasWaiting()) {
-        answer(takeWaiting(), ReadAnswer{ReadAnswer::Kind::NoReader, 0, 0});
+        answer(takeWaiting(), kindOnly(ReadAnswer::Kind::NoReader));
     }
 }
 
@@ -284,6 +398,10 @@ bool Reading::run(AddProgress* progress) {
         for (Reader& reader : readers_) {
             if (!reader.running()) {
                 continue;
+            }
+            // A reader with nothing to do takes the paths waiting behind a slow file elsewhere.
+            if (reader.ready && reader.inFlight.empty() && !hasWaiting()) {
+                handOnFromSlowest();
             }
             handOut(reader, now);
             if (reader.busy()) {
@@ -350,13 +468,13 @@ QString dateReaderProgram() {
 
 bool readContentDates(const std::vector<QByteArray>& paths, const DateReaderOptions& options,
                       const std::function<void(std::size_t index, const ReadAnswer&)>& answered,
-                      AddProgress* progress) {
+                      AddProgress* progress, const std::vector<quint8>& wants) {
     if (paths.empty()) {
         return true;
     }
     if (progress != nullptr && !progress->keepGoing(0, qsizetype(paths.size()))) {
         return false;
     }
-    Reading reading(paths, options, answered);
+    Reading reading(paths, options, answered, wants);
     return reading.run(progress);
 }

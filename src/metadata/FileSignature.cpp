@@ -51,6 +51,19 @@ FileKind kindOfSignature(const unsigned char* head, std::size_t size) {
         }
         return isImageBrand(brand) ? FileKind::Heif : FileKind::QuickTime;
     }
+    if (startsWith(head, size, "ID3"sv) ||
+        (size >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) == 0x02)) {
+        return FileKind::Mp3;  // ID3v2, or an MPEG frame of layer III
+    }
+    if (startsWith(head, size, "fLaC"sv)) {
+        return FileKind::Flac;
+    }
+    if (startsWith(head, size, "OggS"sv)) {
+        return FileKind::Ogg;
+    }
+    if (startsWith(head, size, "MAC "sv)) {
+        return FileKind::Ape;
+    }
     // QuickTime files of old cameras start with their atoms, without a file type.
     for (const std::string_view atom : {"moov"sv, "mdat"sv, "wide"sv, "free"sv, "skip"sv}) {
         if (startsWith(head, size, atom, 4)) {

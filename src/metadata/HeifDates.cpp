@@ -49,7 +49,8 @@ std::size_t tiffHeaderInExifItem(const unsigned char* data, std::size_t size) {
     return size;
 }
 
-std::int64_t dateOfHeif(const std::string& path) {
+std::int64_t dateOfHeif(const std::string& path,
+                        std::array<std::string, readerFieldCount>* fields) {
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
     if (!context ||
         heif_context_read_from_file(context.get(), path.c_str(), nullptr).code != heif_error_Ok) {
@@ -60,6 +61,14 @@ std::int64_t dateOfHeif(const std::string& path) {
         return 0;
     }
     std::unique_ptr<heif_image_handle, HandleRelease> handle(primary);
+    if (fields != nullptr) {
+        const int width = heif_image_handle_get_width(primary);
+        const int height = heif_image_handle_get_height(primary);
+        if (width > 0 && height > 0) {
+            (*fields)[readerWidth] = std::to_string(width);
+            (*fields)[readerHeight] = std::to_string(height);
+        }
+    }
     const int count = heif_image_handle_get_number_of_metadata_blocks(primary, nullptr);
     if (count <= 0) {
         return 0;
@@ -75,7 +84,7 @@ std::int64_t dateOfHeif(const std::string& path) {
             const std::size_t tiff = tiffHeaderInExifItem(item.data(), item.size());
             if (tiff < item.size()) {
                 if (const std::int64_t stamp =
-                        dateOfTiffExif(item.data() + tiff, item.size() - tiff);
+                        dateOfTiffExif(item.data() + tiff, item.size() - tiff, fields);
                     stamp > 0) {
                     return stamp;
                 }

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 
 namespace {
 
@@ -26,59 +27,148 @@ qint64 digitsAt(QStringView text, qsizetype at, qsizetype count) {
 }
 
 bool isDigitAt(QStringView text, qsizetype at) {
-    return at < text.size() && text[at] >= u'0' && text[at] <= u'9';
+    return at >= 0 && at < text.size() && text[at] >= u'0' && text[at] <= u'9';
 }
 
-// Where a form's fields are, from the end of its prefix: the offset of each of year, month, day,
-// hour, minute, second (the year has four digits, the others two), and where its separator
-// must stand between them.
-struct Layout {
-    qsizetype field[6];
-    qsizetype separatorAt[5];  // offsets; -1 ends the list
-    char16_t separator;
-    qsizetype length;  // of the date after the prefix
+bool isDateSeparator(QChar c) {
+    return c == u'-' || c == u'_' || c == u'.';
+}
+
+qint64 stampOf(int year, int month, int day, int hour, int minute, int second) {
+    return ((qint64(year) * 100 + month) * 100 + day) * 1000000 + hour * 10000 + minute * 100 +
+           second;
+}
+
+// Three numbers at `at`: the first of `firstDigits` digits, then two of two digits each, with
+// the same separator ("-", "_" or ".") before both, or none. `end` is where they end,
+// `separated` whether they had separators.
+struct Triple {
+    qint64 parts[3] = {-1, -1, -1};
+    qsizetype end = 0;
+    bool separated = false;
 };
 
-// yyyyMMdd_hhmmss
-constexpr Layout underscore{{0, 4, 6, 9, 11, 13}, {8, -1}, u'_', 15};
-// yyyy-MM-dd-hh-mm-ss
-constexpr Layout dashed{{0, 5, 8, 11, 14, 17}, {4, 7, 10, 13, 16}, u'-', 19};
-// yyyyMMdd-hhmmss
-constexpr Layout compactDash{{0, 4, 6, 9, 11, 13}, {8, -1}, u'-', 15};
-// yyyyMMddhhmmss
-constexpr Layout compact{{0, 4, 6, 8, 10, 12}, {-1}, u'-', 14};
+bool readTriple(QStringView text, qsizetype at, qsizetype firstDigits, Triple& out) {
+    out.parts[0] = digitsAt(text, at, firstDigits);
+    qsizetype i = at + firstDigits;
+    out.separated = i < text.size() && isDateSeparator(text[i]);
+    const QChar separator = out.separated ? text[i] : QChar();
+    for (int part = 1; part < 3; ++part) {
+        if (out.separated) {
+            if (i >= text.size() || text[i] != separator) {
+                return false;
+            }
+            ++i;
+        }
+        out.parts[part] = digitsAt(text, i, 2);
+        i += 2;
+    }
+    out.end = i;
+    return out.parts[0] >= 0 && out.parts[1] >= 0 && out.parts[2] >= 0;
+}
 
-qint64 stampAt(QStringView text, qsizetype at, const Layout& layout, int latestYear) {
-    for (const qsizetype separator : layout.separatorAt) {
-        if (separator < 0) {
-            break;
-        }
-        if (at + separator >= text.size() || text[at + separator] != QChar(layout.separator)) {
-            return 0;
+// A day at `at`: yyyy?MM?dd.
+struct Day {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    qsizetype end = 0;
+    bool separated = false;
+};
+
+bool readDay(QStringView text, qsizetype at, int latestYear, Day& out) {
+    Triple day;
+    if (!readTriple(text, at, 4, day)) {
+        return false;
+    }
+    const auto [year, month, date] = day.parts;
+    if (year < earliestYear || year > latestYear ||
+        !QDate::isValid(int(year), int(month), int(date))) {
+        return false;
+    }
+    out = Day{int(year), int(month), int(date), day.end, day.separated};
+    return true;
+}
+
+// Where the time after a day at `at` starts: after "_", "-", a blank, "T", " at " or "_at_";
+// -1 where none of them stands there.
+qsizetype timeStart(QStringView text, qsizetype at) {
+    for (const QStringView joint : {u" at ", u"_at_", u"_", u"-", u" ", u"T"}) {
+        if (text.sliced(at).startsWith(joint)) {
+            return at + joint.size();
         }
     }
-    int parts[6];
-    for (int i = 0; i < 6; ++i) {
-        const qint64 value = digitsAt(text, at + layout.field[i], i == 0 ? 4 : 2);
-        if (value < 0) {
-            return 0;
-        }
-        parts[i] = int(value);
+    return -1;
+}
+
+// A time hh?mm?ss at `at`, the same separator (or none) in both places, and, after a blank,
+// AM or PM on a 12-hour clock. Milliseconds may follow a time with separators. -1 for none,
+// else hhmmss.
+qint64 readTime(QStringView text, qsizetype at, bool digitsMayFollow) {
+    Triple time;
+    if (!readTriple(text, at, 2, time) ||
+        (!time.separated && !digitsMayFollow && isDigitAt(text, time.end))) {
+        return -1;
     }
-    // The compact form is all digits: one more would make it another number.
-    if (layout.separatorAt[0] < 0 && isDigitAt(text, at + layout.length)) {
+    const auto [hour, minute, second] = time.parts;
+    const qsizetype i = time.end;
+    qint64 hour24 = hour;
+    const QStringView after = text.sliced(std::min(i, text.size()));
+    const bool pm = after.startsWith(u" PM") || after.startsWith(u"\u202FPM");
+    const bool am = after.startsWith(u" AM") || after.startsWith(u"\u202FAM");
+    if (pm || am) {
+        if (hour < 1 || hour > 12) {
+            return -1;
+        }
+        hour24 = hour % 12 + (pm ? 12 : 0);
+    }
+    if (!QTime::isValid(int(hour24), int(minute), int(second))) {
+        return -1;
+    }
+    return hour24 * 10000 + minute * 100 + second;
+}
+
+// A date with its time starting at `at`.
+qint64 dateTimeAt(QStringView text, qsizetype at, int latestYear) {
+    Day day;
+    if (!readDay(text, at, latestYear, day)) {
         return 0;
     }
-    if (parts[0] < earliestYear || parts[0] > latestYear ||
-        !QDate::isValid(parts[0], parts[1], parts[2]) ||
-        !QTime::isValid(parts[3], parts[4], parts[5])) {
+    qint64 time = -1;
+    if (!day.separated && isDigitAt(text, day.end)) {
+        // Fourteen digits in a row, after something that is no digit and before no other.
+        if (at > 0) {
+            time = readTime(text, day.end, false);
+        }
+    } else if (const qsizetype start = timeStart(text, day.end); start >= 0) {
+        time = readTime(text, start, true);
+    }
+    if (time < 0) {
         return 0;
     }
-    qint64 stamp = parts[0];
-    for (int i = 1; i < 6; ++i) {
-        stamp = stamp * 100 + parts[i];
+    return stampOf(day.year, day.month, day.day, 0, 0, 0) + time;
+}
+
+// A day alone at `at`: with separators, or WhatsApp's yyyyMMdd before "-WA"; no digit, and no
+// separator or blank with a digit, after it (that would be a time cut short or a counter).
+qint64 dayAt(QStringView text, qsizetype at, int latestYear) {
+    Day day;
+    if (!readDay(text, at, latestYear, day)) {
+        return 0;
     }
-    return stamp;
+    const QStringView after = text.sliced(day.end);
+    if (!day.separated && !after.startsWith(u"-WA")) {
+        return 0;
+    }
+    if (after.startsWith(u" at ") || after.startsWith(u"_at_")) {
+        return 0;  // a time that is no valid time
+    }
+    if (day.separated && (isDigitAt(text, day.end) ||
+                          (!after.isEmpty() && (isDateSeparator(after[0]) || after[0] == u' ') &&
+                           isDigitAt(after, 1)))) {
+        return 0;
+    }
+    return stampOf(day.year, day.month, day.day, 0, 0, 0);
 }
 
 // Thirteen digits of milliseconds since 1970 at `at`, followed by no other digit.
@@ -93,35 +183,33 @@ qint64 stampOfMilliseconds(QStringView text, qsizetype at, int latestYear) {
         return 0;
     }
     const QTime clock = time.time();
-    return ((qint64(date.year()) * 100 + date.month()) * 100 + date.day()) * 1000000 +
-           clock.hour() * 10000 + clock.minute() * 100 + clock.second();
-}
-
-bool hasPrefix(QStringView name, QStringView prefix) {
-    return name.startsWith(prefix, Qt::CaseInsensitive);
+    return stampOf(date.year(), date.month(), date.day(), clock.hour(), clock.minute(),
+                   clock.second());
 }
 
 }  // namespace
 
-qint64 dateInFileName(QStringView baseName, int latestYear) {
-    for (const QStringView prefix : {u"IMG_", u"VID_", u"PXL_"}) {
-        if (hasPrefix(baseName, prefix)) {
-            return stampAt(baseName, prefix.size(), underscore, latestYear);
-        }
-    }
-    if (const QStringView prefix = u"Screenshot_"; hasPrefix(baseName, prefix)) {
-        if (const qint64 stamp = stampAt(baseName, prefix.size(), dashed, latestYear)) {
-            return stamp;
-        }
-        return stampAt(baseName, prefix.size(), compactDash, latestYear);
-    }
-    if (const QStringView prefix = u"微信图片_"; baseName.startsWith(prefix)) {
-        return stampAt(baseName, prefix.size(), compact, latestYear);
-    }
+NameDate dateInFileName(QStringView baseName, int latestYear) {
     for (const QStringView prefix : {u"mmexport", u"wx_camera_"}) {
-        if (hasPrefix(baseName, prefix)) {
-            return stampOfMilliseconds(baseName, prefix.size(), latestYear);
+        if (baseName.startsWith(prefix, Qt::CaseInsensitive)) {
+            const qint64 stamp = stampOfMilliseconds(baseName, prefix.size(), latestYear);
+            return {stamp, stamp > 0};
         }
     }
-    return 0;
+    // Only where a run of digits starts: a date inside a longer number is none.
+    for (qsizetype at = 0; at < baseName.size(); ++at) {
+        if (isDigitAt(baseName, at) && !isDigitAt(baseName, at - 1)) {
+            if (const qint64 stamp = dateTimeAt(baseName, at, latestYear)) {
+                return {stamp, true};
+            }
+        }
+    }
+    for (qsizetype at = 0; at < baseName.size(); ++at) {
+        if (isDigitAt(baseName, at) && !isDigitAt(baseName, at - 1)) {
+            if (const qint64 stamp = dayAt(baseName, at, latestYear)) {
+                return {stamp, false};
+            }
+        }
+    }
+    return {};
 }

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "filelist/FileList.h"
-#include "filelist/PathBytes.h"
 #include "metadata/NameDate.h"
+#include "names/PathBytes.h"
+#include "rules/NameMaker.h"
 
 namespace {
 
@@ -26,20 +27,70 @@ TakenFrom troubleOf(const ReadAnswer& answer) {
             return TakenFrom::ReaderFailed;
         case ReadAnswer::Kind::NoReader:
             return TakenFrom::NoReader;
+        case ReadAnswer::Kind::TooLarge:
+            return TakenFrom::TooLarge;
     }
     return TakenFrom::Modified;
 }
 
+// The readerWants* bits the entry still needs for `needs`.
+quint8 wantsOf(const FileEntry& e, ContentNeeds needs) {
+    quint8 wants = 0;
+    if (needs.dates && e.takenFrom == TakenFrom::NotRead) {
+        wants |= readerWantsDate;
+    }
+    const MediaFieldSet read = e.fields ? e.fields->read : MediaFieldSet(0);
+    if ((needs.fields & pictureFields & ~read) != 0) {
+        wants |= readerWantsPicture;
+    }
+    if ((needs.fields & musicFields & ~read) != 0) {
+        wants |= readerWantsMusic;
+    }
+    return wants;
+}
+
+// The entry's fields with the groups of `wants` as the answer gives them.
+std::shared_ptr<const MediaFields> fieldsAfter(const FileEntry& e, quint8 wants,
+                                               const ReadAnswer& answer) {
+    auto fields =
+        e.fields ? std::make_shared<MediaFields>(*e.fields) : std::make_shared<MediaFields>();
+    MediaFieldSet groups = 0;
+    if ((wants & readerWantsPicture) != 0) {
+        groups |= pictureFields;
+    }
+    if ((wants & readerWantsMusic) != 0) {
+        groups |= musicFields;
+        fields->gbkTags = answer.gbkTags;
+    }
+    fields->read |= groups;
+    for (int i = 0; i < mediaFieldCount; ++i) {
+        if ((groups & fieldBit(MediaField(i))) != 0) {
+            fields->texts[std::size_t(i)] =
+                fieldTextForName(QString::fromUtf8(answer.fields[std::size_t(i)]));
+        }
+    }
+    return fields;
+}
+
 }  // namespace
 
-bool readTakenDates(FileList& list, AddProgress* progress, const DateReaderOptions& options) {
+static_assert(int(readerFieldCount) == mediaFieldCount, "the reader numbers the fields as we do");
+
+ContentNeeds contentNeedsOf(const RenameRules& rules) {
+    return {needsPhotoDates(rules), neededMediaFields(rules)};
+}
+
+bool readTakenDates(FileList& list, AddProgress* progress, const DateReaderOptions& options,
+                    ContentNeeds needs) {
     EntryMap& entries = list.entries();
     std::vector<EntryId> unread;
     std::vector<QByteArray> paths;
+    std::vector<quint8> wantsOfPath;
     for (EntryId id = 0; id < entries.size(); ++id) {
-        if (entries[id].takenFrom == TakenFrom::NotRead) {
+        if (const quint8 wants = wantsOf(entries[id], needs); wants != 0) {
             unread.push_back(id);
             paths.push_back(pathToBytes(entries[id].fullPath));
+            wantsOfPath.push_back(wants);
         }
     }
     // A phone's clock may run a little ahead; no phone wrote a year later than the next.
@@ -48,24 +99,41 @@ bool readTakenDates(FileList& list, AddProgress* progress, const DateReaderOptio
         paths, options,
         [&](std::size_t index, const ReadAnswer& answer) {
             FileEntry& e = entries[unread[index]];
+            const quint8 wants = wantsOfPath[index];
+            if ((wants & (readerWantsPicture | readerWantsMusic)) != 0) {
+                e.fields = fieldsAfter(e, wants, answer);
+            }
+            if ((wants & readerWantsDate) == 0) {
+                return;
+            }
             if (answer.kind == ReadAnswer::Kind::Date) {
                 e.takenStamp = answer.stamp;
                 e.takenFrom = TakenFrom::Contents;
                 return;
             }
-            const qint64 fromName = dateInFileName(e.baseName, latestYear);
-            e.takenStamp = fromName > 0 ? fromName : FileEntry::takenNone;
+            const NameDate fromName = dateInFileName(e.baseName, latestYear);
+            e.takenStamp = fromName.stamp > 0 ? fromName.stamp : FileEntry::takenNone;
             const TakenFrom trouble = troubleOf(answer);
             e.takenFrom = trouble != TakenFrom::Modified ? trouble
-                          : fromName > 0                 ? TakenFrom::FileName
-                                                         : TakenFrom::Modified;
+                          : fromName.stamp <= 0          ? TakenFrom::Modified
+                          : fromName.hasTime             ? TakenFrom::FileName
+                                                         : TakenFrom::FileNameDay;
         },
-        progress);
+        progress, wantsOfPath);
 }
 
 bool hasUnreadTakenDates(const FileList& list) {
     for (const FileList::Row& row : list.rows()) {
         if (row.checked && list.entries()[row.entry].takenFrom == TakenFrom::NotRead) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasUnreadContents(const FileList& list, ContentNeeds needs) {
+    for (const FileList::Row& row : list.rows()) {
+        if (row.checked && wantsOf(list.entries()[row.entry], needs) != 0) {
             return true;
         }
     }

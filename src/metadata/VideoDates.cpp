@@ -96,6 +96,10 @@ std::int64_t dateOfContainer(const AVFormatContext* context) {
 }  // namespace
 
 std::int64_t dateOfVideo(int fd, FileKind kind) {
+    return readVideo(fd, kind, nullptr, nullptr);
+}
+
+std::int64_t readVideo(int fd, FileKind kind, int* width, int* height) {
     const char* demuxer = demuxerOf(kind);
     const AVInputFormat* format = demuxer != nullptr ? av_find_input_format(demuxer) : nullptr;
     if (format == nullptr) {
@@ -119,6 +123,18 @@ std::int64_t dateOfVideo(int fd, FileKind kind) {
     // On failure the context is freed by avformat_open_input itself.
     if (avformat_open_input(&context, "", format, nullptr) == 0) {
         stamp = dateOfContainer(context);
+        if (width != nullptr && height != nullptr) {
+            for (unsigned i = 0; i < context->nb_streams; ++i) {
+                const AVCodecParameters* codec = context->streams[i]->codecpar;
+                if (codec->codec_type == AVMEDIA_TYPE_VIDEO && codec->width > 0 &&
+                    codec->height > 0 &&
+                    (context->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0) {
+                    *width = codec->width;
+                    *height = codec->height;
+                    break;
+                }
+            }
+        }
         avformat_close_input(&context);
     }
     av_freep(&io->buffer);

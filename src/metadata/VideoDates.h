@@ -13,3 +13,7 @@
 // The date of the open video `fd` of `kind` (QuickTime, Avi, Matroska or Asf), or 0. The file's
 // position is moved.
 std::int64_t dateOfVideo(int fd, FileKind kind);
+
+// The same, and, into `width` and `height` when given, the size in pixels of the first video
+// stream (left as they are when it has none).
+std::int64_t readVideo(int fd, FileKind kind, int* width, int* height);

@@ -51,13 +51,32 @@ void convertCase(WordCase mode, char16_t* it, char16_t* const end) {
             }
             return;
         }
+        case WordCase::ExtensionLower:
+        case WordCase::ExtensionUpper:
         case WordCase::Unchanged:
             return;
     }
-    // A value outside the five modes (from a damaged setting): the text stays as it is.
+    // A value outside the modes (from a damaged setting): the text stays as it is.
 }
 
 }  // namespace
+
+WordCase caseOfPart(WordCase mode, bool extension) {
+    switch (mode) {
+        case WordCase::FirstLetterUpper:
+        case WordCase::EachWordUpper:
+            return extension ? WordCase::Unchanged : mode;
+        case WordCase::ExtensionLower:
+            return extension ? WordCase::AllLower : WordCase::Unchanged;
+        case WordCase::ExtensionUpper:
+            return extension ? WordCase::AllUpper : WordCase::Unchanged;
+        case WordCase::Unchanged:
+        case WordCase::AllUpper:
+        case WordCase::AllLower:
+            return mode;
+    }
+    return WordCase::Unchanged;
+}
 
 void convertCaseInPlace(WordCase mode, QString& text, qsizetype from) {
     from = std::clamp<qsizetype>(from, 0, text.size());

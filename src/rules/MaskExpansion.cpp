@@ -74,8 +74,10 @@ MaskTime MaskTime::at(const QDateTime& localTime) {
     const QDateTime local = localTime.toLocalTime();
     const QDate date = local.date();
     const QTime time = local.time();
+    const qint64 stamp = ((qint64(date.year()) * 100 + date.month()) * 100 + date.day()) * 1000000 +
+                         time.hour() * 10000 + time.minute() * 100 + time.second();
     return {QString::asprintf("%4d%02d%02d", date.year(), date.month(), date.day()),
-            QString::asprintf("%02d%02d%02d", time.hour(), time.minute(), time.second())};
+            QString::asprintf("%02d%02d%02d", time.hour(), time.minute(), time.second()), stamp};
 }
 
 QString FormatCounter(qint32 value, int digits) {
@@ -93,11 +95,21 @@ qint32 counterValue(qint32 counterIndex, const RenameRules& rules) {
 
 namespace {
 
-// Whether the case conversion applies to the part: the word-based modes would turn an
-// extension such as "tar" into "Tar", so they leave extensions alone.
-bool convertsCase(bool extension, WordCase mode) {
-    return !extension || mode == WordCase::Unchanged || mode == WordCase::AllUpper ||
-           mode == WordCase::AllLower;
+// The moment a date token stands for: the pass's, the last write's or the date taken.
+qint64 stampOfDateToken(MaskToken::Kind kind, const FileEntry& entry, const MaskTime& time) {
+    switch (kind) {
+        case MaskToken::Kind::Date:
+        case MaskToken::Kind::Time:
+            return time.stamp;
+        case MaskToken::Kind::ModifiedDate:
+        case MaskToken::Kind::ModifiedTime:
+            return entry.dateStamp;
+        case MaskToken::Kind::TakenDate:
+        case MaskToken::Kind::TakenTime:
+            return entry.takenOrModifiedStamp();
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -114,6 +126,10 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
     const qsizetype start = out.size();
     qsizetype capacity = tokens.literalLength;
     for (const MaskToken& token : tokens.tokens) {
+        if (token.pattern) {
+            capacity += token.pattern->maxLength();
+            continue;
+        }
         switch (token.kind) {
             case Kind::Source:
             case Kind::Range:
@@ -139,6 +155,11 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
             case Kind::Folder:
                 capacity += entry.folder.size();
                 break;
+            case Kind::Field:
+                if (entry.fields) {
+                    capacity += entry.fields->text(token.field).size();
+                }
+                break;
             case Kind::Literal:
             case Kind::Nothing:
                 break;
@@ -150,6 +171,10 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
         out.reserve(start + capacity);
     }
     for (const MaskToken& token : tokens.tokens) {
+        if (token.pattern) {
+            token.pattern->append(out, stampOfDateToken(token.kind, entry, time));
+            continue;
+        }
         switch (token.kind) {
             case Kind::Literal:
                 out.append(token.text);
@@ -181,6 +206,11 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
             case Kind::Folder:
                 out.append(entry.folderName());
                 break;
+            case Kind::Field:
+                if (entry.fields) {
+                    out.append(entry.fields->text(token.field));
+                }
+                break;
             case Kind::Range:
                 out.append(rangeOf(source, token.range));
                 break;
@@ -188,9 +218,7 @@ void appendExpandedMask(QString& out, const FileEntry& entry, const MaskTokens& 
                 break;
         }
     }
-    if (convertsCase(extension, rules.wordCase)) {
-        convertCaseInPlace(rules.wordCase, out, start);
-    }
+    convertCaseInPlace(caseOfPart(rules.wordCase, extension), out, start);
 }
 
 QString ExpandMask(const FileEntry& entry, const MaskTokens& tokens, bool extension,
@@ -202,9 +230,7 @@ QString ExpandMask(const FileEntry& entry, const MaskTokens& tokens, bool extens
     QString result;
     if (tokens.tokens.size() == 1 && tokens.tokens.front().kind == MaskToken::Kind::Source) {
         result = source;  // the usual <N> and <E> masks share the old text, no copy
-        if (convertsCase(extension, rules.wordCase)) {
-            convertCaseInPlace(rules.wordCase, result);
-        }
+        convertCaseInPlace(caseOfPart(rules.wordCase, extension), result);
         return result;
     }
     appendExpandedMask(result, entry, tokens, extension, counterIndex, rules, time);

@@ -17,6 +17,7 @@
 struct MaskTime {
     QString dateText;  // yyyymmdd
     QString timeText;  // hhmmss
+    qint64 stamp = 0;  // yyyyMMddhhmmss, for the placeholders written with a format
 
     // Formats `localTime` as local time.
     static MaskTime at(const QDateTime& localTime);

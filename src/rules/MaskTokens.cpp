@@ -51,10 +51,43 @@ MaskRange readRange(QStringView body) {
     return range;
 }
 
-MaskToken classify(QString text) {
+// The date placeholders that take a format after a colon, by name.
+struct DateName {
+    QStringView name;
+    MaskToken::Kind kind;
+};
+constexpr DateName dateNames[] = {
+    {u"YMD", MaskToken::Kind::Date},          {u"hms", MaskToken::Kind::Time},
+    {u"MYMD", MaskToken::Kind::ModifiedDate}, {u"Mhms", MaskToken::Kind::ModifiedTime},
+    {u"XYMD", MaskToken::Kind::TakenDate},    {u"Xhms", MaskToken::Kind::TakenTime},
+};
+
+// <NAME:PATTERN> for a date placeholder's NAME and a pattern of at least one character.
+bool classifyFormatted(MaskToken& token, QStringView text, const QLocale& locale) {
+    if (!text.startsWith(u'<') || !text.endsWith(u'>')) {
+        return false;
+    }
+    const QStringView body = text.sliced(1, text.size() - 2);
+    const qsizetype colon = body.indexOf(u':');
+    if (colon < 0 || colon + 1 == body.size()) {
+        return false;
+    }
+    for (const DateName& date : dateNames) {
+        if (body.first(colon) == date.name) {
+            token.kind = date.kind;
+            token.pattern = std::make_shared<const DatePattern>(body.sliced(colon + 1), locale);
+            return true;
+        }
+    }
+    return false;
+}
+
+MaskToken classify(QString text, const QLocale& locale) {
     using Kind = MaskToken::Kind;
     MaskToken token;
-    if (text == u"<N>" || text == u"<E>") {
+    if (classifyFormatted(token, text, locale)) {
+        // a date with its format
+    } else if (text == u"<N>" || text == u"<E>") {
         token.kind = Kind::Source;
     } else if (text == u"<C>") {
         token.kind = Kind::Counter;
@@ -72,6 +105,9 @@ MaskToken classify(QString text) {
         token.kind = Kind::TakenTime;
     } else if (text == u"<P>") {
         token.kind = Kind::Folder;
+    } else if (text.startsWith(u"<X") && text.endsWith(u'>') &&
+               mediaFieldOfName(QStringView(text).sliced(1, text.size() - 2), token.field)) {
+        token.kind = Kind::Field;
     } else if (!text.startsWith(u'<')) {
         token.kind = Kind::Literal;
     } else if (text.startsWith(u"<N") || text.startsWith(u"<E")) {
@@ -106,10 +142,20 @@ bool MaskTokens::uses(MaskToken::Kind kind) const {
                        [kind](const MaskToken& token) { return token.kind == kind; });
 }
 
-MaskTokens SplitMask(const QString& mask) {
+MediaFieldSet MaskTokens::fields() const {
+    MediaFieldSet set = 0;
+    for (const MaskToken& token : tokens) {
+        if (token.kind == MaskToken::Kind::Field) {
+            set |= fieldBit(token.field);
+        }
+    }
+    return set;
+}
+
+MaskTokens SplitMask(const QString& mask, const QLocale& locale) {
     MaskTokens result;
-    auto addToken = [&result](QStringView text) {
-        MaskToken token = classify(text.toString());
+    auto addToken = [&result, &locale](QStringView text) {
+        MaskToken token = classify(text.toString(), locale);
         if (token.kind == MaskToken::Kind::Literal) {
             result.literalLength += token.text.size();
         }

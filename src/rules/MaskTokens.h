@@ -9,6 +9,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "filelist/MediaFields.h"
+#include "rules/DatePattern.h"
 
 // The numbers of a range token <N…> or <E…>, as written. Positions count from 1; a negative one
 // counts from the end of the source text (-1 is its last character).
@@ -21,9 +25,10 @@ struct MaskRange {
 
 struct MaskToken {
     enum class Kind : quint8 {
-        Literal,       // the token itself
-        Source,        // <N> or <E>: the whole source text
-        Counter,       // <C>
+        Literal,  // the token itself
+        Source,   // <N> or <E>: the whole source text
+        Counter,  // <C>
+        // The six date kinds may carry a format: <YMD:yyyy-MM-dd> (`pattern`).
         Date,          // <YMD>: today
         Time,          // <hms>: now
         ModifiedDate,  // <MYMD>: the file's last-write date
@@ -31,12 +36,16 @@ struct MaskToken {
         TakenDate,     // <XYMD>: the date the photo was taken, else the last-write date
         TakenTime,     // <Xhms>
         Folder,        // <P>: the name of the folder that holds the file
+        Field,         // <XArtist> …: a field the file holds (`field`)
         Range,         // <N…> or <E…>: part of the source text
         Nothing,       // any other bracket token, an unterminated one included
     };
     QString text;
     Kind kind = Kind::Literal;
-    MaskRange range;  // Range tokens only
+    MaskRange range;                      // Range tokens only
+    MediaField field = MediaField::Make;  // Field tokens only
+    // The date kinds written with a format (<XYMD:yyyy年M月d日>): the moment as it writes it.
+    std::shared_ptr<const DatePattern> pattern;
 };
 
 struct MaskTokens {
@@ -46,11 +55,14 @@ struct MaskTokens {
 
     QStringList texts() const;
     bool uses(MaskToken::Kind kind) const;
+    // The fields its Field tokens use.
+    MediaFieldSet fields() const;
 };
 
 // Splits `mask` into tokens: "<" starts a bracket token that runs to the next ">"; a ">" outside
-// one is an ordinary character; an unmatched "<" makes a token of the rest of the mask.
-MaskTokens SplitMask(const QString& mask);
+// one is an ordinary character; an unmatched "<" makes a token of the rest of the mask. Date
+// formats take their names of months, weekdays and AM/PM from `locale`.
+MaskTokens SplitMask(const QString& mask, const QLocale& locale = QLocale());
 
 // Which characters of `source` a range token picks: a part of it, possibly empty.
 QStringView rangeOf(QStringView source, const MaskRange& range);

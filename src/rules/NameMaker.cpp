@@ -22,12 +22,17 @@ bool needsPhotoDates(const RenameRules& rules) {
     return usesDateTaken(SplitMask(rules.namePat)) || usesDateTaken(SplitMask(rules.extNamePat));
 }
 
+MediaFieldSet neededMediaFields(const RenameRules& rules) {
+    return SplitMask(rules.namePat).fields() | SplitMask(rules.extNamePat).fields();
+}
+
 NameMaker::NameMaker(const RenameRules& rules, const QDateTime& now)
     : rules_(rules),
       nameTokens_(SplitMask(rules.namePat)),
       extTokens_(SplitMask(rules.extNamePat)),
       time_(MaskTime::at(now)),
-      usesPhotoDate_(usesDateTaken(nameTokens_) || usesDateTaken(extTokens_)) {
+      usesPhotoDate_(usesDateTaken(nameTokens_) || usesDateTaken(extTokens_)),
+      usedFields_(nameTokens_.fields() | extTokens_.fields()) {
     if (!rules_.findStr.isEmpty()) {
         if (FindReplacer replacer(rules_); replacer.isActive()) {
             replacer_ = std::move(replacer);

@@ -25,6 +25,9 @@ enum class NameTrouble : quint8 {
 // Whether the masks of `rules` use the date the photo was taken: the front ends then read the
 // dates (readTakenDates) before the pass.
 bool needsPhotoDates(const RenameRules& rules);
+// The fields of the files' contents the masks of `rules` use (<XArtist> …): the front ends read
+// them (readTakenDates) before the pass.
+MediaFieldSet neededMediaFields(const RenameRules& rules);
 
 class NameMaker {
 public:
@@ -37,6 +40,8 @@ public:
     bool needsRowOrder() const;
     // Whether a mask uses the date the photo was taken (<XYMD>, <Xhms>).
     bool usesPhotoDate() const { return usesPhotoDate_; }
+    // The fields of the files' contents a mask uses.
+    MediaFieldSet usedFields() const { return usedFields_; }
 
     // The new name of `entry`; `trouble`, when given, hears what kept it from being what the
     // rules describe.
@@ -55,6 +60,7 @@ private:
     MaskTokens extTokens_;
     MaskTime time_;
     bool usesPhotoDate_ = false;
+    MediaFieldSet usedFields_ = 0;
     std::optional<FindReplacer> replacer_;  // none: no find and replace (left)
     bool patternInvalid_ = false;
     bool gaveUp_ = false;  // the engine gave up: no find and replace from then on

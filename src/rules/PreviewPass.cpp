@@ -2,8 +2,8 @@
 #include "rules/PreviewPass.h"
 
 #include "filelist/FileList.h"
-#include "filelist/ParallelParts.h"
 #include "filelist/RepeatedNames.h"
+#include "process/ParallelParts.h"
 
 namespace {
 
@@ -80,10 +80,15 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
     const FindTrouble everyRow =
         names.patternInvalid() ? FindTrouble::PatternInvalid : FindTrouble::None;
     const bool usesPhotoDate = names.usesPhotoDate();
-    const auto name = [&](EntryId id) {
+    list_.setUsedMediaFields(names.usedFields());
+    const auto name = [&](EntryId id, const QString* given) {
         FileEntry& e = entries[id];
         NameTrouble trouble = NameTrouble::None;
-        e.newName = names.newName(e, counterOf[std::size_t(id)], &trouble);
+        if (given != nullptr) {
+            e.newName = e.checked ? *given : e.baseName + u'.' + e.ext;
+        } else {
+            e.newName = names.newName(e, counterOf[std::size_t(id)], &trouble);
+        }
         e.marks = EntryMarks{};
         if (!e.checked) {
             return;
@@ -110,9 +115,14 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
     // find and replace of the pass, so that row and later ones keep the names from the masks.
     // Otherwise in memory order (the entries are arranged in store order, so this spares a cache
     // miss per row in long lists), on every core.
-    if (names.needsRowOrder()) {
-        for (const FileList::Row& row : list_.rows()) {
-            name(row.entry);
+    const auto& rows = list_.rows();
+    if (!givenNames_.empty() && givenNames_.size() == std::size_t(rows.size())) {
+        for (std::size_t row = 0; row < givenNames_.size(); ++row) {
+            name(rows[row].entry, &givenNames_[row]);
+        }
+    } else if (names.needsRowOrder()) {
+        for (const FileList::Row& row : rows) {
+            name(row.entry, nullptr);
         }
     } else {
         runInParts(count, entriesPerPart, [&](std::size_t from, std::size_t to) {
@@ -121,7 +131,7 @@ void PreviewPass::nameEntries(NameMaker& names, const std::vector<qint32>& count
                 if (id + ahead < to) {
                     fetchOldName(entries[EntryId(id + ahead)]);
                 }
-                name(EntryId(id));
+                name(EntryId(id), nullptr);
             }
         });
     }

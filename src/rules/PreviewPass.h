@@ -27,6 +27,11 @@ public:
     RenameRules& rules() { return rules_; }
     const RenameRules& rules() const { return rules_; }
 
+    // New names given from outside the rules (GivenNames), one per row in row order. While they
+    // are set and as many as the rows, the passes give each ticked row these names instead of
+    // the rules' (unticked rows keep their names) and mark them as any other; empty: the rules.
+    void setGivenNames(std::vector<QString> names) { givenNames_ = std::move(names); }
+
     // Takes the rows' check boxes into the entries, with `resort` sorts them into the list's
     // order (rows follow), then gives every entry its counter index and new name and marks it.
     // The counter follows store order with `resort`, the rows from the top without. A request
@@ -49,6 +54,7 @@ private:
     FileList& list_;
     const Clock& clock_;
     RenameRules rules_;
+    std::vector<QString> givenNames_;
     bool refreshBusy_ = false;
     QString findProblem_;
     FindTrouble findTrouble_ = FindTrouble::None;

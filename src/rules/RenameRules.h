@@ -5,15 +5,19 @@
 
 #include <QString>
 
-// The five case modes, numbered as the case list shows them; the number is also what the
-// settings keep.
+// The case modes, numbered as the case list shows them; the number is also what the settings
+// and presets keep, so a new mode only ever comes after the last.
 enum class WordCase : int {
     Unchanged = 0,
     AllUpper = 1,
     AllLower = 2,
     FirstLetterUpper = 3,
     EachWordUpper = 4,
+    ExtensionLower = 5,  // the base name as the masks made it, the extension in lower case
+    ExtensionUpper = 6,  // the same with the extension in upper case
 };
+// How many case modes there are.
+inline constexpr int wordCaseCount = 7;
 
 struct RenameRules {
     QString namePat = QStringLiteral("<N>");

@@ -256,8 +256,31 @@ void TestCliOptions::versionIsShown() {
 void TestCliOptions::helpListsEveryPlaceholder() {
     const CliParseResult result = parseCliOptions(withProgram({"--help"}));
 
-    for (const char* placeholder : {"<N>", "<E>", "<N2-5>", "<C>", "<YMD>", "<hms>", "<MYMD>",
-                                    "<Mhms>", "<XYMD>", "<Xhms>", "<P>"}) {
+    for (const char* placeholder : {"<N>",
+                                    "<E>",
+                                    "<N2-5>",
+                                    "<C>",
+                                    "<YMD>",
+                                    "<hms>",
+                                    "<MYMD>",
+                                    "<Mhms>",
+                                    "<XYMD>",
+                                    "<Xhms>",
+                                    "<P>",
+                                    "<XYMD:PATTERN>",
+                                    "<Xhms:PATTERN>",
+                                    "<XMake>",
+                                    "<XModel>",
+                                    "<XLens>",
+                                    "<XISO>",
+                                    "<XW>",
+                                    "<XH>",
+                                    "<XArtist>",
+                                    "<XAlbum>",
+                                    "<XTitle>",
+                                    "<XTrack>",
+                                    "<XYear>",
+                                    "<XGenre>"}) {
         QVERIFY2(result.text.contains(QLatin1String(placeholder)), placeholder);
     }
     QVERIFY(result.text.contains("IMG_1234.JPG to 20190704_101112.JPG"));

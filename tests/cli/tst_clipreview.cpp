@@ -39,6 +39,7 @@ private Q_SLOTS:
     void numbersInTheOrderOfTheLocale();
     void noticesSayWhereTheDateCameFrom_data();
     void noticesSayWhereTheDateCameFrom();
+    void aRowWithAProblemKeepsItsDateNotice();
 };
 
 void TestCliPreview::previewIsPrinted_data() {
@@ -189,6 +190,23 @@ void TestCliPreview::optionsShapeTheList_data() {
     QTest::addRow("each word upper leaves the extension as it is")
         << QStringList{"o'neil_SMITH.Txt=1"} << all + QStringList{"--case", "words"} << QByteArray()
         << QStringList{"o'neil_SMITH.Txt>O'Neil_Smith.Txt"};
+    QTest::addRow("extension lower changes the extension only")
+        << QStringList{"IMG_0001.JPG=1", "Archive.TAR.GZ=2", "notes.txt=3"}
+        << all + QStringList{"--case", "ext-lower"} << QByteArray()
+        << QStringList{"Archive.TAR.GZ>Archive.TAR.gz", "IMG_0001.JPG>IMG_0001.jpg",
+                       "notes.txt>notes.txt"};
+    QTest::addRow("extension upper changes the extension only")
+        << QStringList{"IMG_0001.jpg=1", "Mixed Name.Txt=2"}
+        << all + QStringList{"--case", "ext-upper"} << QByteArray()
+        << QStringList{"IMG_0001.jpg>IMG_0001.JPG", "Mixed Name.Txt>Mixed Name.TXT"};
+    QTest::addRow("extension lower on a name without extension leaves it")
+        << QStringList{"Photo.JPG=1"}
+        << all + QStringList{"--case", "ext-lower", "--ext-mask", "", "--name-mask", "Photo.X"}
+        << QByteArray() << QStringList{"Photo.JPG>Photo.X."};
+    QTest::addRow("extension upper on an extension the mask made")
+        << QStringList{"a.txt=1"}
+        << all + QStringList{"--case", "ext-upper", "--ext-mask", "<E>_bak"} << QByteArray()
+        << QStringList{"a.txt>a.TXT_BAK"};
     QTest::addRow("find and replace ignores letter case")
         << four << all + QStringList{"--find", "b|c", "--replace", "x|y"} << QByteArray()
         << QStringList{"aa.txt>aa.txt", "B.txt>x.txt", "c9.jpg>y9.jpg", "c10.jpg>y10.jpg"};
@@ -470,6 +488,25 @@ void TestCliPreview::noticesSayWhereTheDateCameFrom() {
         QVERIFY2(lines[1].endsWith(dir + "/"), qPrintable(lines[1]));
         QVERIFY2(lines[2].endsWith(dir + "/  * " + fromName), qPrintable(lines[2]));
         QVERIFY2(lines[3].endsWith(dir + "/  * " + fromModified), qPrintable(lines[3]));
+    }
+}
+
+void TestCliPreview::aRowWithAProblemKeepsItsDateNotice() {
+    QTemporaryDir temp;
+    const QString dir = QDir(temp.path()).canonicalPath();
+    // Both files get the same new name from their modification date: the second one is red.
+    QVERIFY(testsupport::makeFiles(dir,
+                                   {"a.txt=a@2024-03-05 14:15:02", "b.txt=b@2024-03-05 14:15:02"}));
+    QTemporaryDir state;
+    const testsupport::CliOutcome outcome = testsupport::runCli(
+        {"-d", dir, "--name-mask", "<XYMD>", "--format", "json"}, dir, state.path());
+    QVERIFY2(outcome.finished, qPrintable(outcome.err));
+
+    const QJsonArray rows = QJsonDocument::fromJson(outcome.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1]["problem"].toString(), QStringLiteral("列表中前面的文件已使用这个新名称"));
+    for (const QJsonValue& row : rows) {
+        QCOMPARE(row["notice"].toString(), QStringLiteral("没有拍摄日期，使用修改日期"));
     }
 }
 

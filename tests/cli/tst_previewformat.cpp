@@ -46,6 +46,16 @@ void TestPreviewFormat::previewIsFormatted_data() {
     QTest::addRow("a line break in a name stays in its row")
         << OutputFormat::Text << std::vector<PreviewRow>{row("a\nb", "txt", "c\td.txt", "/p/")}
         << QStringLiteral("↑旧文件名  新文件名  位置\na\\nb.txt   c\\td.txt  /p/\n");
+    // A backslash is shown doubled, so it takes two columns; an emoji takes two like a Han
+    // character: the folder column still starts at one place on every line.
+    QTest::addRow("the table lines up escaped names and emoji")
+        << OutputFormat::Text
+        << std::vector<PreviewRow>{row("a", "txt", "x\\y\\z.txt", "/p/"),
+                                   row("b", "txt", "😀😀.jpg", "/p/")}
+        << QStringLiteral(
+               "↑旧文件名  新文件名     位置\n"
+               "a.txt      x\\\\y\\\\z.txt  /p/\n"
+               "b.txt      😀😀.jpg     /p/\n");
     QTest::addRow("tab-separated: the six columns in order")
         << OutputFormat::Tsv << two
         << QStringLiteral(

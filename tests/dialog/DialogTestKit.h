@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "dialog/CVeskRenameDlg.h"
-#include "dialog/FilePicker.h"
-#include "dialog/Prompts.h"
+#include "prompts/FilePicker.h"
+#include "prompts/Prompts.h"
 #include "rules/Clock.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedFilePicker.h"

@@ -12,9 +12,9 @@
 #include <QtTest>
 
 #include "DialogTestKit.h"
-#include "dialog/CounterArrows.h"
-#include "filelist/RenameProblem.h"
+#include "disks/RenameProblem.h"
 #include "support/TestSupport.h"
+#include "widgets/CounterArrows.h"
 
 using namespace dialogtest;
 
@@ -296,6 +296,13 @@ void TestControlEvents::caseAndDigitListsApplyAtOnce() {
     // Each word upper leaves the extension as its mask made it.
     QCOMPARE(window.newNames(), QStringList{"Photo One_001.txt"});
     QCOMPARE(window.dialog->rules().counterLen, 3);
+    // The two extension-only modes come after the five, and leave the base name alone.
+    auto* caseCombo = window.find<QComboBox>("caseCombo");
+    QCOMPARE(caseCombo->itemText(5), QStringLiteral("扩展名小写"));
+    QCOMPARE(caseCombo->itemText(6), QStringLiteral("扩展名大写"));
+    caseCombo->setCurrentIndex(6);
+    QCOMPARE(window.newNames(), QStringList{"photo one_001.TXT"});
+    QCOMPARE(window.dialog->rules().wordCase, WordCase::ExtensionUpper);
 }
 
 void TestControlEvents::spaceFlipsTheSelectedRowsToTheFocusedRowsOpposite() {

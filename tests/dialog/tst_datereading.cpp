@@ -14,8 +14,8 @@
 #include "DialogTestKit.h"
 #include "ProgressWatcher.h"
 #include "dialog/DialogTexts.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileFixtures.h"
-#include "filelist/RenameProblem.h"
 #include "support/PhotoFixtures.h"
 
 using namespace dialogtest;

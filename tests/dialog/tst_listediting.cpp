@@ -17,13 +17,13 @@
 #include "DialogTestKit.h"
 #include "ProgressWatcher.h"
 #include "dialog/CVeskRenameDlg.h"
-#include "dialog/FileListView.h"
 #include "execute/PosixFileSystem.h"
 #include "filelist/FileFixtures.h"
 #include "filelist/FolderScan.h"
 #include "rules/Clock.h"
 #include "support/ScriptedFilePicker.h"
 #include "support/ScriptedPrompts.h"
+#include "widgets/FileListView.h"
 
 class TestListEditing : public QObject {
     Q_OBJECT

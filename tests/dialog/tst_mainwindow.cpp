@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "DialogTestKit.h"
-#include "filelist/StartupPaths.h"
+#include "process/StartupPaths.h"
 #include "support/TestSupport.h"
 
 using namespace dialogtest;

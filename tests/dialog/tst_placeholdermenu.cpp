@@ -16,9 +16,9 @@
 
 #include "DialogTestKit.h"
 #include "ProgressWatcher.h"
-#include "dialog/RangePicker.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileFixtures.h"
-#include "filelist/RenameProblem.h"
+#include "prompts/RangePicker.h"
 #include "support/PhotoFixtures.h"
 
 using namespace dialogtest;

@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "DialogTestKit.h"
-#include "dialog/SettingsStore.h"
-#include "dialog/WindowPlacement.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
 
 using namespace dialogtest;
 
@@ -236,7 +236,7 @@ void TestSettingsStore::indexesOutsideTheListsCountAsMissing_data() {
 
     QTest::addRow("digit count 10") << "CRenameDlg_COMBO_COUNTER_LEN" << qint64(10);
     QTest::addRow("digit count -1") << "CRenameDlg_COMBO_COUNTER_LEN" << qint64(4294967295LL);
-    QTest::addRow("case 5") << "CRenameDlg_COMBO_WORD_CASE" << qint64(5);
+    QTest::addRow("case 7") << "CRenameDlg_COMBO_WORD_CASE" << qint64(7);
     QTest::addRow("case -1") << "CRenameDlg_COMBO_WORD_CASE" << qint64(4294967295LL);
 }
 

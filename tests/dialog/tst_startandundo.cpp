@@ -13,11 +13,11 @@
 #include <QtTest>
 
 #include "DialogTestKit.h"
+#include "disks/RenameProblem.h"
 #include "execute/ExecuteTexts.h"
 #include "execute/JournalLock.h"
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
-#include "filelist/RenameProblem.h"
 #include "support/FileTree.h"
 #include "support/JournalText.h"
 #include "support/SampleFiles.h"

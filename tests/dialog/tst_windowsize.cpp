@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "DialogTestKit.h"
-#include "dialog/WindowPlacement.h"
+#include "settings/WindowPlacement.h"
 
 using namespace dialogtest;
 

@@ -14,7 +14,7 @@
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenameSession.h"
+#include "session/RenameSession.h"
 #include "support/FileTree.h"
 #include "support/JournalText.h"
 #include "support/SampleFiles.h"

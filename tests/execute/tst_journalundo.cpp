@@ -12,7 +12,7 @@
 #include "execute/JournalRecovery.h"
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenameSession.h"
+#include "session/RenameSession.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileTree.h"
 #include "support/JournalText.h"

@@ -11,7 +11,7 @@
 #include "execute/JournalStore.h"
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenameSession.h"
+#include "session/RenameSession.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileTree.h"
 #include "support/SampleFiles.h"

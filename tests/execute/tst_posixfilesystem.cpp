@@ -10,8 +10,8 @@
 
 #include "execute/ExecuteTexts.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
+#include "session/PlanFromList.h"
 #include "support/FileTree.h"
 #include "support/RefusingMoveCalls.h"
 #include "support/SampleFiles.h"

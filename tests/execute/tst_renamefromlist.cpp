@@ -5,12 +5,12 @@
 
 #include "execute/ExecuteTexts.h"
 #include "execute/PosixFileSystem.h"
-#include "execute/RenamePlan.h"
-#include "execute/RenameSession.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
-#include "filelist/RenameProblem.h"
 #include "rules/PreviewPass.h"
+#include "session/PlanFromList.h"
+#include "session/RenameSession.h"
 #include "support/FileTree.h"
 
 class TestRenameFromList : public QObject {

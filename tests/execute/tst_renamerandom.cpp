@@ -10,8 +10,8 @@
 
 #include <random>
 
-#include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
+#include "session/PlanFromList.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileTree.h"
 

@@ -4,8 +4,8 @@
 // compares every file's place and content after the run and after the undo.
 #include <QtTest>
 
-#include "execute/RenamePlan.h"
 #include "execute/RenameRun.h"
+#include "session/PlanFromList.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileTree.h"
 

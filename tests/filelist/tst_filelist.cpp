@@ -8,7 +8,7 @@
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
-#include "filelist/NaturalOrder.h"
+#include "names/NaturalOrder.h"
 #include "support/PassRecorder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "filelist/FileList.h"
 #include "filelist/FolderScan.h"
-#include "filelist/NaturalOrder.h"
+#include "names/NaturalOrder.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ private Q_SLOTS:
     void scanFindsTheVisibleFiles_data();
     void scanFindsTheVisibleFiles();
     void bigTreesKeepTheStoreOrder();
+    void foldersAddedTogetherKeepTheirOwnOrder();
 };
 
 void TestFolderScan::scanFindsTheVisibleFiles_data() {
@@ -154,6 +155,30 @@ void TestFolderScan::bigTreesKeepTheStoreOrder() {
         QCOMPARE(a.baseName, b.baseName);
         QCOMPARE(a.ext, b.ext);
     }
+}
+
+// Two folders added at once (veskrename-cli -d A -d B, or two folders chosen together): the scans
+// are joined, and each file keeps the key of its own name, so each folder lists in name order.
+void TestFolderScan::foldersAddedTogetherKeepTheirOwnOrder() {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    buildTree(root, {"d:A", "f:A/z10.txt", "f:A/z9.txt", "f:A/z1.txt", "d:B", "f:B/grape.txt",
+                     "f:B/apple.txt", "f:B/kiwi.txt", "f:B/pear.txt"});
+
+    PathsToAdd both = ScanFolderForList(root + "/A");
+    both.append(ScanFolderForList(root + "/B"));
+    QCOMPARE(both.size(), 7);
+    for (qsizetype i = 0; i < both.size(); ++i) {
+        QCOMPARE(both.nameKey(i).key.toByteArray(), naturalKey(both.path(i).section(u'/', -1)));
+    }
+
+    FileList list;
+    QCOMPARE(list.addFileEntries(both), 7);
+    QStringList shown;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        shown << list.entryAtRow(row)->baseName;
+    }
+    QCOMPARE(shown, (QStringList{"z1", "z9", "z10", "apple", "grape", "kiwi", "pear"}));
 }
 
 QTEST_APPLESS_MAIN(TestFolderScan)

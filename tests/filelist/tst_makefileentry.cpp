@@ -3,7 +3,7 @@
 
 #include "filelist/FileFixtures.h"
 #include "filelist/MakeFileEntry.h"
-#include "filelist/NaturalOrder.h"
+#include "names/NaturalOrder.h"
 
 // Paths in the tables are written with "<tmp>" for the test's temporary folder.
 class TestMakeFileEntry : public QObject {

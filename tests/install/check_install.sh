@@ -104,7 +104,7 @@ bash_completes() {
         _veskrename_cli; printf "%s\n" "${COMPREPLY[@]}"' _ "$bash_completion" veskrename-cli "$@" |
         sort | tr '\n' ' '
 }
-[ "$(bash_completes --case '')" = "first lower unchanged upper words " ] ||
+[ "$(bash_completes --case '')" = "ext-lower ext-upper first lower unchanged upper words " ] ||
     fail "bash does not complete the --case modes: $(bash_completes --case '')"
 [ "$(bash_completes --sort = '')" = "date ext folder name size " ] ||
     fail "bash does not complete --sort=: $(bash_completes --sort = '')"

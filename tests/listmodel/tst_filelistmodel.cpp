@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "ShownList.h"
+#include "disks/RenameProblem.h"
 #include "filelist/FileFixtures.h"
-#include "filelist/RenameProblem.h"
 
 namespace {
 

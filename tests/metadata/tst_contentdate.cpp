@@ -91,7 +91,14 @@ void TestContentDate::readsTheCaptureDate_data() {
     QTest::addRow("an MP4 named .jpg is read as the video it is")
         << "mp4 as jpg" << qint64(20230704101112);
     QTest::addRow("a JPEG named .mp4 is read as the photo it is") << "jpeg as mp4" << july4;
+    QTest::addRow("an MP4 whose date sits only in its first track's media header")
+        << "mp4 track" << qint64(20230704101112);
     QTest::addRow("a Matroska video's DateUTC") << "mkv" << qint64(20230704101112);
+    QTest::addRow("a WMV's creation date is UTC: Beijing is eight hours ahead")
+        << "wmv" << qint64(20230704101112);
+    QTest::addRow("a WMV whose header is cut before its date has none") << "wmv cut" << qint64(0);
+    QTest::addRow("a WMV whose recorder's clock was never set has none")
+        << "wmv unset" << qint64(0);
     QTest::addRow("an AVI left unfinished by a recorder has none") << "avi unfinished" << qint64(0);
     QTest::addRow("a text file holding a date text has none") << "text" << qint64(0);
     QTest::addRow("a photo with a Chinese name is read") << "cjk" << july4;
@@ -141,6 +148,9 @@ void TestContentDate::readsTheCaptureDate() {
     } else if (fixture == "mov") {
         path = root + "/IMG_0001.MOV";
         QVERIFY(writeBytes(path, quickTimeFile(true, beijingMorning)));
+    } else if (fixture == "mp4 track") {
+        path = root + "/VID.mp4";
+        QVERIFY(writeBytes(path, quickTimeFile(false, QDateTime(), {}, beijingMorning)));
     } else if (fixture == "mp4 unset") {
         path = root + "/VID.mp4";
         QVERIFY(writeBytes(path, quickTimeFile(false, QDateTime())));
@@ -152,6 +162,12 @@ void TestContentDate::readsTheCaptureDate() {
     } else if (fixture == "mkv") {
         path = root + "/clip.mkv";
         QVERIFY(writeBytes(path, matroskaFile(beijingMorning)));
+    } else if (fixture.startsWith("wmv")) {
+        path = root + "/clip.wmv";
+        const QDateTime created =
+            fixture == "wmv unset" ? utc("1601-01-01T00:00:00Z") : beijingMorning;
+        const QByteArray asf = asfFile(created);
+        QVERIFY(writeBytes(path, fixture == "wmv cut" ? asf.left(100) : asf));
     } else if (fixture == "avi unfinished") {
         path = root + "/clip.avi";
         QVERIFY(writeBytes(path, aviFile(true)));
@@ -287,6 +303,12 @@ void TestContentDate::readsIsoDateTexts_data() {
     QTest::addRow("minutes without seconds")
         << QByteArray("2023-07-04T21:11+08:00") << qint64(20230704211100);
     QTest::addRow("the day alone") << QByteArray("2023-07-04") << qint64(20230704000000);
+    QTest::addRow("a fraction after a comma, as ISO 8601 allows")
+        << QByteArray("2023-07-04T02:11:12,5Z") << qint64(20230704101112);
+    QTest::addRow("a zone of hours alone")
+        << QByteArray("2023-07-04T21:11:12+08") << qint64(20230704211112);
+    QTest::addRow("a zone of hours alone after a fraction")
+        << QByteArray("2023-07-04T21:11:12.25-03") << qint64(20230704211112);
     QTest::addRow("a zone that is no zone") << QByteArray("2023-07-04T21:11:12 abc") << qint64(0);
     QTest::addRow("the 31st of June") << QByteArray("2023-06-31T21:11:12Z") << qint64(0);
     QTest::addRow("Exif's colons are no ISO date")

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Damaged files of every kind the readers take, made by the test from its own fixtures: each
 // cut short at many lengths and with single bytes flipped, beside an AVI a recorder left
-// unfinished (its movie list's size still 0xFFFFFFFF) and a WMV cut in its header. All of them go
-// through the real reader processes: every file is answered, none makes a reader crash or run
-// out of time, and the undamaged ones still give their dates.
+// unfinished (its movie list's size still 0xFFFFFFFF) and a WMV cut in its header, and music
+// files with their tags (GBK ones among them). All of them go through the real reader
+// processes, asked for the date and every field: every file is answered, none makes a reader
+// crash or run out of time, and the undamaged ones still give their dates and tags.
 #include <QtTest>
 #include <set>
 
-#include "filelist/PathBytes.h"
 #include "metadata/DateReaders.h"
+#include "names/PathBytes.h"
 #include "support/MediaFixtures.h"
+#include "support/MusicFixtures.h"
 #include "support/PhotoFixtures.h"
 
 using namespace testsupport;
@@ -85,6 +87,16 @@ void TestReaderFuzz::everyDamagedFileIsAnsweredInTime() {
     fixtures.push_back({"unfinished.avi", aviFile(true)});
     fixtures.push_back({"video.wmv", asfFile(created)});
     fixtures.push_back({"header-cut.wmv", asfFile(created).left(40)});
+    const MusicTagTexts gbk{"\xD6\xDC\xBD\xDC\xC2\xD7", "", "\xC7\xE7\xCC\xEC", "", 3, 2003};
+    const MusicTagTexts unicode{"周杰伦", "叶惠美", "晴天", "流行", 3, 2003};
+    QVERIFY(writeMp3(scratch, Id3Form::V23Latin1, gbk));
+    fixtures.push_back({"gbk.mp3", contentsOf(scratch)});
+    QVERIFY(writeMp3(scratch, Id3Form::V24, unicode));
+    fixtures.push_back({"song.mp3", contentsOf(scratch)});
+    QVERIFY(writeMp3(scratch, Id3Form::V1, gbk));
+    fixtures.push_back({"v1.mp3", contentsOf(scratch)});
+    QVERIFY(writeFlac(scratch, unicode));
+    fixtures.push_back({"song.flac", contentsOf(scratch)});
 
     std::vector<QByteArray> paths;
     std::vector<bool> undamaged;
@@ -109,11 +121,15 @@ void TestReaderFuzz::everyDamagedFileIsAnsweredInTime() {
 
     std::vector<int> answers(paths.size(), 0);
     std::vector<ReadAnswer> answerOf(paths.size());
-    QVERIFY(readContentDates(paths, DateReaderOptions{},
-                             [&](std::size_t index, const ReadAnswer& answer) {
-                                 ++answers[index];
-                                 answerOf[index] = answer;
-                             }));
+    const std::vector<quint8> everything(
+        paths.size(), quint8(readerWantsDate | readerWantsPicture | readerWantsMusic));
+    QVERIFY(readContentDates(
+        paths, DateReaderOptions{},
+        [&](std::size_t index, const ReadAnswer& answer) {
+            ++answers[index];
+            answerOf[index] = answer;
+        },
+        nullptr, everything));
     int dated = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const QByteArray& path = paths[i];
@@ -124,8 +140,12 @@ void TestReaderFuzz::everyDamagedFileIsAnsweredInTime() {
         if (kind == ReadAnswer::Kind::Date) {
             ++dated;
         }
-        // The fixtures that hold a date give it: the reader was not merely silent.
-        if (undamaged[i] && !path.endsWith(".avi") && !path.endsWith(".wmv")) {
+        // The fixtures that hold a date give it, and the music files their artist: the reader
+        // was not merely silent.
+        const bool music = path.endsWith(".mp3") || path.endsWith(".flac");
+        if (undamaged[i] && music) {
+            QVERIFY2(answerOf[i].fields[readerArtist] == "周杰伦", path.constData());
+        } else if (undamaged[i] && !path.endsWith(".avi") && !path.endsWith("header-cut.wmv")) {
             QVERIFY2(kind == ReadAnswer::Kind::Date, path.constData());
         }
     }

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <QtTest>
+#include <algorithm>
+#include <cerrno>
 
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
+#include "filelist/EntryNotices.h"
 #include "metadata/TakenDates.h"
 #include "support/MediaFixtures.h"
 #include "support/PhotoFixtures.h"
@@ -37,7 +40,8 @@ qint64 stampOfPhoto(int i) {
 }
 
 // A reader that answers as veskrename-readdates does, by the file's name: "hang" never answers,
-// "crash" dies of SIGSEGV, "locked" could not be opened (EACCES), anything else has July 4th.
+// "crash" dies of SIGSEGV, "locked" could not be opened (EACCES), "errno-N" could not be opened
+// for the error N, anything else has July 4th.
 const char* const scriptedReader = R"(#!/bin/bash
 printf 'R\n'
 while IFS= read -r -d '' path; do
@@ -45,6 +49,7 @@ while IFS= read -r -d '' path; do
         hang*) exec sleep 1000 ;;
         crash*) kill -SEGV $$ ;;
         locked*) printf 'E 13\n' ;;
+        errno-*) name=${path##*/errno-}; printf 'E %s\n' "${name%%.*}" ;;
         *) printf 'D 20190704101112\n' ;;
     esac
 done
@@ -69,6 +74,11 @@ private Q_SLOTS:
     void aFileThatHangsOrCrashesItsReaderCostsItself();
     void withoutAReaderEveryFileSaysSo();
     void aFileWithoutPermissionIsMarked();
+    void aRefusalSaysWhy_data();
+    void aRefusalSaysWhy();
+    void aHangingFileIsGivenUpAtItsLimit();
+    void aHangingFileHoldsNoFileBehindIt();
+    void aFileThatNeedsTooMuchMemoryIsMarked();
 
 private:
     // `count` JPEGs p0000.jpg … with the dates dateOfPhoto(i), in the list.
@@ -108,6 +118,9 @@ void TestTakenDates::takesTheDateFromWhereItIs_data() {
     QTest::addRow("WeChat's export: its milliseconds in Beijing time")
         << "mmexport1688436672000.jpg"
         << "plain" << qint64(20230704101112) << TakenFrom::FileName;
+    QTest::addRow("WhatsApp's photo: the day in its name, at midnight")
+        << "IMG-20230704-WA0001.jpg"
+        << "plain" << qint64(20230704000000) << TakenFrom::FileNameDay;
     QTest::addRow("nines in the name are no date: the modification date")
         << "IMG_99999999_999999.jpg"
         << "plain" << qint64(0) << TakenFrom::Modified;
@@ -141,6 +154,9 @@ void TestTakenDates::takesTheDateFromWhereItIs() {
     QCOMPARE(e.takenFrom, from);
     QCOMPARE(e.takenOrModifiedStamp(), expected > 0 ? expected : e.dateStamp);
     QCOMPARE(dateNoticeOf(e.takenFrom) == DateNotice::None, from == TakenFrom::Contents);
+    if (from == TakenFrom::FileNameDay) {
+        QVERIFY(dateNoticeText(dateNoticeOf(e.takenFrom)).contains("00:00:00"));
+    }
 }
 
 void TestTakenDates::readsEachEntryOnce() {
@@ -288,6 +304,108 @@ void TestTakenDates::withoutAReaderEveryFileSaysSo() {
     QCOMPARE(list.findEntry(named)->takenStamp, qint64(20230704101112));
     QCOMPARE(list.findEntry(plain)->takenFrom, TakenFrom::NoReader);
     QCOMPARE(list.findEntry(plain)->takenStamp, FileEntry::takenNone);
+}
+
+void TestTakenDates::aRefusalSaysWhy_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("notice");
+
+    const QString refused = dateNoticeText(DateNotice::NoPermission);
+    QTest::addRow("EACCES: the file's mode") << EACCES << refused;
+    QTest::addRow("EPERM: an immutable file or a security module") << EPERM << refused;
+    QTest::addRow("EIO: the disk failed") << EIO << QStringLiteral("无法读取：读取出错");
+}
+
+void TestTakenDates::aRefusalSaysWhy() {
+    QFETCH(int, error);
+    QFETCH(QString, notice);
+
+    const QString reader = dir_->path() + "/reader.sh";
+    QVERIFY(testsupport::writeBytes(reader, scriptedReader));
+    QVERIFY(QFile::setPermissions(reader, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString path =
+        fixtures::makeFile(dir_->path(), QStringLiteral("errno-%1.jpg").arg(error), 1);
+    FileList list;
+    QCOMPARE(list.addFileEntries({path}), 1);
+    QVERIFY(readTakenDates(list, nullptr, DateReaderOptions{reader, 5000, 1}));
+    QCOMPARE(dateNoticeText(dateNoticeOf(list.findEntry(path)->takenFrom)), notice);
+}
+
+void TestTakenDates::aHangingFileIsGivenUpAtItsLimit() {
+    // A hanging file behind a healthy one, on one reader, with a limit of 300 ms. Progress is
+    // reported at most every tenth of a second: the reading is stopped after at least ten
+    // seconds, thirty times the limit, which a reader that keeps its clock never comes near.
+    const QString reader = dir_->path() + "/reader.sh";
+    QVERIFY(testsupport::writeBytes(reader, scriptedReader));
+    QVERIFY(QFile::setPermissions(reader, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString hang = fixtures::makeFile(dir_->path(), "hang.jpg", 1);
+    FileList list;
+    QCOMPARE(list.addFileEntries({hang}), 1);
+    RecordingProgress progress(100);
+    QVERIFY2(readTakenDates(list, &progress, DateReaderOptions{reader, 300, 1}),
+             "a hanging file was not given up after its time limit");
+    QCOMPARE(list.findEntry(hang)->takenFrom, TakenFrom::TimedOut);
+}
+
+namespace {
+
+// Stops a reading once `enough` paths are answered, or after `reports` reports (at least a
+// tenth of a second apart while nothing is answered).
+class StopWhenAnswered final : public AddProgress {
+public:
+    StopWhenAnswered(qsizetype enough, int reports) : enough_(enough), reports_(reports) {}
+    bool keepGoing(qsizetype done, qsizetype) override {
+        answered = done;
+        return done < enough_ && --reports_ > 0;
+    }
+    qsizetype answered = 0;
+
+private:
+    qsizetype enough_;
+    int reports_;
+};
+
+}  // namespace
+
+void TestTakenDates::aHangingFileHoldsNoFileBehindIt() {
+    // Two readers, eight files each; the first file of the first reader hangs for longer than
+    // the test waits (its limit is a minute). The other reader, done with its own, takes the
+    // seven queued behind the hanging file.
+    const QString reader = dir_->path() + "/reader.sh";
+    QVERIFY(testsupport::writeBytes(reader, scriptedReader));
+    QVERIFY(QFile::setPermissions(reader, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    std::vector<QByteArray> paths{QFile::encodeName(dir_->path() + "/hang.jpg")};
+    for (int i = 1; i < 16; ++i) {
+        paths.push_back(QFile::encodeName(dir_->path() + QStringLiteral("/a%1.jpg").arg(i)));
+    }
+    std::vector<int> answers(paths.size(), 0);
+    // Thirty seconds at least before the test gives up waiting.
+    StopWhenAnswered progress(qsizetype(paths.size()) - 1, 300);
+    readContentDates(
+        paths, DateReaderOptions{reader, 60000, 2},
+        [&](std::size_t index, const ReadAnswer& answer) {
+            answers[index] = answer.kind == ReadAnswer::Kind::Date ? 1 : -1;
+        },
+        &progress);
+    QVERIFY2(progress.answered == qsizetype(paths.size()) - 1,
+             "files queued behind a hanging file waited while the other reader was idle");
+    QCOMPARE(answers.front(), 0);
+    QVERIFY(std::all_of(answers.begin() + 1, answers.end(), [](int a) { return a == 1; }));
+}
+
+void TestTakenDates::aFileThatNeedsTooMuchMemoryIsMarked() {
+    // 250 tags pointing at one block of 4 MB: a reader would take a gigabyte for 4 MB of file.
+    const QString tiff = dir_->path() + "/scan.tif";
+    QVERIFY(testsupport::writeBytes(tiff, testsupport::tiffWithSharedBlock(250, 4 << 20)));
+    const QString photo = dir_->path() + "/photo.jpg";
+    QVERIFY(writePhoto(photo, PhotoKind::Jpeg, "2019:07:04 10:11:12"));
+    FileList list;
+    QCOMPARE(list.addFileEntries({tiff, photo}), 2);
+    QVERIFY(readTakenDates(list, nullptr, DateReaderOptions{{}, 20000, 1}));
+    QCOMPARE(list.findEntry(tiff)->takenFrom, TakenFrom::TooLarge);
+    QVERIFY(dateNoticeText(dateNoticeOf(TakenFrom::TooLarge)).startsWith("无法读取"));
+    // The reader goes on with the next file.
+    QCOMPARE(list.findEntry(photo)->takenStamp, july4);
 }
 
 void TestTakenDates::aFileWithoutPermissionIsMarked() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Case conversion of new names: the five modes, ASCII letters only.
+// Case conversion of new names: the modes, ASCII letters only.
 #include <QtTest>
 
 #include "rules/CaseConversion.h"
@@ -41,7 +41,9 @@ void TestCaseConversion::convertsCase_data() {
     row("each word: accented letter ends a word", each, "caféBAR", "CaféBar");
     row("unchanged keeps everything", unchanged, "MiXeD 混合", "MiXeD 混合");
     row("empty text stays empty", each, "", "");
-    row("mode above the list is ignored", WordCase(5), "MiXeD", "MiXeD");
+    row("extension lower leaves a base name", WordCase::ExtensionLower, "MiXeD", "MiXeD");
+    row("extension upper leaves a base name", WordCase::ExtensionUpper, "MiXeD", "MiXeD");
+    row("mode above the list is ignored", WordCase(wordCaseCount), "MiXeD", "MiXeD");
     row("negative mode is ignored", WordCase(-1), "MiXeD", "MiXeD");
 }
 

@@ -7,13 +7,13 @@
 
 #include <QtTest>
 
-#include "execute/RenamePlan.h"
 #include "filelist/DiskChecks.h"
+#include "filelist/EntryNotices.h"
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
-#include "filelist/PathBytes.h"
-#include "filelist/RenameProblem.h"
+#include "names/PathBytes.h"
 #include "rules/PreviewPass.h"
+#include "session/PlanFromList.h"
 #include "support/FixedDiskProbe.h"
 #include "support/LockedFolder.h"
 

@@ -100,6 +100,14 @@ void TestMaskExpansion::expandsMask_data() {
         << "<E>" << true << int(WordCase::FirstLetterUpper) << "jpeg";
     QTest::addRow("each-word mode converts the name")
         << "<N>_<C>x" << false << int(WordCase::EachWordUpper) << "Holiday_2019_003X";
+    QTest::addRow("extension lower leaves the name as the mask made it")
+        << "IMG_<N1-3>" << false << int(WordCase::ExtensionLower) << "IMG_Hol";
+    QTest::addRow("extension lower converts the extension")
+        << "<E>_JPG" << true << int(WordCase::ExtensionLower) << "jpeg_jpg";
+    QTest::addRow("extension upper leaves the name as the mask made it")
+        << "<N>_x" << false << int(WordCase::ExtensionUpper) << "Holiday_2019_x";
+    QTest::addRow("extension upper converts the extension")
+        << "<E>" << true << int(WordCase::ExtensionUpper) << "JPEG";
     QTest::addRow("case converts literals too")
         << "img_<N1-7>" << false << int(WordCase::AllUpper) << "IMG_HOLIDAY";
 

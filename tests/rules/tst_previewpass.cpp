@@ -2,10 +2,10 @@
 // The preview pass over a real file list: masks, counter order, find and replace, the clock.
 #include <QtTest>
 
+#include "filelist/EntryNotices.h"
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
 #include "filelist/ListColumns.h"
-#include "filelist/RenameProblem.h"
 #include "rules/FindReplacer.h"
 #include "rules/PreviewPass.h"
 

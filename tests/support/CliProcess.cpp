@@ -9,9 +9,22 @@
 
 namespace testsupport {
 
+QProcessEnvironment cliEnvironment(const QString& stateHome) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", stateHome);
+    environment.insert("XDG_CONFIG_HOME", stateHome + "/config");
+    environment.insert("XDG_DATA_HOME", stateHome + "/data");
+    environment.insert("XDG_STATE_HOME", stateHome + "/state");
+    return environment;
+}
+
+QString cliProgram() {
+    return qEnvironmentVariable("VESK_BUILD_DIR") + "/src/cli/veskrename-cli";
+}
+
 CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
                   const QString& stateHome, const QByteArray& input, qint64 fileSizeLimit,
-                  const QStringList& wrapper) {
+                  const QHash<QString, QString>& environment, const QStringList& wrapper) {
     QProcess process;
     if (fileSizeLimit >= 0) {
         process.setChildProcessModifier([fileSizeLimit] {
@@ -21,11 +34,11 @@ CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", stateHome);
-    environment.insert("XDG_DATA_HOME", stateHome + "/data");
-    environment.insert("XDG_STATE_HOME", stateHome + "/state");
-    process.setProcessEnvironment(environment);
+    QProcessEnvironment variables = cliEnvironment(stateHome);
+    for (auto it = environment.begin(); it != environment.end(); ++it) {
+        variables.insert(it.key(), it.value());
+    }
+    process.setProcessEnvironment(variables);
     process.setWorkingDirectory(workingFolder);
     if (wrapper.isEmpty()) {
         process.start(cliProgram(), arguments);
@@ -73,6 +86,10 @@ QStringList tsvRenames(const QString& tsv) {
 
 QString cliJournalPath(const QString& stateHome) {
     return stateHome + "/data/veskrename/journal.jsonl";
+}
+
+QString cliPresetsPath(const QString& stateHome) {
+    return stateHome + "/config/veskrename/presets.json";
 }
 
 }  // namespace testsupport

@@ -119,7 +119,7 @@ TracedRun runCliTraced(const QStringList& arguments, const QString& workingFolde
     }
     QTemporaryDir traceFolder;
     const QString traceFile = traceFolder.filePath(QStringLiteral("trace"));
-    run.outcome = runCli(arguments, workingFolder, stateHome, {}, -1,
+    run.outcome = runCli(arguments, workingFolder, stateHome, {}, -1, {},
                          {strace, "-f", "-qq", "-y", "-s", "1000000", "-o", traceFile, "-e",
                           "trace=write,pwrite64,fdatasync,fsync,rename,renameat,renameat2,link,"
                           "linkat,unlink,unlinkat",

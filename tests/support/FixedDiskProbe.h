@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "filelist/DiskProbe.h"
+#include "disks/DiskProbe.h"
 
 namespace testsupport {
 

@@ -34,10 +34,13 @@ QByteArray box(const char* type, const QByteArray& body) {
     return be32(quint32(8 + body.size())) + QByteArray(type, 4) + body;
 }
 
+// Seconds since 1904-01-01 in UTC, as QuickTime counts; 0 for an invalid time.
+quint32 quickTimeSeconds(const QDateTime& utc) {
+    return utc.isValid() ? quint32(utc.toSecsSinceEpoch() + 2082844800LL) : 0;
+}
+
 QByteArray movieHeader(const QDateTime& createdUtc) {
-    // Seconds since 1904-01-01 in UTC, as QuickTime counts.
-    const quint32 created =
-        createdUtc.isValid() ? quint32(createdUtc.toSecsSinceEpoch() + 2082844800LL) : 0;
+    const quint32 created = quickTimeSeconds(createdUtc);
     QByteArray body = be32(0) + be32(created) + be32(created) + be32(1000) + be32(0);
     body += be32(0x00010000) + QByteArray("\x01\x00", 2) + QByteArray(10, '\0');
     // The identity matrix.
@@ -46,6 +49,22 @@ QByteArray movieHeader(const QDateTime& createdUtc) {
     }
     body += QByteArray(24, '\0') + be32(1);
     return box("mvhd", body);
+}
+
+// A video track: its track header, and a media header with the creation time.
+QByteArray videoTrack(const QDateTime& createdUtc) {
+    const quint32 created = quickTimeSeconds(createdUtc);
+    QByteArray trackHeader = be32(0x3) + be32(created) + be32(created) + be32(1) + be32(0) +
+                             be32(0) + QByteArray(8, '\0') + QByteArray(8, '\0');
+    for (const quint32 value : {0x00010000u, 0u, 0u, 0u, 0x00010000u, 0u, 0u, 0u, 0x40000000u}) {
+        trackHeader += be32(value);
+    }
+    trackHeader += be32(16 << 16) + be32(16 << 16);
+    const QByteArray mediaHeader = box(
+        "mdhd", be32(0) + be32(created) + be32(created) + be32(1000) + be32(0) + be32(0x55C40000));
+    const QByteArray handler =
+        box("hdlr", be32(0) + be32(0) + QByteArray("vide") + QByteArray(12, '\0') + '\0');
+    return box("trak", box("tkhd", trackHeader) + box("mdia", mediaHeader + handler));
 }
 
 QByteArray appleMetadata(const QByteArray& date) {
@@ -86,12 +105,16 @@ QByteArray tiffExif(const QString& date) {
 
 }  // namespace
 
-QByteArray quickTimeFile(bool mov, const QDateTime& createdUtc, const QByteArray& appleDate) {
+QByteArray quickTimeFile(bool mov, const QDateTime& createdUtc, const QByteArray& appleDate,
+                         const QDateTime& trackCreatedUtc) {
     const QByteArray brand = mov ? QByteArray("qt  ") : QByteArray("isom");
     const QByteArray fileType = box("ftyp", brand + be32(0x200) + brand + QByteArray("mp41"));
     QByteArray movie = movieHeader(createdUtc);
     if (!appleDate.isEmpty()) {
         movie += appleMetadata(appleDate);
+    }
+    if (trackCreatedUtc.isValid()) {
+        movie += videoTrack(trackCreatedUtc);
     }
     return fileType + box("moov", movie) + box("mdat", QByteArray(16, '\0'));
 }
@@ -109,7 +132,7 @@ QByteArray aviFile(bool unfinished) {
     return QByteArray("RIFF") + le32(unfinished ? 0xFFFFFFFFu : quint32(body.size())) + body;
 }
 
-QByteArray matroskaFile(const QDateTime& createdUtc) {
+QByteArray matroskaFile(const QDateTime& createdUtc, int width, int height) {
     const QByteArray header = ebmlElement(QByteArray("\x1A\x45\xDF\xA3"),
                                           ebmlElement(QByteArray("\x42\x82"), "matroska") +
                                               ebmlElement(QByteArray("\x42\x87"), "\x04") +
@@ -123,11 +146,18 @@ QByteArray matroskaFile(const QDateTime& createdUtc) {
                     ebmlElement(QByteArray("\x2A\xD7\xB1"), QByteArray("\x0F\x42\x40", 3)) +
                         ebmlElement(QByteArray("\x44\x61"), date));
     // One track and an empty cluster: a demuxer wants to see where the video starts.
-    const QByteArray track =
-        ebmlElement(QByteArray("\xAE"), ebmlElement(QByteArray("\xD7"), "\x01") +
-                                            ebmlElement(QByteArray("\x73\xC5"), "\x01") +
-                                            ebmlElement(QByteArray("\x83"), "\x01") +
-                                            ebmlElement(QByteArray("\x86"), "V_UNCOMPRESSED"));
+    QByteArray trackBody =
+        ebmlElement(QByteArray("\xD7"), "\x01") + ebmlElement(QByteArray("\x73\xC5"), "\x01") +
+        ebmlElement(QByteArray("\x83"), "\x01") + ebmlElement(QByteArray("\x86"), "V_UNCOMPRESSED");
+    if (width > 0 && height > 0) {
+        QByteArray pixels(4, '\0');
+        qToBigEndian(quint16(width), pixels.data());
+        qToBigEndian(quint16(height), pixels.data() + 2);
+        trackBody +=
+            ebmlElement(QByteArray("\xE0"), ebmlElement(QByteArray("\xB0"), pixels.left(2)) +
+                                                ebmlElement(QByteArray("\xBA"), pixels.mid(2)));
+    }
+    const QByteArray track = ebmlElement(QByteArray("\xAE"), trackBody);
     const QByteArray tracks = ebmlElement(QByteArray("\x16\x54\xAE\x6B"), track);
     const QByteArray cluster =
         ebmlElement(QByteArray("\x1F\x43\xB6\x75"), ebmlElement(QByteArray("\xE7"), "\x00"));

@@ -12,13 +12,15 @@ namespace testsupport {
 
 // An MP4 (brand isom) or MOV (brand "qt  ") holding a movie header whose creation time is
 // `createdUtc` (left 0 when invalid) and, when `appleDate` is not empty, Apple's
-// com.apple.quicktime.creationdate with that text.
-QByteArray quickTimeFile(bool mov, const QDateTime& createdUtc, const QByteArray& appleDate = {});
+// com.apple.quicktime.creationdate with that text; when `trackCreatedUtc` is valid, one video
+// track whose media header holds that creation time.
+QByteArray quickTimeFile(bool mov, const QDateTime& createdUtc, const QByteArray& appleDate = {},
+                         const QDateTime& trackCreatedUtc = {});
 // An AVI header; `unfinished`: as a recorder that stopped leaves it, the movie list's size still
 // 0xFFFFFFFF.
 QByteArray aviFile(bool unfinished);
-// A Matroska header with its DateUTC.
-QByteArray matroskaFile(const QDateTime& createdUtc);
+// A Matroska header with its DateUTC; its video track has the size given (none when 0).
+QByteArray matroskaFile(const QDateTime& createdUtc, int width = 0, int height = 0);
 // An ASF (WMV) header with its creation date.
 QByteArray asfFile(const QDateTime& createdUtc);
 

@@ -2,6 +2,7 @@
 #include "support/PhotoFixtures.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <exiv2/exiv2.hpp>
 
 namespace testsupport {
@@ -40,6 +41,39 @@ bool writeXmpPhoto(const QString& path, const QString& key, const QString& value
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool writeExifPhoto(const QString& path, const QList<QPair<QString, QString>>& tags) {
+    QFile::remove(path);
+    try {
+        auto image = Exiv2::ImageFactory::create(Exiv2::ImageType::jpeg,
+                                                 QFile::encodeName(path).toStdString());
+        for (const auto& [key, text] : tags) {
+            image->exifData()[key.toStdString()] = text.toStdString();
+        }
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QByteArray tiffWithSharedBlock(int tags, int blockBytes) {
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    const quint32 dataAt = quint32(8 + 2 + 12 * tags + 4);
+    tiff += QByteArray(2, '\0');
+    qToLittleEndian(quint16(tags), tiff.data() + 8);
+    for (int i = 0; i < tags; ++i) {
+        QByteArray entry(12, '\0');
+        qToLittleEndian(quint16(0xC000 + i), entry.data());
+        qToLittleEndian(quint16(7), entry.data() + 2);  // UNDEFINED: bytes
+        qToLittleEndian(quint32(blockBytes), entry.data() + 4);
+        qToLittleEndian(dataAt, entry.data() + 8);
+        tiff += entry;
+    }
+    tiff += QByteArray(4, '\0');  // no next IFD
+    tiff += QByteArray(blockBytes, 'x');
+    return tiff;
 }
 
 bool writeDamagedJpeg(const QString& path) {

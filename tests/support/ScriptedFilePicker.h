@@ -7,7 +7,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "dialog/FilePicker.h"
+#include "prompts/FilePicker.h"
 
 class ScriptedFilePicker final : public FilePicker {
 public:

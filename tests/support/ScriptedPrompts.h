@@ -6,7 +6,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "dialog/Prompts.h"
+#include "prompts/Prompts.h"
 
 class ScriptedPrompts final : public Prompts {
 public:

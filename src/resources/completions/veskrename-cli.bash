@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # bash completion for veskrename-cli: options, the values of --case, --sort, --format and
-# --digits, folders after -d and --folder, files elsewhere. Needs nothing from the
+# --digits, the saved presets' names after --preset and --delete-preset, folders after -d and
+# --folder, files elsewhere. Needs nothing from the
 # bash-completion package, which loads it from share/bash-completion/completions.
 
 _veskrename_cli() {
@@ -28,7 +29,25 @@ _veskrename_cli() {
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return
             ;;
-        --case) values='unchanged upper lower first words' ;;
+        --case) values='unchanged upper lower first words ext-lower ext-upper' ;;
+        --preset | --delete-preset)
+            # The names as the program lists them, one per line; after --preset an exported
+            # preset's file too.
+            local IFS=$'\n'
+            mapfile -t COMPREPLY < <(compgen -W "$(veskrename-cli --list-presets 2>/dev/null)" -- "$cur")
+            if [[ $prev == --preset ]]; then
+                mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -X '!*.json' -- "$cur"; compgen -d -- "$cur")
+            fi
+            return
+            ;;
+        --names-from)
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return
+            ;;
+        --save-preset)
+            COMPREPLY=()
+            return
+            ;;
         --sort) values='name ext size date folder' ;;
         --format) values='text tsv json' ;;
         --digits) values='1 2 3 4 5 6 7 8 9 10' ;;
@@ -45,7 +64,8 @@ _veskrename_cli() {
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '-0 --null -d --folder --name-mask --ext-mask
             --find --replace --regex --match-case --once --keep-ext --case --counter-start
-            --counter-step --digits --sort --desc --format --apply --yes --undo --discard-undo -h --help
+            --counter-step --digits --preset --save-preset --list-presets --delete-preset
+            --names-from --edit --sort --desc --format --apply --yes --undo --discard-undo -h --help
             -V --version --' -- "$cur")
         return
     fi

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # fish completion for veskrename-cli: options, the values of --case, --sort, --format and
-# --digits, folders after -d and --folder, files elsewhere.
+# --digits, the saved presets' names after --preset and --delete-preset, folders after -d and
+# --folder, files elsewhere.
 
 complete -c veskrename-cli -s 0 -l null -d 'Paths on standard input are NUL-separated'
 complete -c veskrename-cli -s d -l folder -x -a '(__fish_complete_directories)' -d 'Add every file below a folder'
@@ -12,10 +13,16 @@ complete -c veskrename-cli -l regex -d '--find is a regular expression'
 complete -c veskrename-cli -l match-case -d 'Find with regard to letter case'
 complete -c veskrename-cli -l once -d 'Replace only the first match in each name'
 complete -c veskrename-cli -l keep-ext -d 'Find and replace leaves the extension alone'
-complete -c veskrename-cli -l case -x -a 'unchanged upper lower first words' -d 'Case conversion'
+complete -c veskrename-cli -l case -x -a 'unchanged upper lower first words ext-lower ext-upper' -d 'Case conversion'
 complete -c veskrename-cli -l counter-start -x -d 'First counter value'
 complete -c veskrename-cli -l counter-step -x -d 'Counter step'
 complete -c veskrename-cli -l digits -x -a '1 2 3 4 5 6 7 8 9 10' -d 'Minimum counter digits'
+complete -c veskrename-cli -l preset -r -a '(veskrename-cli --list-presets 2>/dev/null)' -d 'Take the rules of a saved preset or a preset file'
+complete -c veskrename-cli -l save-preset -x -d 'Save the rules as a preset'
+complete -c veskrename-cli -l list-presets -d 'List the saved presets'
+complete -c veskrename-cli -l delete-preset -x -a '(veskrename-cli --list-presets 2>/dev/null)' -d 'Delete a saved preset'
+complete -c veskrename-cli -l names-from -r -d 'Take the new names from a file, - standard input'
+complete -c veskrename-cli -l edit -d 'Write the new names in the editor'
 complete -c veskrename-cli -l sort -x -a 'name ext size date folder' -d 'Sort column'
 complete -c veskrename-cli -l desc -d 'Sort in descending order'
 complete -c veskrename-cli -l format -x -a 'text tsv json' -d 'Output format'
