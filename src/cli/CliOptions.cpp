@@ -100,6 +100,8 @@ const QString helpText = QStringLiteral(
     "  --apply               rename the files\n"
     "  --yes                 with --apply: go on when new names repeat, without asking\n"
     "  --undo                undo the last --apply run\n"
+    "  --discard-undo        list what the undo journal still holds and remove it (asks;\n"
+    "                        --yes does not): the way out when its files cannot come back\n"
     "  -h, --help            show this help\n"
     "  -V, --version         show the version\n"
     "\n"
@@ -134,6 +136,7 @@ const std::vector<OptionDefinition>& optionDefinitions() {
         {{"apply"}, {}},
         {{"yes"}, {}},
         {{"undo"}, {}},
+        {{"discard-undo"}, {}},
         {{"h", "help"}, {}},
         {{"V", "version"}, {}},
         {{"preset"}, "NAME"},
@@ -421,6 +424,13 @@ CliParseResult parseCliOptions(const QStringList& arguments) {
     }
     if (options.undo && !options.inputs.empty()) {
         return fail(QStringLiteral("--undo: takes no files or folders"));
+    }
+    options.discardUndo = parser.isSet("discard-undo");
+    if (options.discardUndo && (options.apply || options.undo)) {
+        return fail(QStringLiteral("--discard-undo: cannot be combined with --apply or --undo"));
+    }
+    if (options.discardUndo && !options.inputs.empty()) {
+        return fail(QStringLiteral("--discard-undo: takes no files or folders"));
     }
     if (options.apply && options.inputs.empty()) {
         return fail(QStringLiteral("--apply: no files given"));

@@ -58,6 +58,7 @@ struct CliOptions {
     bool apply = false;
     bool yes = false;  // go on when new names repeat, without asking
     bool undo = false;
+    bool discardUndo = false;  // remove the undo journal (after listing it and asking)
 };
 
 struct CliParseResult {

@@ -60,20 +60,13 @@ private:
     int lastPercent_ = -1;
 };
 
-// Asks on the terminal whether to go on despite repeated new names; no terminal means no.
-bool confirmRepeatedNames(const CliOptions& options) {
-    if (options.yes) {
-        return true;
-    }
-    const bool stdinUsed =
-        std::any_of(options.inputs.begin(), options.inputs.end(),
-                    [](const CliInput& input) { return input.kind == InputKind::StandardInput; });
-    const QString question = repeatedNamesQuestion() + QStringLiteral(" [y/N]");
+// Asks `question` on the terminal; no terminal (or standard input taken by the paths) means no,
+// and `noTerminal` says what was not done.
+bool askOnTerminal(const QString& rawQuestion, bool stdinUsed, const QString& noTerminal) {
+    const QString question = rawQuestion + QStringLiteral(" [y/N]");
     if (stdinUsed || !::isatty(STDIN_FILENO)) {
         writeTo(stderr, question + u'\n');
-        reportError(
-            QStringLiteral("new names repeat and there is no terminal to ask; nothing "
-                           "was renamed (--yes goes on)"));
+        reportError(noTerminal);
         return false;
     }
     writeTo(stderr, question + u' ');
@@ -84,6 +77,19 @@ bool confirmRepeatedNames(const CliOptions& options) {
     }
     const QString reply = QString::fromLocal8Bit(answer).trimmed().toLower();
     return reply == "y" || reply == "yes";
+}
+
+// Asks on the terminal whether to go on despite repeated new names; no terminal means no.
+bool confirmRepeatedNames(const CliOptions& options) {
+    if (options.yes) {
+        return true;
+    }
+    const bool stdinUsed =
+        std::any_of(options.inputs.begin(), options.inputs.end(),
+                    [](const CliInput& input) { return input.kind == InputKind::StandardInput; });
+    return askOnTerminal(repeatedNamesQuestion(), stdinUsed,
+                         QStringLiteral("new names repeat and there is no terminal to ask; nothing "
+                                        "was renamed (--yes goes on)"));
 }
 
 // The refusal's text and its detail (the journal's path and the system's reason) on one line.
@@ -114,12 +120,21 @@ int applyRenames(const CliOptions& options, const FileList& list) {
         case RunRefusal::None:
             break;
         case RunRefusal::JournalLocked:
+            reportRefusal(report.refusedBecause, report.journalError);
+            return ExitBadUsage;
         case RunRefusal::UnfinishedUndo:
             reportRefusal(report.refusedBecause, report.journalError);
+            reportError(discardUndoHint());
             return ExitBadUsage;
         case RunRefusal::JournalUnwritable:
             reportRefusal(report.refusedBecause, report.journalError);
             return ExitSomeFailed;
+    }
+    if (report.diskGone) {
+        // Where every file was left, then why the run stopped.
+        reportFailures(report);
+        reportError(diskGoneMessage(report.successCount));
+        return ExitSomeFailed;
     }
     if (report.stopped) {
         // Not "completed": the run stopped before its next move, and --undo puts back what it did.
@@ -178,8 +193,56 @@ int undoLastRun() {
                          : QStringLiteral("（撤销记录保留了其中 %1 个，排除原因后可再次撤销）")
                                .arg(result.remaining.size())));
     }
+    if (report.diskGone) {
+        reportError(diskGoneMessage(report.successCount));
+    }
+    if (!result.remaining.empty()) {
+        reportError(discardUndoHint());
+    }
     if (!report.journalError.isEmpty()) {
         reportError(report.journalError);
     }
     return report.failures.empty() ? ExitDone : ExitSomeFailed;
+}
+
+int discardUndo(bool yes) {
+    const JournalStore store(JournalStore::defaultFolder());
+    JournalLock lock(store);
+    switch (lock.take()) {
+        case LockResult::Taken:
+            break;
+        case LockResult::HeldByAnother:
+            reportRefusal(RunRefusal::JournalLocked, lock.errorText());
+            return ExitBadUsage;
+        case LockResult::Unavailable:
+            reportError(QStringLiteral("--discard-undo: ") + lock.errorText());
+            return ExitBadUsage;
+    }
+    PosixFileSystem fileSystem;
+    JournalStatus status = JournalStatus::Ok;
+    QString why;
+    const QStringList holdings = journalHoldings(store, fileSystem, status, why);
+    if (status == JournalStatus::Missing) {
+        reportError(QStringLiteral("--discard-undo: ") + why);
+        return ExitBadUsage;
+    }
+    // A damaged journal can only be discarded: say why, then ask all the same.
+    if (status != JournalStatus::Ok) {
+        reportError(why);
+    }
+    for (const QString& line : holdings) {
+        writeTo(stdout, line + u'\n');
+    }
+    if (!yes && !askOnTerminal(discardUndoQuestion(int(holdings.size())), false,
+                               QStringLiteral("there is no terminal to ask; the undo journal was "
+                                              "kept (--yes discards it)"))) {
+        return ExitDeclined;
+    }
+    QString error;
+    if (!store.retire(fileSystem, error)) {
+        reportError(error);
+        return ExitSomeFailed;
+    }
+    writeTo(stdout, undoDiscardedMessage() + u'\n');
+    return ExitDone;
 }

@@ -10,3 +10,5 @@
 int applyRenames(const CliOptions& options, const FileList& list);
 // Undoes the last journalled run. Returns the exit status.
 int undoLastRun();
+// --discard-undo: lists what the journal still holds, asks (unless --yes), and removes it.
+int discardUndo(bool yes);

@@ -255,6 +255,9 @@ int runCli(const CliParseResult& parsed) {
     if (options.undo) {
         return undoLastRun();
     }
+    if (options.discardUndo) {
+        return discardUndo(options.yes);
+    }
     if (options.listPresets) {
         return listPresets();
     }
@@ -266,6 +269,7 @@ int runCli(const CliParseResult& parsed) {
 
 bool mayListManyFiles(const CliParseResult& parsed) {
     return parsed.outcome == CliParseResult::Outcome::Run && !parsed.options.undo &&
+           !parsed.options.discardUndo &&
            std::any_of(parsed.options.inputs.begin(), parsed.options.inputs.end(),
                        [](const CliInput& input) { return input.kind != InputKind::Path; });
 }

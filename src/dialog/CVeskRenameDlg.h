@@ -109,6 +109,9 @@ private:
     // StartAndUndo.cpp
     void OnStart();
     void OnUndo();
+    // After a run refused for a journal whose files are not back: lists them and offers to
+    // discard it.
+    void offerToDiscardTheJournal();
 
 public:
     // SettingsStore use, public so the start button's order can be tested.

@@ -59,6 +59,10 @@ void CVeskRenameDlg::OnStart() {
         report = session_->run(entries, &progress);
     }
     listModel_.recheckRowsOnScreen();
+    if (report.refusedBecause == RunRefusal::UnfinishedUndo) {
+        offerToDiscardTheJournal();
+        return;
+    }
     if (report.refusedBecause != RunRefusal::None) {
         prompts_.message(this, runRefusalMessage(report.refusedBecause), report.journalError);
         return;
@@ -66,11 +70,28 @@ void CVeskRenameDlg::OnStart() {
     // A file that a failed run left under its temporary name can be brought back too.
     undoButton_->setEnabled(session_->canUndo());
     const QString outcome =
-        report.stopped ? runStoppedMessage(report.successCount)
-                       : runOutcomeMessage(report.successCount, int(report.failures.size()));
+        report.diskGone  ? diskGoneMessage(report.successCount)
+        : report.stopped ? runStoppedMessage(report.successCount)
+                         : runOutcomeMessage(report.successCount, int(report.failures.size()));
     if (!outcome.isEmpty()) {
         prompts_.message(this, outcome, failureDetails(report));
     }
+}
+
+// The journal's files that are not back, then the way out when they can never come back.
+void CVeskRenameDlg::offerToDiscardTheJournal() {
+    const QStringList held = session_->journalHoldings();
+    prompts_.message(this, runRefusalMessage(RunRefusal::UnfinishedUndo), held.join(u'\n'));
+    if (!prompts_.ask(this, discardUndoQuestion(int(held.size())))) {
+        return;
+    }
+    QString error;
+    if (session_->discardJournal(error)) {
+        prompts_.message(this, undoDiscardedMessage());
+    } else {
+        prompts_.message(this, undoRefusalMessage(RunRefusal::JournalUnwritable), error);
+    }
+    undoButton_->setEnabled(session_->canUndo());
 }
 
 void CVeskRenameDlg::OnUndo() {
@@ -86,6 +107,9 @@ void CVeskRenameDlg::OnUndo() {
     }
     // What could not be put back stays to undo: the button stays while anything is left.
     undoButton_->setEnabled(session_->canUndo());
-    prompts_.message(this, undoOutcomeMessage(report.successCount, int(report.failures.size())),
+    prompts_.message(this,
+                     report.diskGone
+                         ? diskGoneMessage(report.successCount)
+                         : undoOutcomeMessage(report.successCount, int(report.failures.size())),
                      failureDetails(report));
 }

@@ -29,6 +29,25 @@ QString runStoppedMessage(int successCount) {
         .arg(successCount);
 }
 
+QString diskGoneMessage(int successCount) {
+    return QStringLiteral(
+               "磁盘或网络共享已断开连接，已中止（成功 %1 个）。重新连接后可撤销"
+               "（veskrename-cli --undo）。")
+        .arg(successCount);
+}
+
+QString discardUndoHint() {
+    return QStringLiteral("若这些文件无法恢复，可放弃撤销记录（veskrename-cli --discard-undo）。");
+}
+
+QString discardUndoQuestion(int fileCount) {
+    return QStringLiteral("放弃撤销记录？其中 %1 个文件将无法再撤销。").arg(fileCount);
+}
+
+QString undoDiscardedMessage() {
+    return QStringLiteral("撤销记录已放弃。");
+}
+
 QString undoCompletedMessage() {
     return QStringLiteral("批量重命名已撤销！");
 }

@@ -18,6 +18,15 @@ QString runOutcomeMessage(int successCount, int failureCount);
 // Said after a run that stopped because the journal could not record it; the files it moved can
 // be undone.
 QString runStoppedMessage(int successCount);
+// Said after a run or an undo that stopped because a disk or share went away (the files
+// follow, each with where it was left).
+QString diskGoneMessage(int successCount);
+// Said after a refusal or an undo that left files: the way out when they cannot come back.
+QString discardUndoHint();
+// The question before the journal is discarded (its files listed before it).
+QString discardUndoQuestion(int fileCount);
+// Said once the journal is discarded.
+QString undoDiscardedMessage();
 // Said after an undo that put every file back.
 QString undoCompletedMessage();
 // What an undo says: undoCompletedMessage when every file is back; otherwise, in the style of

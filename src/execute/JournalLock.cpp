@@ -15,6 +15,9 @@ JournalLock::~JournalLock() {
     if (handle_ >= 0) {
         ::close(handle_);
     }
+    if (folderHandle_ >= 0) {
+        ::close(folderHandle_);
+    }
 }
 
 LockResult JournalLock::take() {
@@ -53,5 +56,23 @@ LockResult JournalLock::take() {
         return unavailable(qt_error_string(error));
     }
     handle_ = fd;
+    // The journal's folder is locked as well: a lock file deleted by hand while a run holds it
+    // would otherwise let a second run take a new one and find the first run's journal open.
+    const int folder =
+        ::open(pathToBytes(store_.folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(folder);
+            ::close(handle_);
+            handle_ = -1;
+            if (error == EWOULDBLOCK) {
+                error_ = QStringLiteral("%1 is locked by another run or undo").arg(store_.folder());
+                return LockResult::HeldByAnother;
+            }
+            return unavailable(qt_error_string(error));
+        }
+        folderHandle_ = folder;
+    }
     return LockResult::Taken;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The lock that keeps two runs or undos (of the window, of veskrename-cli, or one of each) from
 // writing one journal over the other. Whoever runs or undoes with the journal holds it for the
-// whole run: an flock on journal.lock, which the system releases when the holder's process ends,
+// whole run: an flock on journal.lock and one on the journal's folder (which stays when the lock
+// file is deleted by hand), which the system releases when the holder's process ends,
 // so a lock left by a process that died is free again. Only a lock held by another says so;
 // any other failure (a folder or a link where the lock file belongs, no permission) is reported
 // with the system's reason.
@@ -32,5 +33,6 @@ public:
 private:
     const JournalStore& store_;
     int handle_ = -1;
+    int folderHandle_ = -1;  // the journal's folder, locked too
     QString error_;
 };

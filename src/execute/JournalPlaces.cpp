@@ -61,13 +61,35 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
     for (const JournalEntry& entry : entries) {
         ++sharedIdentities[IdentityKey(entry.identity)];
     }
+    // Among files that their identity cannot tell apart, a name that only one of them is ever
+    // given proves that a file there of that identity is that one. Names compared without
+    // letter case, as a case-blind disk finds them.
+    constexpr size_t sharedName = size_t(-1);
+    QHash<QString, size_t> nameOwners;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (sharedIdentities.value(IdentityKey(entries[i].identity)) > 1) {
+            for (const QString& place : placesToLook(entries[i])) {
+                const QString name = place.toCaseFolded();
+                const auto owner = nameOwners.constFind(name);
+                if (owner == nameOwners.cend()) {
+                    nameOwners.insert(name, i);
+                } else if (*owner != i) {
+                    nameOwners.insert(name, sharedName);
+                }
+            }
+        }
+    }
     for (size_t i = 0; i < entries.size(); ++i) {
         JournalEntry& entry = entries[i];
         // A move of the last phase that left no record may have happened.
         const bool mayHaveMoved =
             !journal.closed && !entry.gone && !entry.destination.isEmpty() && !entry.movedInPhase;
         if (entry.current == entry.oldPath && !mayHaveMoved) {
-            continue;  // at its old name as far as anyone knows: nothing of the run's to put back
+            // Never moved: at its old name as far as anyone knows. Brought back by records: only
+            // its identity there proves it (a disk that lost its last renames holds it elsewhere).
+            if (!entry.moved || isSameFile(entry.identity, fileSystem.identify(entry.oldPath))) {
+                continue;
+            }
         }
         const bool twin = sharedIdentities.value(IdentityKey(entry.identity)) > 1;
         // Where the records put it, usually: then no other name needs a look.
@@ -85,7 +107,9 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
             if (!isSameFile(entry.identity, seen)) {
                 continue;
             }
-            if (foundAt.isEmpty()) {
+            if (twin && nameOwners.value(place.toCaseFolded()) != i) {
+                ambiguous = true;  // another file of the run, alike, may be the one there
+            } else if (foundAt.isEmpty()) {
                 foundAt = place;
                 foundIdentity = seen;
                 // Where inodes last, the inode is the file's alone: only a second name of it
@@ -100,7 +124,7 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
                 ambiguous = true;
             }
         }
-        if (!foundAt.isEmpty() && !ambiguous && !twin) {
+        if (!foundAt.isEmpty() && !ambiguous) {
             if (foundAt != entry.current || entry.gone) {
                 placing.found.push_back({entry.oldPath, foundAt, {}});
                 entry.current = foundAt;
@@ -121,6 +145,10 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
             unfound.reason = QStringLiteral("无法确认“%1”处是哪个文件").arg(foundAt);
         } else if (atPath.exists()) {
             unfound.reason = QStringLiteral("“%1”处是另一个文件").arg(unfound.path);
+        } else if (const QString next = mayHaveMoved ? entry.destination : entry.tmpPath;
+                   !next.isEmpty() && fileSystem.identify(next).exists()) {
+            // Where an unrecorded move may have taken it, something else stands (it, changed).
+            unfound.reason = QStringLiteral("“%1”处是另一个文件").arg(next);
         } else {
             QString other = mayHaveMoved && entry.destination != unfound.path ? entry.destination
                             : unfound.path != entry.oldPath                   ? entry.oldPath

@@ -7,7 +7,8 @@
 // names the run gives it (old, new, temporary, spare temporary), and nowhere else. A folder, a
 // link or another file at one of its names is never taken for it, and neither is a file that
 // another file of the run could be as well (the same size and time on a disk without lasting
-// inodes). A file found nowhere is listed with what was found, and nothing moves for it.
+// inodes) at a name that both are given; at a name that only one of them is ever given, it is
+// that one. A file found nowhere is listed with what was found, and nothing moves for it.
 #pragma once
 
 #include <QString>

@@ -319,6 +319,7 @@ bool JournalReader::found(const QJsonObject& record) {
     }
     started_.remove(entry.current);
     entry.current = place;
+    entry.moved = true;
     entry.gone = place.isEmpty();
     entry.destination.clear();
     entry.movedInPhase = false;
@@ -347,6 +348,7 @@ bool JournalReader::move(const QString& from, const QString& to) {
     entry->current = entry->destination;
     at_.insert(entry->current, index);
     entry->movedInPhase = true;
+    entry->moved = true;
     return true;
 }
 

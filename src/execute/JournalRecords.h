@@ -62,6 +62,9 @@ struct JournalEntry {
     QString destination;
     bool movedInPhase = false;
     bool gone = false;  // the file vanished during the run or an undo
+    // Records moved it (or an undo found it elsewhere): where they put it last is a claim
+    // that the disk, after a power cut, may not bear out, even at its old path.
+    bool moved = false;
 };
 
 struct ParsedJournal {

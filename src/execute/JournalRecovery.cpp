@@ -26,9 +26,10 @@ void takeJournal(const ParsedJournal& journal, JournalPlacing& placing, Recovere
         failure.problem = RenameProblem::SourceMissing;
         failure.detail = file.reason;
         run.unfound.push_back(failure);
-        // A finished run on a card taken out is nothing to wait for; a run or an undo that did
-        // not finish there is.
-        if (file.folderMissing && (!journal.closed || journal.undoing)) {
+        // A finished run on a card taken out is nothing to wait for; an undo that did not finish
+        // there is, and so is a run or an undo cut off (killed, or stopped by a disk that went
+        // away, whose mount point may stand empty where its folder was).
+        if (!journal.closed || (file.folderMissing && journal.undoing)) {
             run.unfinished = true;
         }
     }
@@ -112,6 +113,21 @@ RecoveredRun recoverLastRun(const JournalStore& store, FileSystem& fileSystem) {
     return run;
 }
 
+QStringList journalHoldings(const JournalStore& store, FileSystem& fileSystem,
+                            JournalStatus& status, QString& message) {
+    const RecoveredRun run = recoverLastRun(store, fileSystem);
+    status = run.status;
+    message = run.message;
+    QStringList lines;
+    for (const UndoMove& move : run.moves) {
+        lines << QStringLiteral("%1（原名称：%2）").arg(move.from, move.to);
+    }
+    for (const RenameFailure& failure : run.unfound) {
+        lines << failure.path + QStringLiteral(": ") + failure.detail;
+    }
+    return lines;
+}
+
 JournalUndoResult undoFromJournal(const JournalStore& store, FileSystem& fileSystem,
                                   RunObserver* observer) {
     const RecoveredRun run = recoverLastRun(store, fileSystem);
@@ -138,7 +154,7 @@ JournalUndoResult undoRecoveredRun(const JournalStore& store, FileSystem& fileSy
         }
         RecordedRunObserver both(writer, observer);
         result.report = undoMoves(run.moves, fileSystem, &both);
-        if (!result.report.cancelled) {
+        if (!result.report.cancelled && !result.report.diskGone) {
             writer.finish(result.report.successCount);
         }
         result.report.journalError = writer.errorText();

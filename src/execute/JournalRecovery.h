@@ -63,6 +63,12 @@ struct JournalUndoResult {
     std::vector<UndoMove> remaining;
 };
 
+// What the store's journal still holds, one line per file that is not back under its old name:
+// "WHERE（原名称：OLD）" for a file undo can move, "WHERE: REASON" for one it cannot. Empty when
+// the journal holds nothing to put back; `status` says when it cannot be read.
+QStringList journalHoldings(const JournalStore& store, FileSystem& fileSystem,
+                            JournalStatus& status, QString& message);
+
 // Puts every file of the journalled run back under its old name, never replacing a file,
 // recording undo's moves in the journal as they happen; retires the journal when nothing is left
 // to undo. The caller holds the store's lock. The observer hears the undo's plan, moves and

@@ -126,8 +126,10 @@ bool JournalWriter::append(const QByteArray& text, bool sync) {
     if (!error_.isEmpty()) {
         return false;  // after a lost record nothing more may be written
     }
-    // The moves that a synced record follows are durable before it.
-    if (sync && !syncMovedFolders()) {
+    // The moves that a record follows are durable before it: a synced record is relied on, and
+    // a batch of move records that reaches the disk before its moves would put files where the
+    // disk, after a power cut, does not have them.
+    if ((sync || !pending_.isEmpty()) && !syncMovedFolders()) {
         return false;
     }
     // The records held back go first, in one write with this one.

@@ -5,9 +5,10 @@
 // batch not written yet, and undo finds those files by their identity); and, each synced before
 // the next move, with the moves held back written before it, the start of the second phase, every
 // move off a phase's usual road, every vanished file, and the closing record. Before each synced
-// record, the folders whose names the moves since the last one changed are synced, one sync per
-// folder, whatever disk they are on (a file system that refuses to sync a folder is passed over): a
-// record never reaches the disk before the moves it follows. Whatever "move" records a power cut
+// record, and before each batch of move records, the folders whose names the moves since the last
+// sync changed are synced, one sync per folder, whatever disk they are on (a file system that
+// refuses to sync a folder is passed over): a record never reaches the disk before the moves it
+// follows. Whatever "move" records a power cut
 // loses, the plan, the synced records and the disk still say where every file is (JournalPlaces.h).
 // A record that cannot be written stops the run before its next move (the hooks return false), and
 // the journal is then never closed. For an undo it appends to the journal that holds the run: first

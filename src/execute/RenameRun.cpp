@@ -43,7 +43,9 @@ public:
           purpose_(purpose),
           temporaries_(std::move(temporaries)),
           places_(moves.size(), Place::Start),
-          failures_(moves.size()) {}
+          failures_(moves.size()) {
+        noteFolders();
+    }
 
     void run();
 
@@ -84,6 +86,12 @@ private:
     }
     // After a stop: every file that the run did not settle stays where it is.
     void settleStopped();
+    // What each folder of the run is as the run starts, to tell a disk that went away.
+    void noteFolders();
+    // Whether a move of file `i` that failed with `result` failed because the file's folder is
+    // no longer the folder the run started in (unmounted, its share or driver gone); the run
+    // then stops, with the file where it is (`leftAt`).
+    bool stopsForAGoneDisk(size_t i, const MoveResult& result, const QString& leftAt);
     // Runs `attempt` on every move of a phase, then again on those that waited for another
     // file of the run, as long as some of them get on; the rest are settled by `giveUp`.
     template <typename AttemptFn, typename GiveUpFn>
@@ -119,6 +127,7 @@ private:
     std::vector<QString> temporaries_;
     std::vector<Place> places_;
     std::vector<std::optional<RenameFailure>> failures_;  // by move, reported in list order
+    QHash<QString, FileIdentity> folders_;                // folder (with its "/") -> as it was
     bool stopped_ = false;
     // Built only when a move finds its target taken, which is rare.
     std::optional<QHash<QString, size_t>> byOldPath_;
@@ -197,6 +206,9 @@ Attempt TwoPhaseMove::attemptFirst(size_t i, bool mayWait) {
         }
         return Attempt::Moved;
     }
+    if (stopsForAGoneDisk(i, result, planned.oldPath)) {
+        return Attempt::Settled;
+    }
     if (result.error == ENOENT) {
         fail(i, QString(), RenameProblem::SourceMissing, result);
         noteVanished(planned.oldPath, temporaries_[i]);
@@ -264,6 +276,12 @@ Attempt TwoPhaseMove::attemptSecond(size_t i, bool mayWait) {
         }
         return Attempt::Moved;
     }
+    if (stopsForAGoneDisk(i, result, from)) {
+        if (purpose_ == Purpose::Run) {
+            report_.journal.insert(from, planned.oldPath);
+        }
+        return Attempt::Settled;
+    }
     if (result.error == ENOENT) {
         // The file vanished: nothing to move back or undo.
         fail(i, QString(), RenameProblem::SourceMissing, result);
@@ -288,6 +306,48 @@ Attempt TwoPhaseMove::attemptSecond(size_t i, bool mayWait) {
     }
     fail(i, movedBack ? planned.oldPath : from, problem, result);
     return Attempt::Settled;
+}
+
+void TwoPhaseMove::noteFolders() {
+    QStringView last;
+    for (const PlannedRename& move : moves_) {
+        const QStringView folder =
+            QStringView(move.oldPath).first(move.oldPath.lastIndexOf(u'/') + 1);
+        if (folder != last) {
+            last = folder;
+            const QString key = folder.toString();
+            if (!folders_.contains(key)) {
+                folders_.insert(key, fileSystem_.identify(key));
+            }
+        }
+    }
+}
+
+bool TwoPhaseMove::stopsForAGoneDisk(size_t i, const MoveResult& result, const QString& leftAt) {
+    if (result.error != ENOENT && result.error != ENOTCONN && result.error != ENODEV &&
+        result.error != EIO) {
+        return false;
+    }
+    const FileIdentity before = folders_.value(folderOfPath(moves_[i].oldPath));
+    const FileIdentity now = fileSystem_.identify(folderOfPath(moves_[i].oldPath));
+    // A FUSE driver may number a folder afresh while mounted; its device says whether it is the
+    // same mount.
+    if (now.kind == FileIdentity::Kind::Folder && now.device == before.device &&
+        (!before.inodeLasts || now.inode == before.inode)) {
+        return false;
+    }
+    places_[i] = Place::Settled;
+    failures_[i] = RenameFailure{moves_[i].oldPath,
+                                 moves_[i].newPath,
+                                 leftAt,
+                                 RenameProblem::SystemError,
+                                 NameRefusal::None,
+                                 moveError(ENOTCONN).errorText,
+                                 ENOTCONN,
+                                 QString()};
+    report_.diskGone = true;
+    stopped_ = true;
+    return true;
 }
 
 void TwoPhaseMove::settleStopped() {

@@ -40,6 +40,10 @@ struct RunReport {
     // its next move; every file it had moved can still be undone, from memory and from the
     // journal file alike. Files it did not reach are failures (RenameProblem::Stopped).
     bool stopped = false;
+    // A move failed because its folder is no longer the folder the run started in (a card pulled
+    // out, a share gone): the run stopped there (`stopped` is set too), and the journal stays
+    // open, so that no new run replaces it before the files there are back.
+    bool diskGone = false;
     RunRefusal refusedBecause = RunRefusal::None;
     // What went wrong with the journal file (its path and the system's reason): why the run was
     // refused or stopped, or that the journal could not be closed or retired. Empty when the

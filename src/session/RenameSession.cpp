@@ -87,7 +87,11 @@ RunReport RenameSession::runWithJournal(std::span<const FileEntry> entries, RunO
     if (report.cancelled || writer.runId().isEmpty()) {
         return report;  // nothing was planned: every file failed before the plan
     }
-    writer.finish(report.successCount);
+    // A disk that went away leaves the journal open: its files are to be looked for once the
+    // disk is back, and until then no new run may replace it.
+    if (!report.diskGone) {
+        writer.finish(report.successCount);
+    }
     writer.settle(!report.journal.isEmpty());
     report.journalError = writer.errorText();
     keep(report, writer.runId());
@@ -134,4 +138,32 @@ RunReport RenameSession::undoWithJournal(RunObserver* observer) {
         }
     }
     return undoFromMemory(observer);
+}
+
+QStringList RenameSession::journalHoldings() {
+    if (journalFolder_.isEmpty()) {
+        return {};
+    }
+    JournalStatus status = JournalStatus::Ok;
+    QString message;
+    QStringList lines =
+        ::journalHoldings(JournalStore(journalFolder_), fileSystem_, status, message);
+    if (status != JournalStatus::Ok) {
+        lines.append(message);
+    }
+    return lines;
+}
+
+bool RenameSession::discardJournal(QString& error) {
+    const JournalStore store(journalFolder_);
+    JournalLock lock(store);
+    if (lock.take() != LockResult::Taken) {
+        error = lock.errorText();
+        return false;
+    }
+    if (!store.retire(fileSystem_, error)) {
+        return false;
+    }
+    keepRemaining({});
+    return true;
 }

@@ -54,6 +54,12 @@ public:
     // `refusedBecause`, and can be tried again.
     RunReport undo(RunObserver* observer = nullptr);
 
+    // What the journal file still holds (journalHoldings), listed when a run is refused for it.
+    QStringList journalHoldings();
+    // Gives up the journal file (the user agreed after seeing journalHoldings) and the undo kept
+    // in memory; false with `error` when the lock or the removal fails.
+    bool discardJournal(QString& error);
+
     // Whether undo has anything to do: the undo button's state.
     bool canUndo() const { return !undoJournal_.isEmpty(); }
     const UndoJournal& undoJournal() const { return undoJournal_; }

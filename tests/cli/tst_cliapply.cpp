@@ -45,6 +45,7 @@ private Q_SLOTS:
     void aRunWaitsForNoOther_data();
     void aRunWaitsForNoOther();
     void aReadOnlyFolderIsMarkedAndReportedInChinese();
+    void discardUndoIsTheWayOutOfAJournalThatCannotFinish();
 };
 
 void TestCliApply::applyRenamesOnDisk_data() {
@@ -443,6 +444,51 @@ void TestCliApply::aReadOnlyFolderIsMarkedAndReportedInChinese() {
         said.contains(QStringLiteral("veskrename-cli: ") + dir + "/photos/b.txt: 只读文件系统"),
         qPrintable(said.join(u'\n')));
     QCOMPARE(testsupport::describeTree(dir), (QStringList{"photos/a.txt=a", "photos/b.txt=b"}));
+}
+
+// A run killed on a card that is lost for good: every undo fails and every new run is refused,
+// each saying how to get out; --discard-undo lists what the journal holds, asks, and removes it.
+void TestCliApply::discardUndoIsTheWayOutOfAJournalThatCannotFinish() {
+    QTemporaryDir files;
+    QTemporaryDir state;
+    const QString dir = files.path();
+    QVERIFY(testsupport::makeFiles(dir, {"card/x.txt.tmp=a", "here/b.txt=b"}));
+    const QString journal = testsupport::cliJournalPath(state.path());
+    QVERIFY(testsupport::writeJournal(
+        journal, testsupport::journalText(dir, {"begin 1", "plan card/a.txt card/x.txt",
+                                                "move card/a.txt card/x.txt.tmp"})));
+    QVERIFY(QDir(dir).rename("card", "lost card"));
+    const QStringList newRun{"here/b.txt", "--name-mask", "c", "--apply"};
+
+    const testsupport::CliOutcome refused = testsupport::runCli(newRun, dir, state.path());
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains(runRefusalMessage(RunRefusal::UnfinishedUndo)) &&
+                 refused.err.contains("veskrename-cli --discard-undo"),
+             qPrintable(refused.err));
+    const testsupport::CliOutcome undo = testsupport::runCli({"--undo"}, dir, state.path());
+    QCOMPARE(undo.exitCode, 1);
+    QVERIFY2(
+        undo.err.contains("文件夹不存在") && undo.err.contains("veskrename-cli --discard-undo"),
+        qPrintable(undo.err));
+
+    // Without a terminal to ask, nothing is removed.
+    const testsupport::CliOutcome asked =
+        testsupport::runCli({"--discard-undo"}, dir, state.path());
+    QCOMPARE(asked.exitCode, 3);
+    QVERIFY2(asked.out.contains(dir + "/card/x.txt.tmp") || asked.out.contains(dir + "/card/a.txt"),
+             qPrintable(asked.out));
+    QVERIFY(asked.err.contains(discardUndoQuestion(1)));
+    QVERIFY(QFile::exists(journal));
+
+    const testsupport::CliOutcome discarded =
+        testsupport::runCli({"--discard-undo", "--yes"}, dir, state.path());
+    QCOMPARE(discarded.exitCode, 0);
+    QVERIFY(discarded.out.endsWith(undoDiscardedMessage() + "\n"));
+    QVERIFY(!QFile::exists(journal));
+
+    QCOMPARE(testsupport::runCli(newRun, dir, state.path()).exitCode, 0);
+    QCOMPARE(testsupport::describeTree(dir),
+             (QStringList{"here/c.txt=b", "lost card/x.txt.tmp=a"}));
 }
 
 QTEST_GUILESS_MAIN(TestCliApply)

@@ -19,6 +19,8 @@
 #include "execute/JournalRecovery.h"
 #include "execute/JournalStore.h"
 #include "support/FileTree.h"
+#include "support/JournalText.h"
+#include "support/SampleFiles.h"
 #include "support/TestSupport.h"
 
 using namespace dialogtest;
@@ -109,6 +111,8 @@ private Q_SLOTS:
     void undoAfterAFileWasDeletedSaysWhichFailed();
     void startSavesTheSettingsFirst();
     void lockedJournalRenamesNothing();
+    void aJournalThatCannotFinishIsListedAndCanBeDiscarded_data();
+    void aJournalThatCannotFinishIsListedAndCanBeDiscarded();
     void runThatStopsHalfWayCanBeUndoneFromTheJournal();
     void undoThatCannotRestoreEverythingKeepsTheRest();
     void journalThatCannotBeWrittenStopsTheRun();
@@ -277,6 +281,44 @@ void TestStartAndUndo::lockedJournalRenamesNothing() {
     QCOMPARE(run.window.prompts.messages,
              QStringList{runRefusalMessage(RunRefusal::JournalLocked)});
     QVERIFY(!run.canUndo());
+}
+
+void TestStartAndUndo::aJournalThatCannotFinishIsListedAndCanBeDiscarded_data() {
+    QTest::addColumn<bool>("discard");
+    QTest::addRow("discarded") << true;
+    QTest::addRow("kept") << false;
+}
+
+// A run killed on a card that is lost for good: the window's start is refused, the refusal lists
+// what the journal holds and offers to discard it.
+void TestStartAndUndo::aJournalThatCannotFinishIsListedAndCanBeDiscarded() {
+    QFETCH(bool, discard);
+
+    QTemporaryDir card;
+    QVERIFY(testsupport::makeFiles(card.path(), {"x.txt.tmp=a"}));
+    const JournalStore store(journalFolder());
+    QVERIFY(testsupport::writeJournal(
+        store.filePath(), testsupport::journalText(card.path(), {"begin 1", "plan a.txt x.txt",
+                                                                 "move a.txt x.txt.tmp"})));
+    QVERIFY(QDir(card.path()).removeRecursively());
+    RunWindow run({"a.txt"});
+    QVERIFY(run.window.open());
+    run.typeNameMask("b");
+    run.window.prompts.answers = {discard};
+
+    run.press("startButton");
+
+    QCOMPARE(run.files(), (QMap<QString, qint64>{{"a.txt", 1}}));
+    QCOMPARE(run.window.prompts.messages.value(0), runRefusalMessage(RunRefusal::UnfinishedUndo));
+    QVERIFY2(run.window.prompts.details.value(0).contains(card.path() + "/x.txt"),
+             qPrintable(run.window.prompts.details.value(0)));
+    QCOMPARE(run.window.prompts.questions, QStringList{discardUndoQuestion(1)});
+    QCOMPARE(QFile::exists(store.filePath()), !discard);
+    if (discard) {
+        QCOMPARE(run.window.prompts.messages.value(1), undoDiscardedMessage());
+        run.press("startButton");
+        QCOMPARE(run.files(), (QMap<QString, qint64>{{"b.txt", 1}}));
+    }
 }
 
 void TestStartAndUndo::runThatStopsHalfWayCanBeUndoneFromTheJournal() {

@@ -12,6 +12,7 @@
 #include "execute/JournalRecovery.h"
 #include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
+#include "session/RenameSession.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileTree.h"
 #include "support/JournalText.h"
@@ -143,9 +144,28 @@ void TestJournalUndo::undoRestoresWhatCompleted_data() {
         << finished + QStringList{"undo", "move x.txt x.txt.tmp", "move y.txt y.txt.tmp", "phase",
                                   "move x.txt.tmp a.txt"}
         << ab << 1 << QStringList{} << false;
+    // The records of the undo reached the journal's disk, its last renames did not reach the
+    // files' disk.
+    QTest::addRow("a file that a finished undo's records put back, kept by the disk elsewhere")
+        << QStringList{"b.txt=b", "x.txt.tmp=a"}
+        << finished + QStringList{"undo",  "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
+                                  "phase", "move x.txt.tmp a.txt", "move y.txt.tmp b.txt",
+                                  "end 2"}
+        << ab << 1 << QStringList{} << false;
+    QTest::addRow("a file that a killed undo's records put back, kept by the disk elsewhere")
+        << QStringList{"b.txt=b", "x.txt.tmp=a"}
+        << finished + QStringList{"undo",  "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
+                                  "phase", "move x.txt.tmp a.txt", "move y.txt.tmp b.txt"}
+        << ab << 1 << QStringList{} << false;
+    QTest::addRow("a file that the records put back, since gone from every name, is listed")
+        << QStringList{"b.txt=b"}
+        << finished + QStringList{"undo",  "move x.txt x.txt.tmp", "move y.txt y.txt.tmp",
+                                  "phase", "move x.txt.tmp a.txt", "move y.txt.tmp b.txt"}
+        << QStringList{"b.txt=b"} << 0 << QStringList{"a.txt"} << true;
+    // (Its identity is a.txt's: the file at x.txt was never the run's.)
     QTest::addRow("a file that the run moved back is left where it is")
         << QStringList{"a.txt=a", "x.txt=other"}
-        << QStringList{"begin 1", "plan a.txt x.txt",          "move a.txt x.txt.tmp",
+        << QStringList{"begin 1", "plan a.txt x.txt a.txt",    "move a.txt x.txt.tmp",
                        "phase",   "elsewhere x.txt.tmp a.txt", "move x.txt.tmp a.txt",
                        "end 0"}
         << QStringList{"a.txt=a", "x.txt=other"} << 0 << QStringList{} << false;
@@ -585,6 +605,10 @@ void TestJournalUndo::anyNameSurvivesTheJournal_data() {
     QTest::addRow("a control character") << "bell\x01.txt";
     QTest::addRow("Chinese and a character beyond the basic plane")
         << QStringLiteral("照片\U0001F600.png");
+    // Mojibake: "€" read as Latin-1 is U+0080, the first character past ASCII; U+007F is the
+    // last within it.
+    QTest::addRow("the characters on both sides of the end of ASCII")
+        << QStringLiteral("price \u0080 and \u007f.txt");
 }
 
 void TestJournalUndo::anyNameSurvivesTheJournal() {
@@ -629,6 +653,9 @@ void TestJournalUndo::somethingElseAtARunsNameIsNotItsFile_data() {
             << killed << "x.txt.tmp" << what;
         QTest::addRow("a %s of the user's at the new name after a finished run", what)
             << finished << "x.txt" << what;
+        // The file went from a.txt to x.txt.tmp unrecorded, and was changed there since.
+        QTest::addRow("a %s at the temporary name of a move the killed run did not record", what)
+            << QStringList{"begin 1", "plan a.txt x.txt none"} << "x.txt.tmp" << what;
     }
 }
 
@@ -712,19 +739,49 @@ void TestJournalUndo::aSecondNameOfARunsFileIsRemoved() {
 }
 
 void TestJournalUndo::filesThatTheDiskCannotTellApartStay_data() {
-    QTest::addColumn<QStringList>("files");  // after the run, which exchanged a.txt and b.txt
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<QStringList>("files");  // after the run
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("failed");
 
+    const QStringList exchange{"begin 2",
+                               "plan a.txt b.txt b.txt",
+                               "plan b.txt a.txt a.txt",
+                               "move a.txt b.txt.tmp",
+                               "move b.txt a.txt.tmp",
+                               "phase",
+                               "move b.txt.tmp b.txt",
+                               "move a.txt.tmp a.txt",
+                               "end 2"};
     QTest::addRow("files of different sizes go back")
-        << QStringList{"a.txt=bb", "b.txt=a"} << QStringList{"a.txt=a", "b.txt=bb"} << 0;
+        << exchange << QStringList{"a.txt=bb", "b.txt=a"} << QStringList{"a.txt=a", "b.txt=bb"}
+        << 0;
     QTest::addRow("files of one size and time stay where they are")
-        << QStringList{"a.txt=b", "b.txt=a"} << QStringList{"a.txt=b", "b.txt=a"} << 2;
+        << exchange << QStringList{"a.txt=b", "b.txt=a"} << QStringList{"a.txt=b", "b.txt=a"} << 2;
+    // Each file stands at a name that no other file of the run is ever given.
+    const QStringList plan{"begin 2", "plan a.txt x.txt", "plan b.txt y.txt"};
+    const QStringList firstPhase{"move a.txt x.txt.tmp", "move b.txt y.txt.tmp"};
+    const QStringList finished =
+        plan + firstPhase +
+        QStringList{"phase", "move x.txt.tmp x.txt", "move y.txt.tmp y.txt", "end 2"};
+    QTest::addRow("files of one size and time at names only each is given go back")
+        << finished << QStringList{"x.txt=1", "y.txt=2"} << QStringList{"a.txt=1", "b.txt=2"} << 0;
+    QTest::addRow("empty files made in one go go back")
+        << finished << QStringList{"x.txt=", "y.txt="} << QStringList{"a.txt=", "b.txt="} << 0;
+    QTest::addRow("alike files under their temporary names after a kill go back")
+        << plan + firstPhase << QStringList{"x.txt.tmp=1", "y.txt.tmp=2"}
+        << QStringList{"a.txt=1", "b.txt=2"} << 0;
+    // Names compared as a case-blind disk finds them: X.TXT is x.txt there.
+    QTest::addRow("a name another alike file is given in another letter case proves nothing")
+        << QStringList{"begin 2", "plan a.txt x.txt", "plan b.txt X.TXT"}
+        << QStringList{"x.txt=1", "b.txt=2"} << QStringList{"b.txt=2", "x.txt=1"} << 1;
 }
 
 // On a disk whose inode numbers do not survive a remount (FAT, exFAT, FUSE), size and time
-// identify a file: two files of the run that share both cannot be told apart, so neither moves.
+// identify a file: two files of the run that share both cannot be told apart where either may
+// stand, so neither moves; at a name that only one of them is ever given, that one is proven.
 void TestJournalUndo::filesThatTheDiskCannotTellApartStay() {
+    QFETCH(QStringList, journal);
     QFETCH(QStringList, files);
     QFETCH(QStringList, after);
     QFETCH(int, failed);
@@ -733,11 +790,13 @@ void TestJournalUndo::filesThatTheDiskCannotTellApartStay() {
     QTemporaryDir state;
     QVERIFY(testsupport::makeFiles(root.path(), files));
     const JournalStore store(state.path() + "/veskrename");
-    QVERIFY(testsupport::writeJournal(
-        store.filePath(),
-        journalText(root.path(), {"begin 2", "plan a.txt b.txt b.txt", "plan b.txt a.txt a.txt",
-                                  "move a.txt b.txt.tmp", "move b.txt a.txt.tmp", "phase",
-                                  "move b.txt.tmp b.txt", "move a.txt.tmp a.txt", "end 2"})));
+    // As a run writes it there: without device and inode.
+    const QByteArray text = QString::fromUtf8(journalText(root.path(), journal))
+                                .replace(QRegularExpression(R"re("file":"f \d+ \d+ )re"),
+                                         QStringLiteral(R"re("file":"f - - )re"))
+                                .toUtf8();
+    QVERIFY(text.contains(" - - "));
+    QVERIFY(testsupport::writeJournal(store.filePath(), text));
     testsupport::FaultyFileSystem fileSystem;
     fileSystem.forgetInodes();
 
@@ -804,6 +863,13 @@ void TestJournalUndo::filesInAFolderThatIsGoneWaitForTheNextUndo() {
     QCOMPARE(failureReason(first.report.failures[0]),
              "文件夹不存在：" + files.filePath("card") + "（磁盘未连接？）");
     QVERIFY(QFile::exists(store.filePath()));
+
+    // While the undo waits for the card, a new run would drop the card's file from the journal.
+    RenameSession session(fileSystem, store.folder());
+    const RunReport refused =
+        session.run(testsupport::entriesFor(files.path(), {"here/b.txt>z.txt"}));
+    QCOMPARE(refused.refusedBecause, RunRefusal::UnfinishedUndo);
+    QVERIFY(QFile::exists(files.filePath("here/b.txt")));
 
     QVERIFY(QDir(files.path()).rename("card taken out", "card"));
     const JournalUndoResult second = undoFromJournal(store, fileSystem);

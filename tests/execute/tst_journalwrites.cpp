@@ -59,6 +59,8 @@ private Q_SLOTS:
     void aWriteThatFailsStopsBeforeTheNextMove_data();
     void aWriteThatFailsStopsBeforeTheNextMove();
     void anUndoThatCannotRecordItselfMovesNothing();
+    void aDiskThatRefusesFolderSyncsIsRenamedAndUndone_data();
+    void aDiskThatRefusesFolderSyncsIsRenamedAndUndone();
     void aNewRunWaitsForAnUnfinishedUndo_data();
     void aNewRunWaitsForAnUnfinishedUndo();
     void aNewRunLooksAtTheEndsOfAJournalWithEveryFileInPlace_data();
@@ -67,6 +69,10 @@ private Q_SLOTS:
     void aKillInsideRetiringLeavesOneLevelOfUndo();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable_data();
     void aPowerCutAtAnyStepLeavesEveryFileRestorable();
+    void aLateKilledUndoOnADiskThatLostItsLastRenames_data();
+    void aLateKilledUndoOnADiskThatLostItsLastRenames();
+    void aDiskThatGoesAwayStopsTheRunAndKeepsItsJournal_data();
+    void aDiskThatGoesAwayStopsTheRunAndKeepsItsJournal();
     void aKillLosesOnlyTheMovesHeldBack_data();
     void aKillLosesOnlyTheMovesHeldBack();
 };
@@ -293,6 +299,49 @@ void TestJournalWrites::anUndoThatCannotRecordItselfMovesNothing() {
 
     fileSystem.clearFaults();
     QVERIFY(session.undo().failures.empty());
+    QCOMPARE(testsupport::describeTree(scene.files.path()), original);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aDiskThatRefusesFolderSyncsIsRenamedAndUndone_data() {
+    QTest::addColumn<int>("error");  // what syncing the files' folder answers
+    QTest::addColumn<bool>("renamed");
+
+    QTest::addRow("a FUSE driver without folder syncs (EINVAL)") << EINVAL << true;
+    QTest::addRow("a share that does not support them (EOPNOTSUPP)") << EOPNOTSUPP << true;
+    QTest::addRow("a share that refuses a read-only handle (EBADF)") << EBADF << true;
+    QTest::addRow("a disk that fails to write (EIO) stops the run") << EIO << false;
+}
+
+// Some file systems refuse to sync a folder: nothing more can be done there, and the run goes on;
+// only a disk that fails to write stops it. Either way undo puts every file back.
+void TestJournalWrites::aDiskThatRefusesFolderSyncsIsRenamedAndUndone() {
+    QFETCH(int, error);
+    QFETCH(bool, renamed);
+
+    Scene scene;
+    QVERIFY(testsupport::makeFiles(scene.files.path(), original));
+    FaultyFileSystem fileSystem;
+    const QString filesFolder = "sync folder " + scene.files.path();
+    fileSystem.failOperationWhen([&](const QString& call) { return call == filesFolder; }, error);
+    RenameSession session(fileSystem, scene.store.folder());
+
+    const RunReport report = session.run(testsupport::entriesFor(scene.files.path(), renames));
+
+    QVERIFY2(fileSystem.operations().contains(filesFolder + " (failed)"),
+             qPrintable(scene.shortened(fileSystem.operations()).join(u'\n')));
+    if (renamed) {
+        QCOMPARE(report.successCount, 3);
+        QVERIFY(report.failures.empty());
+        QVERIFY2(report.journalError.isEmpty(), qPrintable(report.journalError));
+        QCOMPARE(testsupport::describeTree(scene.files.path()),
+                 (QStringList{"a.txt=b", "b.txt=a", "d.txt=c"}));
+    } else {
+        QVERIFY(report.stopped);
+        QVERIFY(report.journalError.contains(qt_error_string(EIO)));
+    }
+    const RunReport undone = session.undo();
+    QVERIFY(undone.failures.empty());
     QCOMPARE(testsupport::describeTree(scene.files.path()), original);
     QVERIFY(!QFile::exists(scene.store.filePath()));
 }
@@ -624,6 +673,146 @@ void TestJournalWrites::aPowerCutAtAnyStepLeavesEveryFileRestorable() {
     QStringList expected = files + beforeUndo;
     expected.sort();
     QCOMPARE(testsupport::describeTree(scene.files.path()), expected);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aLateKilledUndoOnADiskThatLostItsLastRenames_data() {
+    QTest::addColumn<QString>("folder");  // where the files are, below the files' folder
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("killedAt");  // the undo's move (0-based) at which it is killed
+
+    QTest::addRow("1,000 files, killed late in the undo's second phase") << "." << 1000 << 1900;
+    QTest::addRow("300 files in a folder with a long name") << QString(200, u'f') << 300 << 590;
+    QTest::addRow("1,000 files, killed late in the undo's first phase") << "." << 1000 << 990;
+}
+
+// An undo killed late, and then the files' disk loses the renames made since its folder was last
+// synced, while the journal's disk keeps every batch of move records written: the next undo must
+// find each file where the disk kept it, and never call the run undone while one is elsewhere.
+void TestJournalWrites::aLateKilledUndoOnADiskThatLostItsLastRenames() {
+    QFETCH(QString, folder);
+    QFETCH(int, files);
+    QFETCH(int, killedAt);
+
+    Scene scene;
+    const QString root = QDir::cleanPath(scene.files.path() + u'/' + folder);
+    QStringList original;
+    QStringList renames;
+    for (int i = 0; i < files; ++i) {
+        const QString number = QString::number(i);
+        original.append("file " + number + ".txt=" + number);
+        renames.append("file " + number + ".txt>renamed " + number + ".txt");
+    }
+    QVERIFY(testsupport::makeFiles(root, original));
+    original.sort();
+    FaultyFileSystem fileSystem;
+    RenameSession session(fileSystem, scene.store.folder());
+    QCOMPARE(session.run(testsupport::entriesFor(root, renames)).successCount, files);
+    int moves = 0;
+    fileSystem.cutPowerWhen(
+        [&](const QString& call) { return call.startsWith("move ") && moves++ == killedAt; });
+    session.undo();
+    fileSystem.rollBackUnsyncedMoves();
+
+    PosixFileSystem real;
+    const JournalUndoResult undone = undoFromJournal(scene.store, real);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    const QStringList tree = testsupport::describeTree(root);
+    QCOMPARE(tree.filter(".tmp").size(), 0);
+    QVERIFY(undone.report.failures.empty());
+    QCOMPARE(tree, original);
+    QVERIFY(!QFile::exists(scene.store.filePath()));
+}
+
+void TestJournalWrites::aDiskThatGoesAwayStopsTheRunAndKeepsItsJournal_data() {
+    QTest::addColumn<int>("goneAfter");   // moves made before the disk goes
+    QTest::addColumn<bool>("subfolder");  // the files lie in a folder of the disk, not at its top
+
+    QTest::addRow("in the first phase, files at the top of the disk") << 40 << false;
+    QTest::addRow("in the second phase, files at the top of the disk") << 140 << false;
+    QTest::addRow("in the first phase, files in a folder of the disk") << 40 << true;
+    QTest::addRow("in the second phase, files in a folder of the disk") << 140 << true;
+}
+
+namespace {
+
+// Takes the disk at `mountPoint` away after `after` moves, as a lazy unmount does: the mount
+// point stays, empty.
+class DiskPuller final : public RunObserver {
+public:
+    DiskPuller(QString mountPoint, int after) : mountPoint_(std::move(mountPoint)), after_(after) {}
+    bool moved(const QString&, const QString&) override {
+        if (++moves_ == after_) {
+            QDir().rename(mountPoint_, mountPoint_ + QStringLiteral(" away"));
+            QDir().mkdir(mountPoint_);
+        }
+        return true;
+    }
+    // The disk back in its place.
+    void putBack() {
+        QDir().rmdir(mountPoint_);
+        QDir().rename(mountPoint_ + QStringLiteral(" away"), mountPoint_);
+    }
+
+private:
+    QString mountPoint_;
+    int after_;
+    int moves_ = 0;
+};
+
+}  // namespace
+
+// A disk that goes away half-way through a run: every later move would fail, the run stops at
+// the first, says so with where it left the files, and keeps its journal, which no new run may
+// replace; once the disk is back, undo puts every file back.
+void TestJournalWrites::aDiskThatGoesAwayStopsTheRunAndKeepsItsJournal() {
+    QFETCH(int, goneAfter);
+    QFETCH(bool, subfolder);
+
+    Scene scene;
+    const QString disk = scene.path("card");
+    const QString folder = subfolder ? disk + "/DCIM" : disk;
+    QStringList original;
+    QStringList renames;
+    for (int i = 0; i < 100; ++i) {
+        const QString number = QString::number(i);
+        original.append("IMG_" + number + ".JPG=" + number);
+        renames.append("IMG_" + number + ".JPG>img_" + number + ".jpg");
+    }
+    QVERIFY(testsupport::makeFiles(folder, original));
+    original.sort();
+    PosixFileSystem fileSystem;
+    RenameSession session(fileSystem, scene.store.folder());
+    DiskPuller puller(disk, goneAfter);
+
+    const RunReport report = session.run(testsupport::entriesFor(folder, renames), &puller);
+
+    QVERIFY(report.diskGone);
+    QVERIFY(report.stopped);
+    QCOMPARE(report.successCount, qMax(0, goneAfter - 100));
+    // Every file not renamed is listed once, with where it was left.
+    QCOMPARE(int(report.failures.size()), 100 - report.successCount);
+    QVERIFY(std::any_of(report.failures.begin(), report.failures.end(), [](const RenameFailure& f) {
+        return failureReason(f).contains(QStringLiteral("磁盘或网络共享已断开连接"));
+    }));
+    QVERIFY(std::any_of(report.failures.begin(), report.failures.end(),
+                        [](const RenameFailure& f) { return f.leftAt.endsWith(".tmp"); }));
+    QVERIFY(QFile::exists(scene.store.filePath()));
+
+    // A new run elsewhere waits: it would drop the journal of the files on the card.
+    QVERIFY(testsupport::makeFiles(scene.path("here"), {"a.txt=a"}));
+    const RunReport next =
+        session.run(testsupport::entriesFor(scene.path("here"), {"a.txt>b.txt"}));
+    QCOMPARE(next.refusedBecause, RunRefusal::UnfinishedUndo);
+
+    puller.putBack();
+    PosixFileSystem real;
+    const JournalUndoResult undone = undoFromJournal(scene.store, real);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QVERIFY(undone.report.failures.empty());
+    QCOMPARE(testsupport::describeTree(folder), original);
     QVERIFY(!QFile::exists(scene.store.filePath()));
 }
 

@@ -4,6 +4,7 @@
 // file systems that refuse the flag or hard links rename all the same, asking once.
 #include <QtTest>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "session/PlanFromList.h"
 #include "support/FileTree.h"
 #include "support/RefusingMoveCalls.h"
+#include "support/SampleFiles.h"
 
 Q_DECLARE_METATYPE(PosixFileSystem::Method)
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void movesSymbolicLinkItself();
     void runWhereCallsAreRefused_data();
     void runWhereCallsAreRefused();
+    void aFolderThatCannotBeListedKeepsItsFiles();
 };
 
 void TestPosixFileSystem::move_data() {
@@ -207,6 +210,11 @@ void TestPosixFileSystem::runWhereCallsAreRefused_data() {
         << QStringList{"a.txt=b.txt", "b.txt=a.txt", "c.txt=c.txt", "d.txt=d.txt"}
         << QStringList{"renameat2=1", "link=1", "rename=6"} << QStringLiteral("目标文件已存在")
         << QStringList{"d.txt"} << QStringList{"d.txt"};
+    QTest::addRow("a name the folder lists in another letter case is never replaced")
+        << EINVAL << EPERM << false << 2
+        << QStringList{"D.TXT=D.TXT", "a.txt=b.txt", "b.txt=a.txt", "c.txt=c.txt"}
+        << QStringList{"renameat2=1", "link=1", "rename=6"} << QStringLiteral("目标文件已存在")
+        << QStringList{"d.txt"} << QStringList{"D.TXT"};
 }
 
 void TestPosixFileSystem::runWhereCallsAreRefused() {
@@ -252,6 +260,40 @@ void TestPosixFileSystem::runWhereCallsAreRefused() {
     }
     QCOMPARE(made, calls);
     QCOMPARE(report.failures.empty() ? QString() : failureReason(report.failures.front()), reason);
+}
+
+// A folder the user may write in but not list (mode 0300, a drop box): where the look before a
+// plain rename cannot tell a name the kernel remembers from a file, the file is taken to be there.
+void TestPosixFileSystem::aFolderThatCannotBeListedKeepsItsFiles() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("drop box"));
+    QVERIFY(testsupport::makeFiles(folder, {"a.txt=a", "b.txt=b"}));
+    const QByteArray folderName = QFile::encodeName(folder);
+    // Root reads every folder: the run then checks permissions as an ordinary user would.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+        QCOMPARE(::chown(folderName.constData(), 65534, 65534), 0);
+    }
+    QCOMPARE(::chmod(folderName.constData(), 0300), 0);
+    if (asRoot) {
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+    }
+    PosixFileSystem fileSystem(PosixFileSystem::Method::CheckedRename);
+    const RunReport report = executeRenames(
+        collectRenames(testsupport::entriesFor(folder, {"a.txt>b.txt"})), fileSystem);
+    if (asRoot) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    QCOMPARE(::chmod(folderName.constData(), 0700), 0);
+
+    QCOMPARE(report.successCount, 0);
+    QCOMPARE(report.failures.size(), size_t(1));
+    QCOMPARE(failureReason(report.failures[0]), QStringLiteral("目标文件已存在"));
+    QCOMPARE(testsupport::describeTree(folder), (QStringList{"a.txt=a", "b.txt=b"}));
 }
 
 QTEST_APPLESS_MAIN(TestPosixFileSystem)

@@ -191,18 +191,22 @@ void TestSessionJournal::refusedRunTouchesNothing_data() {
     QTest::addColumn<bool>("locked");  // otherwise the journal's folder cannot be made
     QTest::addColumn<int>("lockAge");  // seconds since the lock was taken
     QTest::addColumn<RunRefusal>("refusal");
+    QTest::addColumn<bool>("lockFileDeleted");  // by hand, while the other run holds it
 
-    QTest::addRow("another run holds the lock") << true << 0 << RunRefusal::JournalLocked;
+    QTest::addRow("another run holds the lock") << true << 0 << RunRefusal::JournalLocked << false;
     QTest::addRow("another run has held the lock for an hour")
-        << true << 3600 << RunRefusal::JournalLocked;
+        << true << 3600 << RunRefusal::JournalLocked << false;
+    QTest::addRow("another run holds the lock whose file was deleted by hand")
+        << true << 0 << RunRefusal::JournalLocked << true;
     QTest::addRow("the journal's folder cannot be made")
-        << false << 0 << RunRefusal::JournalUnwritable;
+        << false << 0 << RunRefusal::JournalUnwritable << false;
 }
 
 void TestSessionJournal::refusedRunTouchesNothing() {
     QFETCH(bool, locked);
     QFETCH(int, lockAge);
     QFETCH(RunRefusal, refusal);
+    QFETCH(bool, lockFileDeleted);
 
     QTemporaryDir files;
     QTemporaryDir state;
@@ -216,6 +220,9 @@ void TestSessionJournal::refusedRunTouchesNothing() {
         QVERIFY(lockFile.open(QIODevice::ReadOnly));
         QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-lockAge),
                                      QFileDevice::FileModificationTime));
+    }
+    if (lockFileDeleted) {
+        QVERIFY(QFile::remove(store.lockPath()));
     }
     testsupport::FaultyFileSystem fileSystem;
     RenameSession session(fileSystem, store.folder());

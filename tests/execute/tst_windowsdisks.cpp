@@ -10,9 +10,15 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "execute/ExecuteTexts.h"
+#include "execute/JournalRecovery.h"
+#include "execute/JournalStore.h"
+#include "execute/JournalWriter.h"
 #include "execute/PosixFileSystem.h"
 #include "execute/RenameRun.h"
+#include "execute/RunObserver.h"
 #include "filelist/DiskChecks.h"
 #include "filelist/EntryNotices.h"
 #include "filelist/FileList.h"
@@ -20,6 +26,7 @@
 #include "rules/PreviewPass.h"
 #include "session/PlanFromList.h"
 #include "support/FileTree.h"
+#include "support/SampleFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -46,12 +53,7 @@ class MountedImage {
 public:
     MountedImage(Driver driver, const QString& root) : driver_(driver), root_(root) {}
     ~MountedImage() {
-        if (mounted_) {
-            if (!runProgram(QStringLiteral("fusermount"), {QStringLiteral("-u"), folder()})
-                     .isEmpty()) {
-                runProgram(QStringLiteral("umount"), {QStringLiteral("-l"), folder()});
-            }
-        }
+        unmount();
         if (!loop_.isEmpty()) {
             runProgram(QStringLiteral("losetup"), {QStringLiteral("-d"), loop_});
         }
@@ -94,17 +96,41 @@ public:
                        QString::fromLocal8Bit(losetup.readAllStandardError());
             }
             failed = runProgram(QStringLiteral("mkfs.exfat"), {loop_});
-            if (failed.isEmpty()) {
-                failed = runProgram(QStringLiteral("mount.exfat-fuse"), {loop_, folder()});
-            }
         } else {
             failed = runProgram(QStringLiteral("mkntfs"), {"-F", "-Q", image});
-            if (failed.isEmpty()) {
-                failed = runProgram(QStringLiteral("ntfs-3g"), {image, folder()});
-            }
         }
-        mounted_ = failed.isEmpty();
+        if (failed.isEmpty()) {
+            failed = mountAgain();
+        }
         return failed.isEmpty() ? QString() : QStringLiteral("cannot mount: ") + failed;
+    }
+
+    // The disk taken out (lazily, as a desktop tears a pulled card's mount down: open files
+    // keep it until closed) and put back in.
+    void unmount() {
+        if (mounted_ &&
+            !runProgram(QStringLiteral("fusermount"), {QStringLiteral("-u"), folder()}).isEmpty()) {
+            runProgram(QStringLiteral("umount"), {QStringLiteral("-l"), folder()});
+        }
+        mounted_ = false;
+    }
+    // The mount torn down at once, as when a card is pulled: the mount point stays, empty.
+    void pull() {
+        if (mounted_) {
+            runProgram(QStringLiteral("fusermount"),
+                       {QStringLiteral("-u"), QStringLiteral("-z"), folder()});
+        }
+        mounted_ = false;
+    }
+    // Empty when mounted; otherwise what the driver said.
+    QString mountAgain() {
+        const QString failed =
+            driver_ == Driver::ExFatFuse
+                ? runProgram(QStringLiteral("mount.exfat-fuse"), {loop_, folder()})
+                : runProgram(QStringLiteral("ntfs-3g"),
+                             {root_ + QStringLiteral("/disk.img"), folder()});
+        mounted_ = failed.isEmpty();
+        return failed;
     }
 
     QString folder() const { return root_ + QStringLiteral("/mnt"); }
@@ -125,6 +151,10 @@ class TestWindowsDisks : public QObject {
 private Q_SLOTS:
     void renamesOnTheDisk_data();
     void renamesOnTheDisk();
+    void aNameTakenUnderAnotherSpellingIsNeverReplaced();
+    void aCardPulledMidRunKeepsItsJournal();
+    void undoFindsTheFilesOfADiskMountedAgain_data();
+    void undoFindsTheFilesOfADiskMountedAgain();
 };
 
 void TestWindowsDisks::renamesOnTheDisk_data() {
@@ -236,6 +266,157 @@ void TestWindowsDisks::renamesOnTheDisk() {
     QCOMPARE(failures, QStringList{same});
     expected.insert(QStringLiteral("x.txt"), expected.take(QStringLiteral("e.txt")));
     QCOMPARE(testsupport::readTree(root), expected);
+}
+
+// On exfat-fuse every move is a look whether the new name is free and a plain rename: a file
+// under another spelling of the name is found by the look (the driver ignores case) and must
+// stop the rename, which would replace it.
+void TestWindowsDisks::aNameTakenUnderAnotherSpellingIsNeverReplaced() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    MountedImage image(Driver::ExFatFuse, temp.path());
+    if (const QString why = image.mount(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString root = image.folder();
+    QVERIFY(testsupport::makeFiles(root, {"A.JPG=the user's photo", "c.jpg=c"}));
+    PosixFileSystem fileSystem;
+
+    const RunReport report =
+        executeRenames(collectRenames(testsupport::entriesFor(root, {"c.jpg>a.jpg"})), fileSystem);
+
+    QCOMPARE(report.successCount, 0);
+    QCOMPARE(report.failures.size(), size_t(1));
+    QCOMPARE(failureReason(report.failures[0]), QStringLiteral("目标文件已存在"));
+    QCOMPARE(testsupport::describeTree(root), (QStringList{"A.JPG=the user's photo", "c.jpg=c"}));
+}
+
+// A card pulled out in the first phase of a run: the run stops at once, says the disk went away
+// and where it left the files, and keeps its journal; with the card back, undo puts every file
+// back.
+void TestWindowsDisks::aCardPulledMidRunKeepsItsJournal() {
+    QTemporaryDir temp;
+    QTemporaryDir state;
+    QVERIFY(temp.isValid() && state.isValid());
+    MountedImage image(Driver::ExFatFuse, temp.path());
+    if (const QString why = image.mount(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString root = image.folder();
+    QStringList before;
+    QStringList renames;
+    for (int i = 0; i < 300; ++i) {
+        const QString number = QString::number(i);
+        before << "IMG_" + number + ".JPG=" + number;
+        renames << "IMG_" + number + ".JPG>trip_" + number + ".jpg";
+    }
+    QVERIFY(testsupport::makeFiles(root, before));
+    before.sort();
+    struct Puller final : RunObserver {
+        MountedImage* image;
+        int moves = 0;
+        bool moved(const QString&, const QString&) override {
+            if (++moves == 120) {
+                image->pull();
+            }
+            return true;
+        }
+    } puller;
+    puller.image = &image;
+    const JournalStore store(state.path() + QStringLiteral("/veskrename"));
+    RunReport report;
+    {
+        PosixFileSystem fileSystem;
+        JournalWriter journal(store, fileSystem);
+        RecordedRunObserver both(journal, &puller);
+        report = executeRenames(collectRenames(testsupport::entriesFor(root, renames)), fileSystem,
+                                &both);
+        if (!report.diskGone) {
+            journal.finish(report.successCount);
+        }
+        journal.settle(!report.journal.isEmpty());
+    }
+
+    QVERIFY(report.diskGone);
+    QCOMPARE(report.successCount, 0);
+    QCOMPARE(int(report.failures.size()), 300);
+    // The first failure says why, the others where each file was left.
+    QStringList reasons;
+    for (const RenameFailure& failure : report.failures) {
+        reasons << failureReason(failure);
+    }
+    QCOMPARE(reasons.filter(QStringLiteral("磁盘或网络共享已断开连接")).size(), 1);
+    QCOMPARE(reasons.filter(QStringLiteral(".tmp”")).size(), 120);
+    QVERIFY(QFile::exists(store.filePath()));
+
+    QCOMPARE(image.mountAgain(), QString());
+    PosixFileSystem fileSystem;
+    const JournalUndoResult undone = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QCOMPARE(failureLines(undone.report), QStringList());
+    QCOMPARE(testsupport::describeTree(root), before);
+    QVERIFY(!QFile::exists(store.filePath()));
+}
+
+void TestWindowsDisks::undoFindsTheFilesOfADiskMountedAgain_data() {
+    QTest::addColumn<Driver>("driver");
+    QTest::addRow("exFAT through exfat-fuse") << Driver::ExFatFuse;
+    QTest::addRow("NTFS through ntfs-3g") << Driver::Ntfs3g;
+}
+
+// A card renamed, taken out and put back in: the driver numbers its files afresh (exfat-fuse
+// numbers them in the order they are looked up), so the numbers the run saw identify nothing.
+void TestWindowsDisks::undoFindsTheFilesOfADiskMountedAgain() {
+    QFETCH(Driver, driver);
+
+    QTemporaryDir temp;
+    QTemporaryDir state;
+    QVERIFY(temp.isValid() && state.isValid());
+    MountedImage image(driver, temp.path());
+    if (const QString why = image.mount(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString root = image.folder();
+    const QStringList before{"1.jpg=one", "2.jpg=second", "3.jpg=the third"};
+    QVERIFY(testsupport::makeFiles(root, before));
+    const JournalStore store(state.path() + QStringLiteral("/veskrename"));
+    {
+        PosixFileSystem fileSystem;
+        JournalWriter journal(store, fileSystem);
+        const RunReport report =
+            executeRenames(collectRenames(testsupport::entriesFor(
+                               root, {"1.jpg>2.jpg", "2.jpg>1.jpg", "3.jpg>x.jpg"})),
+                           fileSystem, &journal);
+        QCOMPARE(report.successCount, 3);
+        QVERIFY(journal.finish(report.successCount));
+        journal.settle(true);
+    }
+    struct stat seen {};
+    QCOMPARE(::stat(QFile::encodeName(root + QStringLiteral("/x.jpg")).constData(), &seen), 0);
+    const ino_t inodeBefore = seen.st_ino;
+
+    image.unmount();
+    QCOMPARE(image.mountAgain(), QString());
+    // Other files looked up first, as a file manager showing the card does.
+    QVERIFY(testsupport::makeFiles(root, {"DCIM/100/a.jpg=a", "DCIM/100/b.jpg=b"}));
+    QCOMPARE(::stat(QFile::encodeName(root + QStringLiteral("/x.jpg")).constData(), &seen), 0);
+    if (driver == Driver::ExFatFuse) {
+        QVERIFY2(seen.st_ino != inodeBefore, "the driver gave the file its old number again");
+    }
+    PosixFileSystem fileSystem;
+    const JournalUndoResult undone = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QStringList failures;
+    for (const RenameFailure& failure : undone.report.failures) {
+        failures << failure.path + QStringLiteral(": ") + failureReason(failure);
+    }
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(undone.report.successCount, 3);
+    const QStringList after = before + QStringList{"DCIM/100/a.jpg=a", "DCIM/100/b.jpg=b"};
+    QCOMPARE(testsupport::describeTree(root), after);
+    QVERIFY(!QFile::exists(store.filePath()));
 }
 
 QTEST_GUILESS_MAIN(TestWindowsDisks)

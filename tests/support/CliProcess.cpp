@@ -24,7 +24,7 @@ QString cliProgram() {
 
 CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
                   const QString& stateHome, const QByteArray& input, qint64 fileSizeLimit,
-                  const QHash<QString, QString>& environment) {
+                  const QHash<QString, QString>& environment, const QStringList& wrapper) {
     QProcess process;
     if (fileSizeLimit >= 0) {
         process.setChildProcessModifier([fileSizeLimit] {
@@ -40,7 +40,11 @@ CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
     }
     process.setProcessEnvironment(variables);
     process.setWorkingDirectory(workingFolder);
-    process.start(cliProgram(), arguments);
+    if (wrapper.isEmpty()) {
+        process.start(cliProgram(), arguments);
+    } else {
+        process.start(wrapper.front(), wrapper.mid(1) + QStringList{cliProgram()} + arguments);
+    }
     CliOutcome outcome;
     if (!process.waitForStarted()) {
         outcome.err = process.program() + ": " + process.errorString();
@@ -57,6 +61,10 @@ CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
     outcome.out = QString::fromUtf8(outcome.outBytes);
     outcome.err = QString::fromUtf8(process.readAllStandardError());
     return outcome;
+}
+
+QString cliProgram() {
+    return qEnvironmentVariable("VESK_BUILD_DIR") + "/src/cli/veskrename-cli";
 }
 
 QStringList expandDir(QStringList texts, const QString& dir) {

@@ -22,10 +22,12 @@ struct CliOutcome {
 // standard input. Its journal, presets and any other per-user state live below `stateHome`,
 // which it gets as HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME; `environment` adds
 // or replaces variables. With `fileSizeLimit`, no file the program writes can grow past that
-// many bytes (a write past it fails, as on a full disk).
+// many bytes (a write past it fails, as on a full disk). With `wrapper` (a program and its
+// arguments, as strace), the program runs under it.
 CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
                   const QString& stateHome, const QByteArray& input = {}, qint64 fileSizeLimit = -1,
-                  const QHash<QString, QString>& environment = {});
+                  const QHash<QString, QString>& environment = {},
+                  const QStringList& wrapper = {});
 
 // The environment runCli gives the program, without `environment`'s additions.
 QProcessEnvironment cliEnvironment(const QString& stateHome);

@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
+#include <cstdio>
 
 namespace testsupport {
 
@@ -56,6 +58,9 @@ MoveResult FaultyFileSystem::moveNoReplace(const QString& from, const QString& t
     const bool fail = cut || failingCalls_.contains(call) || failingPaths_.contains(from) ||
                       failingPaths_.contains(to) || (rule_ && rule_(call, from, to));
     const MoveResult result = fail ? moveError(injectedError) : real_.moveNoReplace(from, to);
+    if (result.ok()) {
+        unsyncedMoves_.append({from, to});
+    }
     log_.append(from + QStringLiteral(" -> ") + to +
                 (result.ok() ? QString() : QStringLiteral(" (failed)")));
     logOutcome(result.ok());
@@ -182,7 +187,23 @@ FileResult FaultyFileSystem::makeFolder(const QString& path) {
 }
 
 FileResult FaultyFileSystem::syncFolder(const QString& path) {
-    return pass(QStringLiteral("sync folder ") + path, [&] { return real_.syncFolder(path); });
+    const FileResult result =
+        pass(QStringLiteral("sync folder ") + path, [&] { return real_.syncFolder(path); });
+    if (result.ok()) {
+        // A move stays in one folder: syncing it makes the move durable.
+        unsyncedMoves_.removeIf([&](const std::pair<QString, QString>& move) {
+            return move.second.left(move.second.lastIndexOf(u'/')) == path;
+        });
+    }
+    return result;
+}
+
+void FaultyFileSystem::rollBackUnsyncedMoves() {
+    for (auto it = unsyncedMoves_.crbegin(); it != unsyncedMoves_.crend(); ++it) {
+        ::rename(QFile::encodeName(it->second).constData(),
+                 QFile::encodeName(it->first).constData());
+    }
+    unsyncedMoves_.clear();
 }
 
 qint64 FaultyFileSystem::syncedSize(const QString& path) const {

@@ -77,6 +77,9 @@ public:
     // How many bytes the journal file now at `path` had when it was last synced; -1 when it
     // never was.
     qint64 syncedSize(const QString& path) const;
+    // What the files' disk loses in a power cut: every move since its folder was last synced
+    // (successfully) is taken back, the last first.
+    void rollBackUnsyncedMoves();
 
 private:
     // Logs the call and says whether it is to fail.
@@ -104,6 +107,7 @@ private:
     QHash<int, QString> paths_;      // open handle -> its file's path (files opened to write)
     QSet<int> reading_;              // handles of files opened to read
     QHash<QString, qint64> synced_;  // a journal file's path -> its size at its last sync
+    QList<std::pair<QString, QString>> unsyncedMoves_;  // moves whose folder was not synced since
 };
 
 }  // namespace testsupport

@@ -65,7 +65,7 @@ _veskrename_cli() {
         mapfile -t COMPREPLY < <(compgen -W '-0 --null -d --folder --name-mask --ext-mask
             --find --replace --regex --match-case --once --keep-ext --case --counter-start
             --counter-step --digits --preset --save-preset --list-presets --delete-preset
-            --names-from --edit --sort --desc --format --apply --yes --undo -h --help
+            --names-from --edit --sort --desc --format --apply --yes --undo --discard-undo -h --help
             -V --version --' -- "$cur")
         return
     fi
