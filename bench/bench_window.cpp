@@ -32,12 +32,17 @@ class SilentPrompts final : public Prompts {
 public:
     void message(QWidget*, const QString&, const QString&) override {}
     bool ask(QWidget*, const QString&) override { return true; }
+    std::optional<QString> askText(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 class NoFilePicker final : public FilePicker {
 public:
     QStringList chooseFiles(QWidget*, const QString&) override { return {}; }
     QStringList chooseFolders(QWidget*, const QString&) override { return {}; }
+    QString choosePresetToImport(QWidget*) override { return {}; }
+    QString choosePresetExportPath(QWidget*, const QString&) override { return {}; }
 };
 
 QStringList makeFiles(const QString& root) {
