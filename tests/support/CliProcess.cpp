@@ -63,10 +63,6 @@ CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
     return outcome;
 }
 
-QString cliProgram() {
-    return qEnvironmentVariable("VESK_BUILD_DIR") + "/src/cli/veskrename-cli";
-}
-
 QStringList expandDir(QStringList texts, const QString& dir) {
     for (QString& text : texts) {
         text.replace("{dir}", dir);
