@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "execute/JournalPlaces.h"
 
+#include <dirent.h>
+
 #include <QHash>
 
 #include "execute/RenameRun.h"
+#include "names/PathBytes.h"
 
 namespace {
 
@@ -29,6 +32,27 @@ struct IdentityKey {
 
 size_t qHash(const IdentityKey& key, size_t seed = 0) {
     return qHashMulti(seed, int(key.kind), key.inode, key.size, key.modified);
+}
+
+// Whether the folder of `path` lists a name spelt exactly as `path`'s: a disk that ignores letter
+// case answers to every spelling of a name, and its listing holds the one the file bears.
+bool folderListsSpelling(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QByteArray folder = pathToBytes(slash > 0 ? path.left(slash) : QStringLiteral("/"));
+    const QByteArray name = pathToBytes(path.mid(slash + 1));
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr) {
+        return false;
+    }
+    bool listed = false;
+    while (const dirent* item = ::readdir(dir)) {
+        if (name == item->d_name) {
+            listed = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return listed;
 }
 
 // The names of an entry's file, where its records put it first.
@@ -106,6 +130,19 @@ JournalPlacing placeFiles(ParsedJournal& journal, FileSystem& fileSystem) {
             const FileIdentity seen = fileSystem.identify(place);
             if (!isSameFile(entry.identity, seen)) {
                 continue;
+            }
+            if (!foundAt.isEmpty() && !seen.inodeLasts &&
+                place.compare(foundAt, Qt::CaseInsensitive) == 0) {
+                // One file answering to two spellings of its name (a case-only rename on a
+                // case-blind disk), or two files: the folder's listing tells.
+                const bool listed = folderListsSpelling(place);
+                if (listed != folderListsSpelling(foundAt)) {
+                    if (listed) {
+                        foundAt = place;
+                        foundIdentity = seen;
+                    }
+                    continue;
+                }
             }
             if (twin && nameOwners.value(place.toCaseFolded()) != i) {
                 ambiguous = true;  // another file of the run, alike, may be the one there

@@ -153,6 +153,7 @@ private Q_SLOTS:
     void renamesOnTheDisk();
     void aNameTakenUnderAnotherSpellingIsNeverReplaced();
     void aCardPulledMidRunKeepsItsJournal();
+    void aCaseOnlyRenameIsUndone();
     void undoFindsTheFilesOfADiskMountedAgain_data();
     void undoFindsTheFilesOfADiskMountedAgain();
 };
@@ -350,6 +351,45 @@ void TestWindowsDisks::aCardPulledMidRunKeepsItsJournal() {
     QVERIFY(QFile::exists(store.filePath()));
 
     QCOMPARE(image.mountAgain(), QString());
+    PosixFileSystem fileSystem;
+    const JournalUndoResult undone = undoFromJournal(store, fileSystem);
+
+    QCOMPARE(undone.status, JournalStatus::Ok);
+    QCOMPARE(failureLines(undone.report), QStringList());
+    QCOMPARE(testsupport::describeTree(root), before);
+    QVERIFY(!QFile::exists(store.filePath()));
+}
+
+// Lower-casing a camera's names, undone: the driver answers to both spellings with one file, and
+// the folder's listing says which it bears.
+void TestWindowsDisks::aCaseOnlyRenameIsUndone() {
+    QTemporaryDir temp;
+    QTemporaryDir state;
+    QVERIFY(temp.isValid() && state.isValid());
+    MountedImage image(Driver::ExFatFuse, temp.path());
+    if (const QString why = image.mount(); !why.isEmpty()) {
+        QSKIP(qPrintable(why));
+    }
+    const QString root = image.folder();
+    // Two of one size and time, as a camera writes them in one second.
+    const QStringList before{"IMG_0001.JPG=1", "IMG_0002.JPG=2", "Photo.JPG=photo"};
+    QVERIFY(testsupport::makeFiles(root, before));
+    const JournalStore store(state.path() + QStringLiteral("/veskrename"));
+    {
+        PosixFileSystem fileSystem;
+        JournalWriter journal(store, fileSystem);
+        const RunReport report = executeRenames(
+            collectRenames(testsupport::entriesFor(
+                root,
+                {"IMG_0001.JPG>img_0001.jpg", "IMG_0002.JPG>img_0002.jpg", "Photo.JPG>photo.jpg"})),
+            fileSystem, &journal);
+        QCOMPARE(failureLines(report), QStringList());
+        QVERIFY(journal.finish(report.successCount));
+        journal.settle(true);
+    }
+    QCOMPARE(testsupport::describeTree(root),
+             (QStringList{"img_0001.jpg=1", "img_0002.jpg=2", "photo.jpg=photo"}));
+
     PosixFileSystem fileSystem;
     const JournalUndoResult undone = undoFromJournal(store, fileSystem);
 
