@@ -17,9 +17,9 @@
 
 #include "BenchFolder.h"
 #include "dialog/CVeskRenameDlg.h"
+#include "execute/PosixFileSystem.h"
 #include "prompts/FilePicker.h"
 #include "prompts/Prompts.h"
-#include "execute/PosixFileSystem.h"
 #include "rules/Clock.h"
 #include "support/PhotoFixtures.h"
 

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "filelist/EntryNotices.h"
 #include "filelist/FileFixtures.h"
 #include "filelist/FileList.h"
-#include "filelist/EntryNotices.h"
 #include "metadata/TakenDates.h"
 #include "support/MediaFixtures.h"
 #include "support/PhotoFixtures.h"

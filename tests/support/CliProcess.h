@@ -26,8 +26,7 @@ struct CliOutcome {
 // arguments, as strace), the program runs under it.
 CliOutcome runCli(const QStringList& arguments, const QString& workingFolder,
                   const QString& stateHome, const QByteArray& input = {}, qint64 fileSizeLimit = -1,
-                  const QHash<QString, QString>& environment = {},
-                  const QStringList& wrapper = {});
+                  const QHash<QString, QString>& environment = {}, const QStringList& wrapper = {});
 
 // The environment runCli gives the program, without `environment`'s additions.
 QProcessEnvironment cliEnvironment(const QString& stateHome);
